@@ -1,0 +1,61 @@
+// The console: standard output written as records with carriage control, and
+// standard input read line by line.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "recio/record_reader.h"
+
+namespace recio {
+
+// An output channel that shows records the console's way: the first character
+// of each record is carriage control, turned into bytes written before the rest;
+// no line end follows a record, so the line stays open until the next one.
+class ConsoleOutput {
+ public:
+  // fd -1 discards everything (the NUL device).
+  explicit ConsoleOutput(int fd, bool buffered) : fd_(fd), buffered_(buffered) {}
+
+  // Returns 0 or the error number of a failing write.
+  int write_record(std::string_view record);
+  int write_raw(std::string_view bytes);  // bytes as they stand, no line state change
+  int flush();
+  // Ends the open line (CR LF) without changing the line state.
+  int end_line_if_open() { return line_open_ ? write_raw("\r\n") : 0; }
+  bool line_open() const { return line_open_; }
+  void set_line_open(bool open) { line_open_ = open; }
+
+ private:
+  int fd_;
+  bool buffered_;
+  bool line_open_ = false;
+  std::string pending_;
+};
+
+// Standard input as a byte source of whole lines. From a character device
+// (the keyboard) a line is read in one piece of at most 132 bytes, line end
+// included; redirected input has no line limit. A line whose last character is
+// Ctrl-Z is end of file.
+class ConsoleInput : public ByteSource {
+ public:
+  static constexpr std::size_t kLineLimit = 132;
+
+  explicit ConsoleInput(int fd, bool char_device) : fd_(fd), char_device_(char_device) {}
+  int fill(const char*& begin, const char*& end) override;
+  // One line without its line end: kOk, kEndOfFile or an error number.
+  int read_line(std::string& line);
+
+ private:
+  int read_raw_line(std::string& line);
+
+  int fd_;
+  bool char_device_;
+  std::string line_;
+  std::string inbuf_;
+  std::size_t inpos_ = 0;
+  bool eof_ = false;
+};
+
+}  // namespace recio

@@ -1,0 +1,192 @@
+#include "recio/exact_decimal.h"
+
+#include <array>
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+#include "recio/errors.h"
+
+namespace recio {
+namespace {
+
+using u128 = unsigned __int128;
+
+constexpr auto kPow5 = [] {
+  std::array<u128, 56> t{};
+  t[0] = 1;
+  for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 5;
+  return t;
+}();
+
+constexpr auto kPow10 = [] {
+  std::array<u128, 39> t{};
+  t[0] = 1;
+  for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 10;
+  return t;
+}();
+
+// floor(m * 2^e2 * 10^k), for results below 2^64.
+std::uint64_t scaled_floor(std::uint32_t m, int e2, int k) {
+  if (k < 0) {
+    // Large values: m * 2^e2 is an integer below 2^128.
+    u128 n = static_cast<u128>(m) << e2;
+    return static_cast<std::uint64_t>(n / kPow10[-k]);
+  }
+  // m * 5^k * 2^s, the product formed exactly in 192 bits.
+  u128 f = kPow5[k];
+  int s = e2 + k;
+  u128 lo = static_cast<u128>(static_cast<std::uint64_t>(f)) * m;
+  u128 hi = static_cast<u128>(static_cast<std::uint64_t>(f >> 64)) * m;
+  std::uint64_t p0 = static_cast<std::uint64_t>(lo);
+  u128 mid = (lo >> 64) + static_cast<std::uint64_t>(hi);
+  std::uint64_t p1 = static_cast<std::uint64_t>(mid);
+  std::uint64_t p2 = static_cast<std::uint64_t>((mid >> 64) + (hi >> 64));
+  u128 low128 = (static_cast<u128>(p1) << 64) | p0;
+  if (s >= 0) return static_cast<std::uint64_t>(low128 << s);
+  int t = -s;
+  if (t < 64) return static_cast<std::uint64_t>(low128 >> t);
+  if (t < 128) return static_cast<std::uint64_t>(((static_cast<u128>(p2) << 64) | p1) >> (t - 64));
+  return t < 192 ? p2 >> (t - 128) : 0;
+}
+
+// A small unsigned big integer for the rare decimal exponents beyond 10^27.
+class BigUint {
+ public:
+  explicit BigUint(std::uint64_t v) {
+    d_[0] = static_cast<std::uint32_t>(v);
+    d_[1] = static_cast<std::uint32_t>(v >> 32);
+    n_ = 2;
+    trim();
+  }
+  void mul_small(std::uint32_t f) {
+    std::uint64_t carry = 0;
+    for (int i = 0; i < n_; ++i) {
+      std::uint64_t x = static_cast<std::uint64_t>(d_[i]) * f + carry;
+      d_[i] = static_cast<std::uint32_t>(x);
+      carry = x >> 32;
+    }
+    if (carry) d_[n_++] = static_cast<std::uint32_t>(carry);
+  }
+  void shl(int bits) {
+    int limbs = bits / 32, r = bits % 32;
+    for (int i = n_ - 1 + limbs + 1; i >= 0; --i) {
+      std::uint64_t hi = i - limbs >= 0 && i - limbs < n_ ? d_[i - limbs] : 0;
+      std::uint64_t lo = i - limbs - 1 >= 0 && i - limbs - 1 < n_ ? d_[i - limbs - 1] : 0;
+      d_[i] = static_cast<std::uint32_t>(r ? (hi << r) | (lo >> (32 - r)) : hi);
+    }
+    n_ += limbs + 1;
+    trim();
+  }
+  void shr1() {
+    for (int i = 0; i < n_; ++i) d_[i] = (d_[i] >> 1) | (i + 1 < n_ ? d_[i + 1] << 31 : 0);
+    trim();
+  }
+  int bits() const { return n_ == 0 ? 0 : 32 * (n_ - 1) + std::bit_width(d_[n_ - 1]); }
+  bool zero() const { return n_ == 0; }
+  int compare(const BigUint& o) const {
+    if (n_ != o.n_) return n_ < o.n_ ? -1 : 1;
+    for (int i = n_ - 1; i >= 0; --i)
+      if (d_[i] != o.d_[i]) return d_[i] < o.d_[i] ? -1 : 1;
+    return 0;
+  }
+  void subtract(const BigUint& o) {  // requires *this >= o
+    std::int64_t borrow = 0;
+    for (int i = 0; i < n_; ++i) {
+      std::int64_t x = static_cast<std::int64_t>(d_[i]) - (i < o.n_ ? o.d_[i] : 0) - borrow;
+      borrow = x < 0;
+      d_[i] = static_cast<std::uint32_t>(x + (borrow << 32));
+    }
+    trim();
+  }
+
+ private:
+  void trim() {
+    while (n_ > 0 && d_[n_ - 1] == 0) --n_;
+  }
+  std::uint32_t d_[20] = {};
+  int n_ = 0;
+};
+
+// m * 10^e10 rounded to a 64-bit significand, ties to even, by exact division.
+long double round_to_extended(std::uint64_t m, std::int64_t e10) {
+  BigUint num(m), den(1);
+  for (std::int64_t i = 0; i < e10; ++i) num.mul_small(10);
+  for (std::int64_t i = 0; i < -e10; ++i) den.mul_small(10);
+  int b = num.bits() - den.bits() - 64;
+  if (b >= 0) den.shl(b); else num.shl(-b);
+  // Now 2^63 < num / den < 2^65: take the quotient bit by bit.
+  BigUint step = den;
+  step.shl(64);
+  u128 q = 0;
+  for (int i = 64; i >= 0; --i) {
+    if (num.compare(step) >= 0) {
+      num.subtract(step);
+      q |= static_cast<u128>(1) << i;
+    }
+    step.shr1();
+  }
+  bool up;
+  if (q >> 64) {
+    bool half = q & 1;
+    q >>= 1;
+    ++b;
+    up = half && (!num.zero() || (q & 1));
+  } else {
+    num.shl(1);
+    int c = num.compare(den);
+    up = c > 0 || (c == 0 && (q & 1));
+  }
+  if (up && ++q == (static_cast<u128>(1) << 64)) {
+    q >>= 1;
+    ++b;
+  }
+  return std::ldexp(static_cast<long double>(static_cast<std::uint64_t>(q)), b);
+}
+
+constexpr long double kPow10L[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+                                   1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+                                   1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+
+}  // namespace
+
+LeadingDigits leading_digits(float v) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  bits &= 0x7fffffffu;
+  std::uint32_t m = bits & 0x7fffffu;
+  int biased = static_cast<int>(bits >> 23);
+  int e2 = -149;
+  if (biased != 0) {
+    m |= 0x800000u;
+    e2 = biased - 150;
+  }
+  int log2 = std::bit_width(m) - 1 + e2;  // floor(log2 v)
+  int p = floor_log10_pow2(log2) + 1;     // p or p - 1
+  std::uint64_t q = scaled_floor(m, e2, 8 - p);
+  if (q >= 100000000u) return {static_cast<std::uint32_t>(q / 10), p + 1};
+  return {static_cast<std::uint32_t>(q), p};
+}
+
+int decimal_to_float(bool negative, std::uint64_t m, std::int64_t e10, float& out) {
+  long double x;
+  if (m == 0 || e10 < -70) {
+    x = 0.0L;  // below every binary32 value even with 19 digits
+  } else if (e10 > 38) {
+    return kErrRealOutOfRange;
+  } else if (e10 >= -27 && e10 <= 27) {
+    // Both operands are exact with 64-bit significands: one correctly rounded step.
+    x = static_cast<long double>(m);
+    if (e10 > 0) x *= kPow10L[e10];
+    if (e10 < 0) x /= kPow10L[-e10];
+  } else {
+    x = round_to_extended(m, e10);
+  }
+  if (x > static_cast<long double>(FLT_MAX)) return kErrRealOutOfRange;
+  float f = static_cast<float>(x);
+  out = negative ? -f : f;
+  return kOk;
+}
+
+}  // namespace recio

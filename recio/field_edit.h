@@ -1,0 +1,22 @@
+// Editing one value into the characters of one output field: Iw, Fw.d, Ew.d,
+// A and Aw. Each editor writes exactly w characters (A: the item's length).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace recio {
+
+// Right-justified decimal integer; w asterisks when it does not fit.
+void edit_integer(char* out, int w, std::int32_t v);
+// Fixed point with d decimals from the exact value, at most 7 significant
+// digits (later positions 0), rounded half away from zero, no 0 before the
+// point. Asterisks when it does not fit, and for a NaN or an infinity.
+void edit_fixed(char* out, int w, int d, float v);
+// .D1...Dd followed by E, the exponent's sign and two exponent digits.
+void edit_exponent(char* out, int w, int d, float v);
+// A (w = 0) appends the whole text; Aw cuts it or pads it on the left.
+void edit_text(std::string& out, int w, std::string_view text);
+
+}  // namespace recio

@@ -1,0 +1,282 @@
+#include "recio/file_stream.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "recio/errors.h"
+
+namespace recio {
+namespace {
+
+bool is_padding(char c) { return c == '\x1a' || c == '\0'; }
+
+int open_error(int e) {
+  switch (e) {
+    case ENOENT:
+    case ENOTDIR: return kErrPathNotFound;
+    case EEXIST: return kErrFileExists;
+    case EMFILE:
+    case ENFILE: return kErrTooManyOpenFiles;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ:
+    case ELOOP: return kErrInvalidName;
+    default: return kErrAccessDenied;
+  }
+}
+
+int write_error(int e) {
+  switch (e) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return kErrDiskFull;
+    default: return kErrWriteRefused;
+  }
+}
+
+// Access refusals after which the next, weaker access is tried.
+bool refused(int e) { return e == EACCES || e == EPERM || e == EROFS || e == ETXTBSY || e == EISDIR; }
+
+}  // namespace
+
+FileStream::~FileStream() { abandon(); }
+
+int FileStream::open(const std::string& path, OpenStatus status) {
+  constexpr int kMode = 0666;
+  int fd = -1;
+  created_ = false;
+  access_ = Access::ReadWrite;
+  if (status == OpenStatus::Scratch) {
+    std::string tmpl = "spcconv-scratch-XXXXXX";
+    fd = ::mkstemp(tmpl.data());
+    if (fd < 0) return open_error(errno);
+    scratch_path_ = tmpl;
+    created_ = true;
+  } else if (status == OpenStatus::New) {
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kMode);
+    if (fd < 0) return open_error(errno);
+    created_ = true;
+  } else {
+    for (int attempt = 0; fd < 0 && attempt < 3; ++attempt) {
+      fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+      if (fd >= 0) break;
+      int e = errno;
+      if (e == ENOENT && status == OpenStatus::Unknown) {
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kMode);
+        if (fd >= 0) {
+          created_ = true;
+          break;
+        }
+        if (errno == EEXIST) continue;  // created meanwhile: open it as existing
+        return open_error(errno);
+      }
+      if (!refused(e)) return open_error(e);
+      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd >= 0) {
+        access_ = Access::ReadOnly;
+        break;
+      }
+      fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd >= 0) {
+        access_ = Access::WriteOnly;
+        break;
+      }
+      return open_error(e == EISDIR ? EACCES : errno);
+    }
+    if (fd < 0) return kErrAccessDenied;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    // A directory is not a file: it cannot be opened as one.
+    ::close(fd);
+    return kErrAccessDenied;
+  }
+  fd_ = fd;
+  identity_ = {st.st_dev, st.st_ino};
+  seekable_ = S_ISREG(st.st_mode);
+  writing_ = created_;
+  at_eof_ = false;
+  base_ = 0;
+  len_ = rpos_ = 0;
+  clear_until_ = 0;
+  return kOk;
+}
+
+// Reads the next block into the buffer: kOk with bytes, kEndOfFile, or an error.
+int FileStream::refill_buffer() {
+  base_ += static_cast<off_t>(len_);
+  len_ = rpos_ = 0;
+  if (buf_.size() != kBufferSize) buf_.assign(kBufferSize, 0);
+  for (;;) {
+    ssize_t n = ::read(fd_, buf_.data(), kBufferSize);
+    if (n > 0) {
+      len_ = static_cast<std::size_t>(n);
+      return kOk;
+    }
+    if (n == 0) return kEndOfFile;
+    if (errno != EINTR) return kErrReadFailed;
+  }
+}
+
+// True when every byte from buf_[from] to the end of the file is Ctrl-Z or NUL.
+// A regular file is scanned with positioned reads, so memory stays flat; a pipe
+// keeps what it scanned in the buffer, since it cannot be read twice.
+bool FileStream::padding_reaches_end(std::size_t from) {
+  for (std::size_t i = from; i < len_; ++i)
+    if (!is_padding(buf_[i])) {
+      clear_until_ = base_ + static_cast<off_t>(i);
+      return false;
+    }
+  char chunk[kBufferSize];
+  off_t off = base_ + static_cast<off_t>(len_);
+  for (;;) {
+    ssize_t n;
+    if (seekable_) {
+      n = ::pread(fd_, chunk, sizeof chunk, off);
+    } else {
+      buf_.resize(len_ + kBufferSize);
+      n = ::read(fd_, buf_.data() + len_, kBufferSize);
+      if (n > 0) std::memcpy(chunk, buf_.data() + len_, static_cast<std::size_t>(n));
+      buf_.resize(len_ + static_cast<std::size_t>(n > 0 ? n : 0));
+      if (n > 0) len_ += static_cast<std::size_t>(n);
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return true;  // a read error here shows again on the real read
+    for (ssize_t i = 0; i < n; ++i)
+      if (!is_padding(chunk[i])) {
+        clear_until_ = off + i;
+        return false;
+      }
+    off += n;
+  }
+}
+
+int FileStream::fill(const char*& begin, const char*& end) {
+  if (writing_ || at_eof_ || fd_ < 0) return kEndOfFile;
+  if (rpos_ >= len_) {
+    int r = refill_buffer();
+    if (r == kEndOfFile) at_eof_ = true;
+    if (r != kOk) return r;
+  }
+  std::size_t stop = len_;
+  if (text_) {
+    // Deliver up to the next Ctrl-Z or NUL byte that is not known to be data.
+    off_t pos = base_ + static_cast<off_t>(rpos_);
+    std::size_t first = rpos_;
+    if (pos < clear_until_) first += static_cast<std::size_t>(std::min<off_t>(clear_until_ - pos, off_t(len_ - rpos_)));
+    const char* b = buf_.data();
+    const void* z = std::memchr(b + first, '\0', len_ - first);
+    const void* c = std::memchr(b + first, '\x1a', len_ - first);
+    std::size_t special = len_;
+    if (z) special = static_cast<std::size_t>(static_cast<const char*>(z) - b);
+    if (c) special = std::min(special, static_cast<std::size_t>(static_cast<const char*>(c) - b));
+    if (special == rpos_) {
+      if (padding_reaches_end(rpos_)) {
+        at_eof_ = true;
+        return kEndOfFile;
+      }
+      return fill(begin, end);
+    }
+    stop = special;
+  }
+  begin = buf_.data() + rpos_;
+  end = buf_.data() + stop;
+  rpos_ = stop;
+  return kOk;
+}
+
+int FileStream::read_exact(void* dst, std::size_t n) {
+  char* out = static_cast<char*>(dst);
+  while (n > 0) {
+    if (writing_ || fd_ < 0) return kEndOfFile;
+    if (rpos_ >= len_) {
+      if (int r = refill_buffer()) return r;
+    }
+    std::size_t k = std::min(n, len_ - rpos_);
+    std::memcpy(out, buf_.data() + rpos_, k);
+    rpos_ += k;
+    out += k;
+    n -= k;
+  }
+  return kOk;
+}
+
+int FileStream::begin_writing() {
+  if (access_ == Access::ReadOnly) return kErrWriteRefused;
+  off_t pos = base_ + static_cast<off_t>(rpos_);
+  if (seekable_) {
+    if (::ftruncate(fd_, pos) != 0) return write_error(errno);
+    if (::lseek(fd_, pos, SEEK_SET) < 0) return write_error(errno);
+  }
+  base_ = pos;
+  len_ = rpos_ = 0;
+  if (buf_.size() != kBufferSize) buf_.assign(kBufferSize, 0);
+  writing_ = true;
+  return kOk;
+}
+
+int FileStream::write(const void* src, std::size_t n) {
+  if (fd_ < 0) return kErrWriteRefused;
+  if (!writing_) {
+    if (int e = begin_writing()) return e;
+  }
+  const char* in = static_cast<const char*>(src);
+  while (n > 0) {
+    std::size_t k = std::min(n, kBufferSize - len_);
+    std::memcpy(buf_.data() + len_, in, k);
+    len_ += k;
+    in += k;
+    n -= k;
+    if (len_ == kBufferSize) {
+      if (int e = flush()) return e;
+    }
+  }
+  return kOk;
+}
+
+int FileStream::flush() {
+  if (!writing_ || fd_ < 0) return kOk;
+  std::size_t done = 0;
+  while (done < len_) {
+    ssize_t n = ::write(fd_, buf_.data() + done, len_ - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int e = write_error(errno);
+      len_ = 0;  // what the system refused is lost; do not try it again at close
+      return e;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  base_ += static_cast<off_t>(len_);
+  len_ = 0;
+  return kOk;
+}
+
+int FileStream::close() {
+  if (fd_ < 0) return kOk;
+  int e = flush();
+  if (::close(fd_) != 0 && e == kOk && errno != EINTR) e = write_error(errno);
+  fd_ = -1;
+  if (!scratch_path_.empty()) {
+    ::unlink(scratch_path_.c_str());
+    scratch_path_.clear();
+  }
+  return e;
+}
+
+void FileStream::abandon() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+  if (!scratch_path_.empty()) {
+    ::unlink(scratch_path_.c_str());
+    scratch_path_.clear();
+  }
+}
+
+}  // namespace recio

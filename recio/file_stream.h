@@ -1,0 +1,86 @@
+// One open operating-system file seen through a 1024-byte buffer: the open with
+// its fall-backs, the cut at the first write, block reads and writes.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "recio/record_reader.h"
+
+namespace recio {
+
+enum class OpenStatus { Unknown, Old, New, Scratch };
+enum class Access { ReadWrite, ReadOnly, WriteOnly };
+
+struct FileIdentity {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+class FileStream : public ByteSource {
+ public:
+  static constexpr std::size_t kBufferSize = 1024;
+
+  FileStream() = default;
+  FileStream(const FileStream&) = delete;
+  FileStream& operator=(const FileStream&) = delete;
+  ~FileStream() override;
+
+  // Opens path by status (unknown: existing or created empty; old; new;
+  // scratch: a new unnamed file); read-write, else read only, else write only.
+  // Returns 0 or the error number of the failure.
+  int open(const std::string& path, OpenStatus status);
+  bool is_open() const { return fd_ >= 0; }
+  bool created() const { return created_; }
+  Access access() const { return access_; }
+  FileIdentity identity() const { return identity_; }
+
+  // Reading. The window [begin, end) receives the next bytes of the file.
+  // Returns kOk, kEndOfFile, or kErrReadFailed when the system refuses the read.
+  int fill(const char*& begin, const char*& end) override;
+  // Copies n bytes; kEndOfFile when fewer were left.
+  int read_exact(void* dst, std::size_t n);
+  // Text reading stops before a run of Ctrl-Z and NUL bytes that reaches the end
+  // of the file; such bytes elsewhere are data.
+  void set_text_mode(bool text) { text_ = text; }
+  // Tells the stream how much of the last window the reader has consumed.
+  void consumed(const char* upto) override { rpos_ = static_cast<std::size_t>(upto - buf_.data()); }
+  bool writing() const { return writing_; }
+
+  // Writing: the first write after opening or reading cuts the file at the
+  // current position. Returns 0 or the error number.
+  int write(const void* src, std::size_t n);
+  int flush();
+
+  // Writes out the buffer and closes the handle; a scratch file is deleted.
+  // Returns 0 or the error number of the failure.
+  int close();
+  // Closes without writing anything more (after a fatal report, failures ignored).
+  void abandon();
+
+ private:
+  int begin_writing();
+  int refill_buffer();
+  bool padding_reaches_end(std::size_t from);
+
+  int fd_ = -1;
+  bool created_ = false;
+  bool seekable_ = false;
+  bool text_ = false;
+  bool writing_ = false;
+  bool at_eof_ = false;
+  Access access_ = Access::ReadWrite;
+  FileIdentity identity_;
+  std::string scratch_path_;
+  std::vector<char> buf_ = std::vector<char>(kBufferSize);
+  off_t base_ = 0;        // file offset of buf_[0]
+  std::size_t len_ = 0;   // bytes held in buf_ (read data or pending writes)
+  std::size_t rpos_ = 0;  // bytes of buf_ consumed by the reader
+  off_t clear_until_ = 0; // bytes before this offset are known not to be end padding
+};
+
+}  // namespace recio

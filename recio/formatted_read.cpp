@@ -1,0 +1,139 @@
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "recio/read.h"
+#include "recio/record_reader.h"
+#include "recio/value_parse.h"
+
+namespace recio {
+namespace {
+
+// An internal record: every character of the text is data, including CR and LF.
+class TextCursor {
+ public:
+  explicit TextCursor(std::string_view s) : s_(s) {}
+  int begin_record() { return used_ ? kEndOfFile : (used_ = true, kOk); }
+  int peek() const { return i_ < s_.size() ? static_cast<unsigned char>(s_[i_]) : RecordReader::kEndOfRecord; }
+  void advance() { ++i_; }
+  void end_record() { i_ = s_.size(); }
+
+ private:
+  std::string_view s_;
+  std::size_t i_ = 0;
+  bool used_ = false;
+};
+
+int kind_error(const LayoutElement& f, ItemKind k) {
+  switch (k) {
+    case ItemKind::Text: return f.kind == LayoutElement::A ? kOk : kErrTextUnderNonA;
+    case ItemKind::Real: return (f.kind == LayoutElement::F || f.kind == LayoutElement::E) ? kOk : kErrRealUnderNonFE;
+    case ItemKind::Integer: return f.kind == LayoutElement::I ? kOk : kErrIntegerUnderNonI;
+  }
+  return kOk;
+}
+
+template <class Cursor>
+struct ControlHandler {
+  Cursor& c;
+  int status = kOk;
+
+  void control(const LayoutElement& e) {
+    if (e.kind == LayoutElement::X) {
+      for (int i = 0; i < e.w && c.peek() != RecordReader::kEndOfRecord; ++i) c.advance();
+    } else if (e.kind == LayoutElement::Slash) {
+      next_record();
+    }
+  }
+  void end_of_layout() { next_record(); }
+  void next_record() {
+    c.end_record();
+    if (status == kOk && c.begin_record() != kOk) status = kEndOfFile;
+  }
+};
+
+// A, Aw: characters as they stand; the field stops at the end of the record.
+template <class Cursor>
+void read_text(Cursor& c, int w, const Target& t) {
+  std::size_t len = t.len;
+  std::size_t width = w == 0 ? len : static_cast<std::size_t>(w);
+  for (std::size_t i = len; i < width && c.peek() != RecordReader::kEndOfRecord; ++i) c.advance();
+  std::size_t n = 0;
+  for (int ch; n < std::min(width, len) && (ch = c.peek()) != RecordReader::kEndOfRecord; ++n) {
+    t.chars()[n] = static_cast<char>(ch);
+    c.advance();
+  }
+  std::memset(t.chars() + n, ' ', len - n);
+}
+
+// Iw, Fw.d, Ew.d: w characters without their blanks and tabs; a comma ends
+// the field early.
+template <class Cursor>
+std::string numeric_field(Cursor& c, int w) {
+  std::string s;
+  for (int i = 0; i < w; ++i) {
+    int ch = c.peek();
+    if (ch == RecordReader::kEndOfRecord) break;
+    c.advance();
+    if (ch == ',') break;
+    if (ch != ' ' && ch != '\t') s.push_back(static_cast<char>(ch));
+  }
+  return s;
+}
+
+template <class Cursor>
+int read_field(Cursor& c, const LayoutElement& f, const Target& t) {
+  if (f.kind == LayoutElement::A) {
+    read_text(c, f.w, t);
+    return kOk;
+  }
+  std::string s = numeric_field(c, f.w);
+  if (f.kind == LayoutElement::I) {
+    std::int32_t v = 0;
+    if (!s.empty()) {
+      if (int e = parse_integer(s, v)) return e;
+    }
+    t.integer() = v;
+    return kOk;
+  }
+  float v = 0.0f;
+  if (!s.empty()) {
+    if (int e = parse_real(s, v, f.d)) return e;
+  }
+  t.real() = v;
+  return kOk;
+}
+
+template <class Cursor>
+ReadResult run_layout(Cursor& c, const Layout& layout, std::span<const Target> items) {
+  ReadResult res;
+  if (c.begin_record() != kOk) return {kEndOfFile, 0};
+  ControlHandler<Cursor> h{c};
+  LayoutScan scan(layout);
+  for (const Target& t : items) {
+    const LayoutElement* f = scan.next_field(h, true);
+    if (h.status != kOk) return {h.status, res.stored};
+    if (!f) return {kind_error(LayoutElement{}, t.kind), res.stored};
+    if (int e = kind_error(*f, t.kind)) return {e, res.stored};
+    if (int e = read_field(c, *f, t)) return {e, res.stored};
+    ++res.stored;
+  }
+  return res;
+}
+
+}  // namespace
+
+ReadResult read_formatted(int unit, const Layout& layout, std::span<const Target> items, OnFailure on) {
+  UnitTable& t = UnitTable::get();
+  RecordReader& r = t.begin_read(unit);
+  ReadResult res = run_layout(r, layout, items);
+  t.end_read(unit);
+  return settle_read(res, on, t.name_of(unit));
+}
+
+ReadResult read_internal(std::string_view text, const Layout& layout, std::span<const Target> items, OnFailure on) {
+  TextCursor c(text);
+  return settle_read(run_layout(c, layout, items), on, "internal");
+}
+
+}  // namespace recio

@@ -1,0 +1,53 @@
+#include <string>
+
+#include "recio/field_edit.h"
+#include "recio/write.h"
+
+namespace recio {
+
+void write_free(int unit, std::span<const Value> items) {
+  constexpr std::size_t kColumns = 79;
+  UnitTable& t = UnitTable::get();
+  std::string record = " ";
+  std::size_t free = kColumns;
+  bool after_number = false;
+  auto end_record = [&](bool leading_blank) {
+    t.write_record(unit, record);
+    record.clear();
+    if (leading_blank) record.push_back(' ');
+    free = kColumns;
+  };
+  for (const Value& v : items) {
+    if (v.kind == ItemKind::Text) {
+      std::string_view rest = v.text;
+      while (rest.size() >= free) {  // a text that fills the record ends it
+        record.append(rest.substr(0, free));
+        rest.remove_prefix(free);
+        end_record(true);
+      }
+      record.append(rest);
+      free -= rest.size();
+      after_number = false;
+      continue;
+    }
+    // Numbers: integers edited as I11 (reals, which the program never writes
+    // this way, as E14.7), one blank between two numbers in a row.
+    char field[16];
+    std::size_t width = 0;
+    if (after_number) field[width++] = ' ';
+    if (v.kind == ItemKind::Integer) {
+      edit_integer(field + width, 11, v.i);
+      width += 11;
+    } else {
+      edit_exponent(field + width, 14, 7, v.r);
+      width += 14;
+    }
+    if (width >= free) end_record(false);  // the new record starts with the field itself
+    record.append(field, width);
+    free = width < free ? free - width : 0;
+    after_number = true;
+  }
+  t.write_record(unit, record);
+}
+
+}  // namespace recio

@@ -1,0 +1,47 @@
+// The items of a write (values) and of a read (targets): a 32-bit integer, a
+// single-precision real or a fixed-length text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "recio/text.h"
+
+namespace recio {
+
+enum class ItemKind : std::uint8_t { Integer, Real, Text };
+
+// An item to be written.
+struct Value {
+  ItemKind kind;
+  std::int32_t i = 0;
+  float r = 0.0f;
+  std::string_view text;
+
+  Value(std::int32_t v) : kind(ItemKind::Integer), i(v) {}
+  Value(float v) : kind(ItemKind::Real), r(v) {}
+  Value(std::string_view s) : kind(ItemKind::Text), text(s) {}
+  Value(const char* s) : kind(ItemKind::Text), text(s) {}
+  template <std::size_t N>
+  Value(const Text<N>& t) : kind(ItemKind::Text), text(t.view()) {}
+};
+
+// A variable that a read stores into.
+struct Target {
+  ItemKind kind;
+  void* ptr;
+  std::size_t len = 0;  // characters, for a text
+
+  Target(std::int32_t& v) : kind(ItemKind::Integer), ptr(&v) {}
+  Target(float& v) : kind(ItemKind::Real), ptr(&v) {}
+  template <std::size_t N>
+  Target(Text<N>& t) : kind(ItemKind::Text), ptr(t.c), len(N) {}
+  Target(char* s, std::size_t n) : kind(ItemKind::Text), ptr(s), len(n) {}
+
+  std::int32_t& integer() const { return *static_cast<std::int32_t*>(ptr); }
+  float& real() const { return *static_cast<float*>(ptr); }
+  char* chars() const { return static_cast<char*>(ptr); }
+};
+
+}  // namespace recio

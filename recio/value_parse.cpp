@@ -1,0 +1,96 @@
+#include "recio/value_parse.h"
+
+#include "recio/errors.h"
+#include "recio/exact_decimal.h"
+
+namespace recio {
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+int digit_value(char c) {
+  if (is_digit(c)) return c - '0';
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+  return 99;
+}
+
+}  // namespace
+
+int parse_integer(std::string_view s, std::int32_t& out) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  int radix = 10;
+  std::size_t hash = s.find('#', i);
+  if (hash != std::string_view::npos) {
+    if (s.find('#', hash + 1) != std::string_view::npos) return kErrSecondHash;
+    int r = 0;
+    for (std::size_t k = i; k < hash; ++k) {
+      if (!is_digit(s[k])) return kErrInvalidInteger;
+      r = r * 10 + (s[k] - '0');
+      if (r > 36) return kErrRadixRange;
+    }
+    radix = r == 0 ? 16 : r;
+    if (radix < 2) return kErrRadixRange;
+    i = hash + 1;
+  }
+  std::int64_t v = 0;
+  for (; i < s.size(); ++i) {
+    int d = digit_value(s[i]);
+    if (d >= radix) return kErrInvalidInteger;
+    v = v * radix + d;
+    if (v > 2147483647) return kErrIntegerOverflow;
+  }
+  out = static_cast<std::int32_t>(negative ? -v : v);
+  return kOk;
+}
+
+int parse_real(std::string_view s, float& out, int implied_decimals) {
+  if (s.size() > 100) return kErrInvalidReal;
+  std::size_t i = 0, n = s.size();
+  bool negative = false;
+  if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  std::uint64_t m = 0;
+  int significant = 0;
+  std::int64_t e10 = 0;
+  bool point = false, digits = false;
+  for (; i < n; ++i) {
+    char c = s[i];
+    if (is_digit(c)) {
+      digits = true;
+      if (significant < 18) {
+        if (m != 0 || c != '0') {
+          m = m * 10 + static_cast<std::uint64_t>(c - '0');
+          ++significant;
+        }
+        if (point) --e10;
+      } else if (!point) {
+        ++e10;  // digits beyond the 18th only place the point
+      }
+    } else if (c == '.') {
+      if (point) return digits ? kErrInvalidReal : kErrTwoDecimalPoints;
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (i < n) {
+    char c = s[i];
+    if (c == 'E' || c == 'e' || c == 'D' || c == 'd') ++i;
+    else if (c != '+' && c != '-') return kErrInvalidReal;
+    bool exp_negative = false;
+    if (i < n && (s[i] == '+' || s[i] == '-')) exp_negative = s[i++] == '-';
+    if (i == n) return kErrInvalidReal;  // an exponent needs digits
+    std::int64_t exp = 0;
+    for (; i < n; ++i) {
+      if (!is_digit(s[i])) return kErrInvalidReal;
+      if (exp < 1000000) exp = exp * 10 + (s[i] - '0');
+    }
+    e10 += exp_negative ? -exp : exp;
+  }
+  if (!point && implied_decimals > 0) e10 -= implied_decimals;
+  return decimal_to_float(negative, m, e10, out);
+}
+
+}  // namespace recio

@@ -1,0 +1,135 @@
+// Field results and records of the output editors.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "recio/field_edit.h"
+#include "recio/layout.h"
+#include "recio/write.h"
+
+namespace recio {
+namespace {
+
+std::string integer(int w, std::int32_t v) {
+  std::string s(static_cast<std::size_t>(w), '?');
+  edit_integer(s.data(), w, v);
+  return s;
+}
+std::string fixed(int w, int d, float v) {
+  std::string s(static_cast<std::size_t>(w), '?');
+  edit_fixed(s.data(), w, d, v);
+  return s;
+}
+std::string expo(int w, int d, float v) {
+  std::string s(static_cast<std::size_t>(w), '?');
+  edit_exponent(s.data(), w, d, v);
+  return s;
+}
+
+TEST(IntegerField, Table) {
+  EXPECT_EQ(integer(5, 16384), "16384");
+  EXPECT_EQ(integer(6, 16384), " 16384");
+  EXPECT_EQ(integer(5, 0), "    0");
+  EXPECT_EQ(integer(5, -1234), "-1234");
+  EXPECT_EQ(integer(5, -12345), "*****");
+  EXPECT_EQ(integer(1, 0), "0");
+  EXPECT_EQ(integer(11, -2147483647 - 1), "-2147483648");
+}
+
+struct RealCase {
+  char kind;
+  int w, d;
+  float v;
+  const char* want;
+};
+
+class RealField : public ::testing::TestWithParam<RealCase> {};
+
+TEST_P(RealField, EditsAsShown) {
+  const RealCase& c = GetParam();
+  std::string got = c.kind == 'F' ? fixed(c.w, c.d, c.v) : expo(c.w, c.d, c.v);
+  EXPECT_EQ(got, c.want) << c.kind << c.w << "." << c.d << " of " << c.v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RealField,
+                         ::testing::Values(RealCase{'F', 9, 3, 4000.0f, " 4000.000"},
+                                           RealCase{'F', 9, 3, 3999.518f, " 3999.518"},
+                                           RealCase{'F', 9, 3, -1.5f, "   -1.500"},
+                                           RealCase{'F', 9, 3, 0.5f, "     .500"},
+                                           RealCase{'F', 9, 3, 0.0f, "     .000"},
+                                           RealCase{'F', 9, 3, -0.0f, "     .000"},
+                                           RealCase{'F', 9, 3, -0.0004f, "     .000"},
+                                           RealCase{'F', 9, 3, -0.0006f, "    -.001"},
+                                           RealCase{'F', 9, 3, 9.9996f, "   10.000"},
+                                           RealCase{'F', 9, 3, 12345.678f, "12345.680"},
+                                           RealCase{'F', 9, 3, -1234.5f, "-1234.500"},
+                                           RealCase{'F', 9, 3, -12345.0f, "*********"},
+                                           RealCase{'F', 10, 2, 4000.0f, "   4000.00"},
+                                           RealCase{'F', 10, 2, 0.25f, "       .25"},
+                                           RealCase{'F', 10, 2, -12.345f, "    -12.35"},
+                                           RealCase{'F', 10, 2, 123456.78f, " 123456.80"},
+                                           RealCase{'F', 10, 2, 12345678.0f, "**********"},
+                                           RealCase{'F', 4, 1, 0.0f, "  .0"},
+                                           RealCase{'F', 4, 1, 4.0f, " 4.0"},
+                                           RealCase{'F', 4, 1, 0.05f, "  .1"},
+                                           RealCase{'F', 4, 1, 16.0f, "16.0"},
+                                           RealCase{'F', 4, 1, 100.0f, "****"},
+                                           RealCase{'F', 3, 0, 0.4f, " 0."},
+                                           RealCase{'F', 3, 0, 0.5f, " 1."},
+                                           RealCase{'E', 14, 7, 0.0f, "  .0000000E+00"},
+                                           RealCase{'E', 14, 7, 1.0f, "  .1000000E+01"},
+                                           RealCase{'E', 14, 7, 0.1f, "  .1000000E+00"},
+                                           RealCase{'E', 14, 7, -123.456f, " -.1234560E+03"},
+                                           RealCase{'E', 14, 7, 1.0E-10f, "  .1000000E-09"},
+                                           RealCase{'E', 14, 7, 123456.75f, "  .1234568E+06"},
+                                           RealCase{'E', 14, 7, -3.4028235E+38f, " -.3402823E+39"},
+                                           RealCase{'E', 14, 7, 1.4E-45f, "  .1401298E-44"},
+                                           RealCase{'E', 14, 7, 9999.99951171875f, "  .1000000E+05"}));
+
+TEST(RealField, NanAndInfinityFillWithAsterisks) {
+  EXPECT_EQ(fixed(9, 3, std::numeric_limits<float>::quiet_NaN()), "*********");
+  EXPECT_EQ(expo(14, 7, -std::numeric_limits<float>::infinity()), "**************");
+}
+
+std::string internal(const Layout& l, std::initializer_list<Value> items, std::size_t len) {
+  std::string s(len, '?');
+  write_internal(std::span<char>(s.data(), s.size()), l, items);
+  return s;
+}
+
+TEST(InternalWrite, ResolutionText) {
+  static constexpr Layout kRes("(F4.1,I1)");
+  EXPECT_EQ(internal(kRes, {0.0f, 0}, 8), "  .00   ");
+  EXPECT_EQ(internal(kRes, {4.0f, 0}, 8), " 4.00   ");
+}
+
+TEST(InternalWrite, RecordsOfTheLayoutScan) {
+  static constexpr Layout kY("(1X,E14.7)");
+  static constexpr Layout kPair("(F9.3,1X,E14.7)");
+  static constexpr Layout kXY("(1X,F9.3,2X,E14.7)");
+  static constexpr Layout kThree("(3(F9.3,1X,E14.7,10X))");
+  EXPECT_EQ(internal(kY, {-1.25f}, 15), "  -.1250000E+01");
+  EXPECT_EQ(internal(kPair, {4000.0f, 0.5f}, 24), " 4000.000   .5000000E+00");
+  EXPECT_EQ(internal(kXY, {4000.0f, 0.5f}, 26), "  4000.000    .5000000E+00");
+  // The closing scan stops at the first field without an item; the final 10X is dropped.
+  std::string two = internal(kThree, {4000.0f, 0.5f}, 30);
+  EXPECT_EQ(two, " 4000.000   .5000000E+00      ");
+  std::string six = internal(kThree, {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f}, 100);
+  EXPECT_EQ(six.find_last_not_of(' ') + 1, 92u);
+}
+
+TEST(Layout, ParsesGroupsAndReversion) {
+  static constexpr Layout l("(/,\"  Type 5\",I6,' points.',3(F9.3,1X,E14.7,10X))");
+  EXPECT_EQ(l[0].kind, LayoutElement::Slash);
+  EXPECT_EQ(l[1].text, "  Type 5");
+  EXPECT_EQ(l[2].kind, LayoutElement::I);
+  EXPECT_EQ(l[2].w, 6);
+  EXPECT_EQ(l[3].text, " points.");
+  EXPECT_EQ(l[4].kind, LayoutElement::Open);
+  EXPECT_EQ(l[4].repeat, 3);
+  EXPECT_EQ(l.reversion(), 4);
+  EXPECT_EQ(l[l[4].partner].kind, LayoutElement::Close);
+}
+
+}  // namespace
+}  // namespace recio
