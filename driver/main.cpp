@@ -1,7 +1,20 @@
+// spcconv: converts one-dimensional spectra between the Y, XY, 6XY and SPC formats.
+#include <csignal>
+#include <memory>
+
+#include "driver/dialogue.h"
 #include "recio/program_end.h"
 #include "recio/units.h"
 
 int main(int argc, char** argv) {
+  std::signal(SIGPIPE, SIG_IGN);  // a closed output shows as a failing write, with its report
   recio::UnitTable::get().start(argc, argv);
+  auto session = std::make_unique<driver::Session>();
+  driver::startup_notices();
+  if (driver::ask_mode(*session)) {
+    driver::run_interactive(*session);
+  } else {
+    driver::run_batch(*session);
+  }
   recio::stop("Program ends normally");
 }

@@ -1,0 +1,31 @@
+// The driver's variables for the whole run: the spectrum buffer, the file
+// names, the format codes and the memo. Everything starts as zeros and blanks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "columns/spectrum.h"
+#include "recio/text.h"
+
+namespace driver {
+
+struct Session {
+  std::array<float, columns::kCapacity> X{};
+  std::array<float, columns::kCapacity> Y{};
+  std::int32_t NPTS = 0;
+  float XFIRST = 0.0f;
+  float XLAST = 0.0f;
+  std::int32_t MAXPTS = 0;
+  recio::Text<1> ANS;
+  recio::Text<12> INFILE;
+  recio::Text<12> OUTFILE;
+  recio::Text<130> MEMO;
+  std::int32_t ITYPIN = 0;
+  std::int32_t ITYPOUT = 0;
+};
+
+// Format codes.
+enum Format : std::int32_t { kY = 1, kXY = 2, kSixXY = 3, kJcamp = 4, kSpc = 5 };
+
+}  // namespace driver
