@@ -5,6 +5,8 @@
 #include "columns/y_format.h"
 #include "recio/units.h"
 #include "recio/write.h"
+#include "spc/spc_reader.h"
+#include "spc/spc_writer.h"
 
 namespace driver {
 namespace {
@@ -21,6 +23,10 @@ bool input_step(Session& s) {
     not_available();
     return false;
   }
+  if (s.ITYPIN == kSpc) {
+    spc::RDSPC(s.INFILE.view(), s.X.data(), s.Y.data(), s.XFIRST, s.XLAST, s.NPTS);
+    return true;
+  }
   if (s.ITYPIN < kY || s.ITYPIN > kSixXY) return true;  // nothing read: the buffer keeps its content
   units().open(kInputUnit, s.INFILE.view(), recio::OpenStatus::Unknown, recio::Form::Text, false);
   s.MAXPTS = kCapacity;
@@ -34,6 +40,7 @@ bool input_step(Session& s) {
 void output_step(Session& s) {
   using namespace columns;
   if (s.ITYPOUT == kJcamp) return not_available();
+  if (s.ITYPOUT == kSpc) return spc::WRSPC(s.OUTFILE.view(), s.X.data(), s.Y.data(), s.NPTS, s.MEMO);
   if (s.ITYPOUT < kY || s.ITYPOUT > kSixXY) return;
   units().open(kOutputUnit, s.OUTFILE.view(), recio::OpenStatus::Unknown, recio::Form::Text, false);
   if (s.ITYPOUT == kY) WRY(s.Y.data(), s.XFIRST, s.XLAST, s.NPTS);
