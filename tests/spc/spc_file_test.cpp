@@ -1,0 +1,274 @@
+// SPC files end to end: the bytes that the writer produces, the reader's
+// handling of headers and data, and the real files written by other software.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/program.h"
+#include "tests/support/transcript.h"
+
+namespace spcconv_test {
+namespace {
+
+std::string bytes(std::initializer_list<int> b) {
+  std::string s;
+  for (int x : b) s.push_back(static_cast<char>(x));
+  return s;
+}
+
+std::string le_float(float f) {
+  char b[4];
+  std::memcpy(b, &f, 4);
+  return std::string(b, 4);
+}
+
+// A data word: the 32-bit integer with its high word first, each word little-endian.
+std::string word(std::int32_t v) {
+  auto u = static_cast<std::uint32_t>(v);
+  return bytes({static_cast<int>((u >> 16) & 0xff), static_cast<int>(u >> 24), static_cast<int>(u & 0xff),
+                static_cast<int>((u >> 8) & 0xff)});
+}
+
+// An old-format file with the given header values and data words.
+std::string spc_file(int iexp, float count, float first, float last, std::initializer_list<std::int32_t> data,
+                     int flags = 0, int version = 0x4D) {
+  std::string s = bytes({flags, version, iexp & 0xff, (iexp >> 8) & 0xff});
+  s += le_float(count) + le_float(first) + le_float(last);
+  s += bytes({1, 0, 0, 0, 0, 0, 0, 0});
+  s += "  .00   " + std::string(32, '\0') + std::string(130, ' ') + std::string(62, '\0');
+  for (std::int32_t v : data) s += word(v);
+  return s;
+}
+
+Outcome convert(const Folder& dir, const std::string& in, int fin, int fout, const std::string& out = "OUT",
+                const std::string& memo = "") {
+  std::string answers = "k\n" + in + "\n" + std::to_string(fin) + "\n" + out + "\n" + std::to_string(fout) + "\n";
+  if (fout == 5) answers += memo + "\n";
+  return run_program(dir, answers + "n\n");
+}
+
+// Writes the ordinates as an XY file and converts it to SPC.
+std::string write_spc(const Folder& dir, const std::string& xy, const std::string& memo = "m") {
+  dir.write("IN.XY", xy);
+  Outcome r = convert(dir, "IN.XY", 2, 5, "OUT.SPC", memo);
+  EXPECT_EQ(r.code, 0) << r.err;
+  return dir.read("OUT.SPC");
+}
+
+TEST(SpcWriter, HeaderAndDataOfThreePoints) {
+  Folder dir;
+  std::string f = write_spc(dir, "4000 1.0\n2200 -3.0\n400 2.0\n", "polystyrene film");
+  ASSERT_EQ(f.size(), 268u);
+  EXPECT_EQ(f.substr(0, 8), bytes({0x00, 0x4D, 0x03, 0x00, 0x00, 0x00, 0x40, 0x40}));
+  EXPECT_EQ(f.substr(8, 8), le_float(4000.0f) + le_float(400.0f));
+  EXPECT_EQ(f.substr(16, 16), bytes({1, 0, 0, 0, 0, 0, 0, 0}) + "  .00   ");
+  EXPECT_EQ(f.substr(32, 32), std::string(32, '\0'));
+  EXPECT_EQ(f.substr(64, 130), "polystyrene film" + std::string(114, ' '));
+  EXPECT_EQ(f.substr(194, 62), std::string(62, '\0'));
+  EXPECT_EQ(f.substr(256), bytes({0x00, 0x20, 0x00, 0x00, 0x00, 0xA0, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00}));
+}
+
+TEST(SpcWriter, ExponentChoices) {
+  struct Case {
+    const char* xy;
+    std::string exponent;  // header bytes 2-3
+    std::string first;     // the first data word
+  } cases[] = {
+      {"1 0.5\n", bytes({1, 0}), word(1 << 30)},
+      {"1 0.25\n", bytes({0, 0}), word(1 << 30)},
+      {"1 0.125\n", bytes({0xFF, 0xFF}), word(1 << 30)},
+      {"1 0.2\n", bytes({0xFF, 0xFF}), bytes({0x66, 0x66, 0x80, 0x66})},
+      {"1 -0.25\n2 0.1\n", bytes({0, 0}), bytes({0x00, 0xC0, 0x00, 0x00})},
+      {"1 -0.125\n", bytes({0xFF, 0xFF}), word(-(1 << 30))},
+  };
+  for (const Case& c : cases) {
+    Folder dir;
+    std::string f = write_spc(dir, c.xy);
+    EXPECT_EQ(f.substr(0, 2), bytes({0x00, 0x4D})) << c.xy;
+    EXPECT_EQ(f.substr(2, 2), c.exponent) << c.xy;
+    EXPECT_EQ(f.substr(256, 4), c.first) << c.xy;
+  }
+}
+
+TEST(SpcWriter, ScaledValuesAreTruncatedTowardZero) {
+  Folder dir;
+  // With 0.25 the largest, IEXP is 0 and the scale 2^32: 2.9 x 2^-32 gives 2.
+  std::string f = write_spc(dir, "1 0.25\n2 6.752052e-10\n3 -6.752052e-10\n");
+  EXPECT_EQ(f.substr(260, 4), word(2));
+  EXPECT_EQ(f.substr(264, 4), word(-2));
+}
+
+TEST(SpcWriter, TinySpectrumKeepsItsExponent) {
+  Folder dir;
+  // The smallest subnormal: exponent -147, and it reads back.
+  std::string f = write_spc(dir, "1 1.4E-45\n");
+  EXPECT_EQ(f.substr(2, 2), bytes({0x6D, 0xFF}));
+  EXPECT_EQ(f.substr(256, 4), word(1 << 30));
+  Outcome r = convert(dir, "OUT.SPC", 5, 2, "BACK.XY");
+  EXPECT_EQ(dir.read("BACK.XY"), "     1.000    .1401298E-44\r\n");
+}
+
+TEST(SpcWriter, FullSpectrumAndOverwritingALongerFile) {
+  Folder dir;
+  std::string xy;
+  for (int i = 0; i < 16384; ++i) xy += std::to_string(i) + " " + std::to_string(i % 7) + "\n";
+  EXPECT_EQ(write_spc(dir, xy).size(), 65792u);
+  EXPECT_EQ(write_spc(dir, "1 1\n2 2\n3 3\n").size(), 268u);
+}
+
+TEST(SpcWriter, AllZeroSpectrumStopsAndLeavesTheFileAlone) {
+  Folder dir;
+  dir.write("IN.XY", "1 0\n2 0\n");
+  dir.write("OUT.SPC", "earlier content");
+  Outcome r = convert(dir, "IN.XY", 2, 5, "OUT.SPC", "memo");
+  EXPECT_EQ(r.out, kNotices + mode('k') + questions() + summary("     2", "      1.00", "      2.00") + kMemo +
+                       "\r\nNO VALUE GT ZERO\r\n\r\n");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(dir.read("OUT.SPC"), "earlier content");
+  r = convert(dir, "IN.XY", 2, 5, "NEW.SPC", "memo");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(dir.read("NEW.SPC"), "");
+}
+
+TEST(SpcWriter, MemoIsCutTo130Characters) {
+  Folder dir;
+  std::string memo(140, 'M');
+  memo[0] = ' ';
+  std::string f = write_spc(dir, "1 1\n", memo);
+  EXPECT_EQ(f.substr(64, 130), memo.substr(0, 130));
+}
+
+TEST(SpcReader, RebuildsTheAxisAndScalesTheOrdinates) {
+  Folder dir;
+  dir.write("IN.SPC", spc_file(1, 3.0f, 4000.0f, 400.0f, {1 << 30, -(1 << 30), 0}));
+  Outcome r = convert(dir, "IN.SPC", 5, 2);
+  EXPECT_EQ(r.out, one_conversion(summary("     3", "   4000.00", "    400.00")));
+  EXPECT_EQ(dir.read("OUT"), "  4000.000    .5000000E+00\r\n  2200.000   -.5000000E+00\r\n   400.000    .0000000E+00\r\n");
+  dir.write("NEG.SPC", spc_file(-1, 1.0f, 10.0f, 10.0f, {-(1 << 30)}, 0x80, 0x4E));
+  convert(dir, "NEG.SPC", 5, 2);
+  EXPECT_EQ(dir.read("OUT"), "    10.000   -.1250000E+00\r\n");
+}
+
+TEST(SpcReader, LargeIntegersAreRoundedToNearestEven) {
+  Folder dir;
+  // Exponent 32: the ordinate is the integer itself. 16777219 is a tie between
+  // 16777218 and 16777220 and goes to the even one; written back with the same
+  // exponent its integer shows the single-precision value.
+  dir.write("IN.SPC", spc_file(32, 2.0f, 2.0f, 1.0f, {1 << 30, 16777219}));
+  ASSERT_EQ(convert(dir, "IN.SPC", 5, 5, "OUT.SPC").code, 0);
+  std::string f = dir.read("OUT.SPC");
+  EXPECT_EQ(f.substr(2, 2), bytes({32, 0}));
+  EXPECT_EQ(f.substr(260, 4), word(16777220));
+}
+
+TEST(SpcReader, CountsOfTheHeader) {
+  Folder dir;
+  dir.write("A.XY", "7 70\n8 80\n");
+  // Count 0: nothing read, the buffer keeps the earlier spectrum.
+  dir.write("ZERO.SPC", spc_file(1, 0.0f, 1.0f, 2.0f, {}));
+  Outcome r = run_program(dir, "k\nA.XY\n2\nX\n0\ny\nZERO.SPC\n5\nB.XY\n2\nn\n");
+  EXPECT_NE(r.out.find(summary("     0", "      1.00", "      2.00")), std::string::npos);
+  EXPECT_EQ(dir.read("B.XY"), "");
+  // 1024.9 reads 1024 points.
+  std::string big = spc_file(1, 1024.9f, 1024.0f, 1.0f, {});
+  for (int i = 0; i < 1024; ++i) big += word(i);
+  dir.write("C.SPC", big);
+  r = convert(dir, "C.SPC", 5, 0);
+  EXPECT_EQ(r.out, one_conversion(summary("  1024", "   1024.00", "      1.00")));
+}
+
+TEST(SpcReader, MoreThanCapacityIsReportedAndNotWritten) {
+  Folder dir;
+  std::string f = spc_file(1, 20000.0f, 20000.0f, 1.0f, {});
+  for (int i = 0; i < 20000; ++i) f += word(i);
+  dir.write("BIG.SPC", f);
+  Outcome r = convert(dir, "BIG.SPC", 5, 2);
+  EXPECT_EQ(r.out, one_conversion(summary(" 20000", "  20000.00", "      1.00") +
+                                  "\r\n  Number of Points exceeds array size 16384\r\n  No output created"));
+  EXPECT_FALSE(dir.exists("OUT"));
+}
+
+TEST(SpcReader, TruncatedFileStopsAtTheFirstMissingPoint) {
+  Folder dir;
+  dir.write("CUT.SPC", spc_file(1, 5.0f, 5.0f, 1.0f, {1, 2, 3}));
+  dir.write("OUT", "keep");
+  Outcome r = convert(dir, "CUT.SPC", 5, 2);
+  EXPECT_EQ(r.err, "\r\nrun-time error F6501: READ(CUT.SPC)\r\n- end of file encountered\r\n");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(dir.read("OUT"), "keep");
+  dir.write("SHORT.SPC", std::string(100, '\0'));
+  r = convert(dir, "SHORT.SPC", 5, 2);
+  EXPECT_EQ(r.err, "\r\nrun-time error F6501: READ(SHORT.SPC)\r\n- end of file encountered\r\n");
+  r = convert(dir, "NONE.SPC", 5, 2);
+  EXPECT_EQ(r.err, "\r\nrun-time error F6501: READ(NONE.SPC)\r\n- end of file encountered\r\n");
+  EXPECT_TRUE(dir.exists("NONE.SPC"));
+}
+
+TEST(SpcReader, CountThatCannotBeConvertedIsInvalid) {
+  Folder dir;
+  dir.write("NAN.SPC", spc_file(1, std::nanf(""), 1.0f, 2.0f, {}));
+  Outcome r = convert(dir, "NAN.SPC", 5, 2);
+  EXPECT_EQ(r.err, "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n");
+  EXPECT_EQ(r.code, 129);
+  dir.write("HUGE.SPC", spc_file(1, 1e19f, 1.0f, 2.0f, {}));
+  EXPECT_EQ(convert(dir, "HUGE.SPC", 5, 2).code, 129);
+}
+
+TEST(SpcReader, OrdinateBeyondSinglePrecisionIsOverflow) {
+  Folder dir;
+  dir.write("OVER.SPC", spc_file(200, 1.0f, 1.0f, 1.0f, {1 << 30}));
+  Outcome r = convert(dir, "OVER.SPC", 5, 2);
+  EXPECT_EQ(r.err, "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n");
+  EXPECT_EQ(r.code, 132);
+}
+
+TEST(SpcReader, OpenFailureStopsWithTheReadersMessage) {
+  Folder dir;
+  Outcome r = convert(dir, "LPT1", 5, 2);
+  EXPECT_EQ(r.out, one_conversion("").substr(0, one_conversion("").size() - kRepeat.size() - kEnd.size()) +
+                       "\r\nERROR OPENING SPECTRA-CALC FILE IN RSPC77\r\n\r\n");
+  EXPECT_EQ(r.code, 1);
+  dir.write("IN.XY", "1 1\n");
+  r = convert(dir, "IN.XY", 2, 5, "NODIR/X.SPC", "m");
+  EXPECT_NE(r.out.find("\r\nERROR OPENING SPECTRA-CALC FILE IN WSPC77\r\n\r\n"), std::string::npos);
+  EXPECT_EQ(r.code, 1);
+}
+
+std::string read_text(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+TEST(SpcReader, RealFileMatchesTheOtherSoftwaresReading) {
+  Folder dir;
+  dir.write("DOERNER.SPC", read_text(std::string(SPCCONV_TEST_DATA) + "/doerner.spc"));
+  Outcome r = convert(dir, "DOERNER.SPC", 5, 2);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, one_conversion(summary("  1602", "    100.00", "   1800.00")));
+  std::istringstream ref(read_text(std::string(SPCCONV_TEST_DATA) + "/doerner.reference.tsv"));
+  std::istringstream out(dir.read("OUT"));
+  int n = 0;
+  for (double rx, ry, x, y; ref >> rx >> ry; ++n) {
+    ASSERT_TRUE(out >> x >> y) << n;
+    EXPECT_NEAR(x, rx, 0.0005 + 1e-6 * std::fabs(rx)) << n;  // F9.3 shows three decimals
+    EXPECT_NEAR(y, ry, 5e-7 * std::fabs(ry) + 1e-30) << n;    // E14.7 shows seven digits
+  }
+  EXPECT_EQ(n, 1602);
+}
+
+TEST(SpcReader, MultiSpectrumFileGivesItsFirstSpectrum) {
+  Folder dir;
+  dir.write("M_ORDZ.SPC", read_text(std::string(SPCCONV_TEST_DATA) + "/m_ordz.spc"));
+  Outcome r = convert(dir, "M_ORDZ.SPC", 5, 2);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("Number of Data Points =    857"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace spcconv_test
