@@ -149,6 +149,27 @@ constexpr long double kPow10L[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6
                                    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
                                    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 
+// m * 10^e10 in binary32 through a double quotient or product, when that is
+// provably the value that the extended-precision route gives: the double lies
+// more than one of its units away from every binary32 midpoint, so no
+// rounding to 53 or to 64 bits can move the result across one. False when
+// the caller must take the extended route.
+bool fast_double_route(std::uint64_t m, std::int64_t e10, float& out) {
+  static constexpr double kPow10D[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (m > (std::uint64_t{1} << 53) || e10 < -22 || e10 > 22) return false;
+  double d = static_cast<double>(m);
+  d = e10 < 0 ? d / kPow10D[-e10] : d * kPow10D[e10];
+  if (!(d >= static_cast<double>(FLT_MIN) && d < static_cast<double>(FLT_MAX) * (1.0 - 0x1p-30))) return false;
+  std::uint64_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  std::uint64_t low = bits & ((std::uint64_t{1} << 29) - 1);  // below the binary32 precision
+  std::uint64_t mid = std::uint64_t{1} << 28;
+  if (low + 1 >= mid && low <= mid + 1) return false;  // within one unit of a midpoint
+  out = static_cast<float>(d);
+  return true;
+}
+
 }  // namespace
 
 LeadingDigits leading_digits(float v) {
@@ -170,6 +191,11 @@ LeadingDigits leading_digits(float v) {
 }
 
 int decimal_to_float(bool negative, std::uint64_t m, std::int64_t e10, float& out) {
+  float f;
+  if (fast_double_route(m, e10, f)) {
+    out = negative ? -f : f;
+    return kOk;
+  }
   long double x;
   if (m == 0 || e10 < -70) {
     x = 0.0L;  // below every binary32 value even with 19 digits
@@ -184,7 +210,7 @@ int decimal_to_float(bool negative, std::uint64_t m, std::int64_t e10, float& ou
     x = round_to_extended(m, e10);
   }
   if (x > static_cast<long double>(FLT_MAX)) return kErrRealOutOfRange;
-  float f = static_cast<float>(x);
+  f = static_cast<float>(x);
   out = negative ? -f : f;
   return kOk;
 }

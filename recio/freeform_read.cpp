@@ -1,6 +1,7 @@
 #include "recio/freeform_read.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "recio/program_end.h"
@@ -11,9 +12,14 @@ namespace {
 
 constexpr std::size_t kMaxQuoted = 1024;  // longer than any text item
 
-bool ends_plain(char c) {
-  return c == ' ' || c == '\t' || c == ',' || c == '/' || c == '*' || c == '\r' || c == '\n';
-}
+// The characters that end an unquoted value (or make it a repeat count).
+constexpr auto kEndsPlain = [] {
+  std::array<bool, 256> t{};
+  for (unsigned char c : {' ', '\t', ',', '/', '*', '\r', '\n'}) t[c] = true;
+  return t;
+}();
+
+bool ends_plain(char c) { return kEndsPlain[static_cast<unsigned char>(c)]; }
 
 bool is_separator(int c) {
   return c == RecordReader::kEndOfRecord || c == ' ' || c == '\t' || c == ',' || c == '/';
@@ -57,6 +63,10 @@ ReadResult FreeFormReader::run(std::span<const Target> items) {
 int FreeFormReader::find_value(ItemKind k) {
   int c;
   for (;;) {
+    const char* p = r_.pos();
+    const char* e = r_.window_end();
+    while (p < e && (*p == ' ' || *p == '\t')) ++p;
+    r_.set_pos(p);
     c = r_.peek();
     if (c == RecordReader::kEndOfRecord) {
       r_.end_record();
@@ -90,7 +100,7 @@ int FreeFormReader::find_value(ItemKind k) {
   if (r_.peek() == '*') {
     r_.advance();
     std::int32_t count = 0;
-    int e = value_.empty() ? kErrInvalidInteger : parse_integer(value_, count);
+    int e = text_.empty() ? kErrInvalidInteger : parse_integer(text_, count);
     if (e == kErrIntegerOverflow) return kErrRepeatCount;
     if (e != kOk) return kErrInvalidInteger;
     if (count < 1 || count > 65535) return kErrRepeatCount;
@@ -109,21 +119,33 @@ int FreeFormReader::find_value(ItemKind k) {
   return take_separator();
 }
 
-// Collects an unquoted value up to its separator (or an asterisk) into value_.
-// Fails when it grows beyond the 260 characters that a value may have.
+// Finds an unquoted value up to its separator (or an asterisk). A value that
+// ends inside the reader's window is used where it stands; one that crosses
+// windows is collected into value_. Fails beyond the 260 characters that a
+// value may have.
 int FreeFormReader::collect_plain() {
-  value_.clear();
-  for (;;) {
-    const char* p = r_.pos();
-    const char* e = r_.window_end();
-    const char* q = p;
+  const char* p = r_.pos();
+  const char* e = r_.window_end();
+  const char* q = p;
+  while (q < e && !ends_plain(*q)) ++q;
+  r_.set_pos(q);
+  if (q < e) {
+    text_ = std::string_view(p, static_cast<std::size_t>(q - p));
+    return text_.size() > kMaxValue ? kErrInvalidReal : kOk;
+  }
+  value_.assign(p, static_cast<std::size_t>(q - p));
+  while (r_.peek() != RecordReader::kEndOfRecord) {  // refilled: the value goes on
+    p = r_.pos();
+    e = r_.window_end();
+    q = p;
     while (q < e && !ends_plain(*q)) ++q;
     value_.append(p, static_cast<std::size_t>(q - p));
     r_.set_pos(q);
     if (value_.size() > kMaxValue) return kErrInvalidReal;
-    if (q < e) return kOk;
-    if (r_.peek() == RecordReader::kEndOfRecord) return kOk;  // refilled, or the record ended
+    if (q < e) break;
   }
+  text_ = value_;
+  return value_.size() > kMaxValue ? kErrInvalidReal : kOk;
 }
 
 // A quoted text: up to the closing apostrophe, two apostrophes standing for
@@ -147,6 +169,7 @@ int FreeFormReader::read_quoted() {
     }
     if (value_.size() < kMaxQuoted) value_.push_back(static_cast<char>(c));
   }
+  text_ = value_;
   kind_ = Kind::Quoted;
   // Whatever follows the closing apostrophe is its separator.
   int c = r_.peek();
@@ -180,22 +203,22 @@ int FreeFormReader::store(const Target& t, bool& stored) const {
     case ItemKind::Integer: {
       if (kind_ == Kind::Quoted) return kErrQuotedForNumber;
       std::int32_t v;
-      if (int e = parse_integer(value_, v)) return e;
+      if (int e = parse_integer(text_, v)) return e;
       t.integer() = v;
       break;
     }
     case ItemKind::Real: {
       if (kind_ == Kind::Quoted) return kErrQuotedForNumber;
       float v;
-      if (int e = parse_real(value_, v)) return e;
+      if (int e = parse_real(text_, v)) return e;
       t.real() = v;
       break;
     }
     case ItemKind::Text: {
       if (kind_ == Kind::Plain) return kErrTextWithoutApostrophes;
-      if (value_.empty()) return kOk;  // '' leaves the item as it was
-      std::size_t n = std::min(value_.size(), t.len);
-      std::memcpy(t.chars(), value_.data(), n);
+      if (text_.empty()) return kOk;  // '' leaves the item as it was
+      std::size_t n = std::min(text_.size(), t.len);
+      std::memcpy(t.chars(), text_.data(), n);
       std::memset(t.chars() + n, ' ', t.len - n);
       break;
     }

@@ -5,6 +5,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "recio/items.h"
 #include "recio/read.h"
@@ -36,7 +37,8 @@ class FreeFormReader {
   Sep sep_ = Sep::Comma;  // what ended the previous value (a comma before the first)
   bool slash_ = false;
   Kind kind_ = Kind::Plain;
-  std::string value_;  // the current value's text (plain or quoted)
+  std::string value_;      // a value's text when it had to be collected
+  std::string_view text_;  // the current value's text: in the record, or value_
   int repeat_left_ = 0;
 };
 

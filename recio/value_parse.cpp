@@ -55,25 +55,26 @@ int parse_real(std::string_view s, float& out, int implied_decimals) {
   int significant = 0;
   std::int64_t e10 = 0;
   bool point = false, digits = false;
-  for (; i < n; ++i) {
-    char c = s[i];
-    if (is_digit(c)) {
-      digits = true;
-      if (significant < 18) {
-        if (m != 0 || c != '0') {
-          m = m * 10 + static_cast<std::uint64_t>(c - '0');
-          ++significant;
-        }
-        if (point) --e10;
-      } else if (!point) {
-        ++e10;  // digits beyond the 18th only place the point
+  // Up to 18 significant digits go into m; later ones only place the point.
+  auto digit = [&](char c, bool fraction) {
+    if (significant < 18) {
+      if (m != 0 || c != '0') {
+        m = m * 10 + static_cast<std::uint64_t>(c - '0');
+        ++significant;
       }
-    } else if (c == '.') {
-      if (point) return digits ? kErrInvalidReal : kErrTwoDecimalPoints;
-      point = true;
-    } else {
-      break;
+      if (fraction) --e10;
+    } else if (!fraction) {
+      ++e10;
     }
+  };
+  for (; i < n && is_digit(s[i]); ++i) digit(s[i], false);
+  digits = i > (negative || (n > 0 && s[0] == '+') ? 1u : 0u);
+  if (i < n && s[i] == '.') {
+    point = true;
+    std::size_t first = ++i;
+    for (; i < n && is_digit(s[i]); ++i) digit(s[i], true);
+    digits = digits || i > first;
+    if (i < n && s[i] == '.') return digits ? kErrInvalidReal : kErrTwoDecimalPoints;
   }
   if (i < n) {
     char c = s[i];

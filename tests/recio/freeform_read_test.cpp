@@ -70,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RealsCase{"2*3*4", {kOld}, kErrSecondAsterisk}, RealsCase{"1E39", {kOld}, kErrRealOutOfRange},
                       RealsCase{"3.4028236E38", {kOld}, kErrRealOutOfRange},
                       RealsCase{"3.4028234E38", {3.4028234E38f}}, RealsCase{"1E-50", {0.0f}},
-                      RealsCase{"-1E-50", {-0.0f}}, RealsCase{"1.4E-45", {1.4E-45f}}));
+                      RealsCase{"-1E-50", {-0.0f}}, RealsCase{"1.4E-45", {1.4E-45f}},
+                      // Exact binary32 midpoints go to the even neighbour.
+                      RealsCase{"16777217", {16777216.0f}}, RealsCase{"16777219", {16777220.0f}},
+                      RealsCase{"1.00000005960464477539", {1.0f}}));
 
 TEST(FreeFormRead, NextReadBeginsOnTheFollowingLine) {
   Reader rd("4000.0 3000.0\n2.0\n");

@@ -1,0 +1,156 @@
+// Field editing and free-form reading, each against the C library routine
+// that does the nearest job on the same values.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "recio/field_edit.h"
+#include "recio/freeform_read.h"
+#include "recio/record_reader.h"
+
+namespace {
+
+std::vector<float> ordinates() {
+  std::mt19937 rng(1);
+  std::uniform_real_distribution<float> e(-5.0f, 5.0f);
+  std::vector<float> v(16384);
+  for (float& x : v) x = std::pow(10.0f, e(rng)) * ((rng() & 1) ? 1.0f : -1.0f);
+  return v;
+}
+
+std::vector<float> abscissae() {
+  std::vector<float> v(16384);
+  for (std::size_t i = 0; i < v.size(); ++i) v[i] = 4000.0f - 0.2197f * static_cast<float>(i);
+  return v;
+}
+
+void BM_EditE14_7(benchmark::State& st) {
+  auto v = ordinates();
+  char out[16];
+  for (auto _ : st) {
+    for (float x : v) {
+      recio::edit_exponent(out, 14, 7, x);
+      benchmark::DoNotOptimize(out);
+    }
+  }
+  st.SetItemsProcessed(st.iterations() * static_cast<std::int64_t>(v.size()));
+}
+
+void BM_SnprintfE14_6(benchmark::State& st) {
+  auto v = ordinates();
+  char out[32];
+  for (auto _ : st) {
+    for (float x : v) {
+      std::snprintf(out, sizeof out, "%14.6E", static_cast<double>(x));
+      benchmark::DoNotOptimize(out);
+    }
+  }
+  st.SetItemsProcessed(st.iterations() * static_cast<std::int64_t>(v.size()));
+}
+
+void BM_EditF9_3(benchmark::State& st) {
+  auto v = abscissae();
+  char out[16];
+  for (auto _ : st) {
+    for (float x : v) {
+      recio::edit_fixed(out, 9, 3, x);
+      benchmark::DoNotOptimize(out);
+    }
+  }
+  st.SetItemsProcessed(st.iterations() * static_cast<std::int64_t>(v.size()));
+}
+
+void BM_SnprintfF9_3(benchmark::State& st) {
+  auto v = abscissae();
+  char out[32];
+  for (auto _ : st) {
+    for (float x : v) {
+      std::snprintf(out, sizeof out, "%9.3f", static_cast<double>(x));
+      benchmark::DoNotOptimize(out);
+    }
+  }
+  st.SetItemsProcessed(st.iterations() * static_cast<std::int64_t>(v.size()));
+}
+
+// The text of a 16384-line XY file as the XY writer makes it.
+std::string xy_text() {
+  auto x = abscissae();
+  auto y = ordinates();
+  std::string s;
+  char a[10], b[15];
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    recio::edit_fixed(a, 9, 3, x[i]);
+    recio::edit_exponent(b, 14, 7, y[i]);
+    s.append(" ").append(a, 9).append("  ").append(b, 14).append("\r\n");
+  }
+  return s;
+}
+
+// The file's bytes in 1024-byte windows, as the file buffer hands them out.
+class MemorySource : public recio::ByteSource {
+ public:
+  explicit MemorySource(const std::string& s) : s_(s) {}
+  int fill(const char*& begin, const char*& end) override {
+    if (pos_ >= s_.size()) return recio::kEndOfFile;
+    std::size_t n = std::min<std::size_t>(1024, s_.size() - pos_);
+    begin = s_.data() + pos_;
+    end = begin + n;
+    pos_ += n;
+    return recio::kOk;
+  }
+  void rewind() { pos_ = 0; }
+
+ private:
+  const std::string& s_;
+  std::size_t pos_ = 0;
+};
+
+void BM_FreeFormReadXY(benchmark::State& st) {
+  std::string text = xy_text();
+  std::vector<float> x(16384), y(16384);
+  for (auto _ : st) {
+    MemorySource src(text);
+    recio::RecordReader r(&src, "BENCH.XY");
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      recio::Target items[] = {x[i], y[i]};
+      recio::FreeFormReader(r).run(items);
+      r.end_record();
+    }
+    benchmark::DoNotOptimize(x.data());
+  }
+  st.SetItemsProcessed(st.iterations() * 2 * 16384);
+  st.SetBytesProcessed(st.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
+void BM_StrtofXY(benchmark::State& st) {
+  std::string text = xy_text();
+  std::vector<float> x(16384), y(16384);
+  for (auto _ : st) {
+    const char* p = text.c_str();
+    char* end = nullptr;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      x[i] = std::strtof(p, &end);
+      y[i] = std::strtof(end, &end);
+      p = end;
+    }
+    benchmark::DoNotOptimize(x.data());
+  }
+  st.SetItemsProcessed(st.iterations() * 2 * 16384);
+  st.SetBytesProcessed(st.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
+BENCHMARK(BM_EditE14_7);
+BENCHMARK(BM_SnprintfE14_6);
+BENCHMARK(BM_EditF9_3);
+BENCHMARK(BM_SnprintfF9_3);
+BENCHMARK(BM_FreeFormReadXY);
+BENCHMARK(BM_StrtofXY);
+
+}  // namespace
+
+BENCHMARK_MAIN();
