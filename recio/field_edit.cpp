@@ -15,42 +15,45 @@ constexpr int kMaxSignificant = 7;
 // decimal exponent p, so that the shown value is 0.D1..Dn x 10^p; later
 // positions are zeros. n == 0 means the shown value is zero.
 struct Shown {
-  std::uint32_t digits = 0;
+  char d[kMaxSignificant + 1] = {};  // D1..Dn as characters
   int n = 0;
   int p = 0;
   bool negative = false;
 
   // The digit at significant position j (1-based); 0 outside D1..Dn.
-  int digit(int j) const { return (j < 1 || j > n) ? 0 : static_cast<int>(digits / kPow10[n - j] % 10); }
+  char digit(int j) const { return (j < 1 || j > n) ? '0' : d[j - 1]; }
+  void set_digits(std::uint32_t v) {
+    for (int i = n - 1; i >= 0; --i, v /= 10) d[i] = static_cast<char>('0' + v % 10);
+  }
 };
 
 // Rounds the exact value of v to the significant digits that a field asks for,
 // half away from zero: the digit after the last kept one decides. `wanted`
 // gives the number of digits for a decimal exponent p.
+// (Filled in place: copying the digit bytes out as one wide value would stall.)
 template <class Wanted>
-Shown round_value(float v, Wanted wanted) {
-  Shown s;
-  if (v == 0.0f) return s;  // zero and negative zero alike: no sign
+void round_value(float v, Wanted wanted, Shown& s) {
+  if (v == 0.0f) return;  // zero and negative zero alike: no sign
   LeadingDigits ld = leading_digits(v);
   int n = wanted(ld.p);
   if (n > kMaxSignificant) n = kMaxSignificant;
-  if (n < 0) return s;
+  if (n < 0) return;
   std::uint32_t kept = ld.digits / kPow10[8 - n];
   std::uint32_t next = ld.digits / kPow10[7 - n] % 10;
-  s.p = ld.p;
-  s.n = n;
+  int p = ld.p;
   if (next >= 5) {
     ++kept;
     if (kept == kPow10[n]) {  // 9.99 -> 10.0: one digit more in front
       kept = n == 0 ? 1 : kPow10[n - 1];
-      ++s.p;
-      if (n == 0) s.n = 1;
+      ++p;
+      if (n == 0) n = 1;
     }
   }
-  if (kept == 0) return Shown{};
-  s.digits = kept;
+  if (kept == 0) return;  // shown as zero
+  s.n = n;
+  s.p = p;
+  s.set_digits(kept);
   s.negative = std::signbit(v);
-  return s;
 }
 
 void fill_stars(char* out, int w) { std::memset(out, '*', static_cast<std::size_t>(w)); }
@@ -81,25 +84,27 @@ void edit_integer(char* out, int w, std::int32_t v) {
 
 void edit_fixed(char* out, int w, int d, float v) {
   if (!std::isfinite(v)) return fill_stars(out, w);
-  Shown s = round_value(v, [d](int p) { return p + d; });
+  Shown s;
+  round_value(v, [d](int p) { return p + d; }, s);
   char buf[320];  // sign, up to 39 integer digits, point, up to 255 decimals
   int len = 0;
   if (s.negative) buf[len++] = '-';
-  for (int j = 1; j <= s.p; ++j) buf[len++] = static_cast<char>('0' + s.digit(j));
+  for (int j = 1; j <= s.p; ++j) buf[len++] = s.digit(j);
   if (s.n == 0 && d == 0) buf[len++] = '0';  // no digit at all otherwise
   buf[len++] = '.';
-  for (int j = s.p + 1; j <= s.p + d; ++j) buf[len++] = static_cast<char>('0' + s.digit(j));
+  for (int j = s.p + 1; j <= s.p + d; ++j) buf[len++] = s.digit(j);
   place(out, w, buf, len);
 }
 
 void edit_exponent(char* out, int w, int d, float v) {
   if (!std::isfinite(v)) return fill_stars(out, w);
-  Shown s = round_value(v, [d](int) { return d; });
+  Shown s;
+  round_value(v, [d](int) { return d; }, s);
   char buf[320];
   int len = 0;
   if (s.negative) buf[len++] = '-';
   buf[len++] = '.';
-  for (int j = 1; j <= d; ++j) buf[len++] = static_cast<char>('0' + s.digit(j));
+  for (int j = 1; j <= d; ++j) buf[len++] = s.digit(j);
   int e = s.n == 0 ? 0 : s.p;
   buf[len++] = 'E';
   buf[len++] = e < 0 ? '-' : '+';
@@ -109,16 +114,10 @@ void edit_exponent(char* out, int w, int d, float v) {
   place(out, w, buf, len);
 }
 
-void edit_text(std::string& out, int w, std::string_view text) {
-  std::size_t len = text.size();
-  if (w == 0 || static_cast<std::size_t>(w) == len) {
-    out.append(text);
-  } else if (static_cast<std::size_t>(w) < len) {
-    out.append(text.substr(0, static_cast<std::size_t>(w)));
-  } else {
-    out.append(static_cast<std::size_t>(w) - len, ' ');
-    out.append(text);
-  }
+void edit_text(RecordText& out, int w, std::string_view text) {
+  std::size_t width = w == 0 ? text.size() : static_cast<std::size_t>(w);
+  if (width > text.size()) out.append(width - text.size(), ' ');
+  out.append(text.substr(0, width));
 }
 
 }  // namespace recio

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "recio/record_text.h"
+
 namespace recio {
 
 // Right-justified decimal integer; w asterisks when it does not fit.
@@ -17,6 +19,6 @@ void edit_fixed(char* out, int w, int d, float v);
 // .D1...Dd followed by E, the exponent's sign and two exponent digits.
 void edit_exponent(char* out, int w, int d, float v);
 // A (w = 0) appends the whole text; Aw cuts it or pads it on the left.
-void edit_text(std::string& out, int w, std::string_view text);
+void edit_text(RecordText& out, int w, std::string_view text);
 
 }  // namespace recio

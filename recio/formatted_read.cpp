@@ -128,7 +128,7 @@ ReadResult read_formatted(int unit, const Layout& layout, std::span<const Target
   RecordReader& r = t.begin_read(unit);
   ReadResult res = run_layout(r, layout, items);
   t.end_read(unit);
-  return settle_read(res, on, t.name_of(unit));
+  return res.status == kOk ? res : settle_failure(res, on, t.name_of(unit));
 }
 
 ReadResult read_internal(std::string_view text, const Layout& layout, std::span<const Target> items, OnFailure on) {

@@ -44,5 +44,6 @@ inline ReadResult read_internal(std::string_view text, const Layout& layout, std
 // Settles a read's result: returns it where the caller asked to be told,
 // otherwise ends the program with the fatal report naming the unit.
 ReadResult settle_read(ReadResult r, OnFailure on, std::string_view name);
+ReadResult settle_failure(ReadResult r, OnFailure on, std::string_view name);  // r.status != kOk
 
 }  // namespace recio

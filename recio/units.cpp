@@ -61,6 +61,7 @@ void UnitTable::start(int argc, char** argv) {
 
 void UnitTable::start(std::vector<std::string> args, bool stdin_is_device, bool stdout_is_device) {
   for (auto& s : slots_) s.reset();
+  last_found_ = nullptr;
   args_ = std::move(args);
   next_arg_ = 0;
   shared_ = stdin_is_device && stdout_is_device;
@@ -72,8 +73,9 @@ void UnitTable::start(std::vector<std::string> args, bool stdin_is_device, bool 
 }
 
 UnitTable::Connection* UnitTable::find(int unit) const {
+  if (last_found_ && last_found_->unit == unit) return last_found_;
   for (const auto& s : slots_)
-    if (s && s->unit == unit) return s.get();
+    if (s && s->unit == unit) return last_found_ = s.get();
   return nullptr;
 }
 
@@ -162,6 +164,7 @@ int UnitTable::close(int unit, bool want_status) {
   auto slot = std::find_if(slots_.begin(), slots_.end(), [unit](const auto& s) { return s && s->unit == unit; });
   if (slot == slots_.end()) return kOk;
   std::unique_ptr<Connection> c = std::move(*slot);  // the unit is free whatever happens
+  last_found_ = nullptr;
   int e = kOk;
   if (c->device == Device::None) {
     e = c->file.close();

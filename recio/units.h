@@ -76,6 +76,7 @@ class UnitTable {
   ConsoleOutput* output_of(Connection* c);
 
   std::array<std::unique_ptr<Connection>, kMaxUnits> slots_;
+  mutable Connection* last_found_ = nullptr;  // the unit of the previous statement
   std::vector<std::string> args_;
   std::size_t next_arg_ = 0;
   bool shared_ = false;
