@@ -22,6 +22,11 @@ asan:
 
 bench: build
 	./$(BUILD)/bench/recio_bench
+	bench/conversions.sh $(BUILD)/driver/spcconv
+
+# Each fuzz target for FUZZ_SECONDS (default 60) seconds.
+fuzz:
+	fuzz/run.sh
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz

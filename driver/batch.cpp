@@ -6,18 +6,23 @@
 
 namespace driver {
 
-// The job file: a count, then per job the input name, its format code, the
-// output name and its format code (names quoted), and after a job with SPC
-// output its memo line. The file stays open on unit 7 until the stop.
-void run_batch(Session& s) {
-  static constexpr recio::Layout kLine("(A)");
-  static constexpr recio::Layout kCapacity(
-      "(\"   File \",A12,\": Number of Points exceeds array size \",I5,/,\" No output created\")");
-  constexpr int kJobUnit = 7;
+namespace {
+constexpr recio::Layout kLine("(A)");
+}  // namespace
 
+void run_batch(Session& s) {
   recio::write_free(recio::kConsole, {" enter input file name :  "});
   recio::read_formatted(recio::kConsole, kLine, {s.INFILE});
   recio::UnitTable::get().open(kJobUnit, s.INFILE.view(), recio::OpenStatus::Unknown, recio::Form::Text, false);
+  run_jobs(s);
+}
+
+// The job file: a count, then per job the input name, its format code, the
+// output name and its format code (names quoted), and after a job with SPC
+// output its memo line. The file stays open on unit 7 until the stop.
+void run_jobs(Session& s) {
+  static constexpr recio::Layout kCapacity(
+      "(\"   File \",A12,\": Number of Points exceeds array size \",I5,/,\" No output created\")");
   std::int32_t NJOBS = 0;
   recio::read_free(kJobUnit, {NJOBS});
   for (std::int32_t job = 1; job <= NJOBS; ++job) {

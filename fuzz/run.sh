@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs each for FUZZ_SECONDS seconds (default
+# 60), starting from the seeds in fuzz/corpus. Work corpora and findings stay
+# in build-fuzz/run/<target>; a finding is a crash-*, leak-* or timeout-* file
+# there, which the target reproduces when given it as its argument.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build-fuzz
+seconds=${FUZZ_SECONDS:-60}
+command -v clang++ > /dev/null || { echo "make fuzz needs clang (Debian: apt-get install clang libclang-rt-14-dev)"; exit 1; }
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DSPCCONV_FUZZ=ON -DSPCCONV_TESTS=OFF -DSPCCONV_BENCH=OFF > /dev/null
+cmake --build "$build" -j "$(nproc)" > /dev/null
+
+findings=0
+for target in freeform_read column_readers spc_reader field_editor job_file; do
+  work=$build/run/$target
+  mkdir -p "$work/corpus"
+  cp -n "$root/fuzz/corpus/$target/"* "$work/corpus/" 2> /dev/null || true
+  corpus=corpus
+  if [ "$target" = job_file ]; then
+    # The job target makes its folder its root: the corpus is /corpus inside it.
+    if [ "$(id -u)" != 0 ]; then echo "$target: skipped, it needs root to confine the jobs with chroot"; continue; fi
+    corpus=/corpus
+  fi
+  log=$work/fuzz.log
+  (cd "$work" && "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -close_fd_mask=3 -timeout=10 \
+      -rss_limit_mb=2048 "$corpus" > "$log" 2>&1) || true
+  last=$(grep -a -E '^#[0-9]+' "$log" | tail -n 1 || true)
+  found=$(find "$work" -maxdepth 1 -name 'crash-*' -o -maxdepth 1 -name 'leak-*' -o -maxdepth 1 -name 'timeout-*' | wc -l)
+  findings=$((findings + found))
+  printf '%-15s %s; findings: %d\n' "$target" "${last:-no run}" "$found"
+done
+[ "$findings" = 0 ] || { echo "findings are in $build/run/*/"; exit 1; }
