@@ -235,6 +235,12 @@ void UnitTable::end_read(int unit) {
   if (shared_) out_.set_line_open(false);  // the echo of Enter has ended the line
 }
 
+void UnitTable::flush(int unit) {
+  Connection* c = find(unit);
+  int e = (c && c->device == Device::None) ? c->file.flush() : output_of(c)->flush();
+  if (e != kOk) fatal(e, Statement::Write, name_of(unit));
+}
+
 int UnitTable::read_bytes(int unit, void* dst, std::size_t n, bool want_eof) {
   Connection* c = find(unit);
   int r = (c && c->device == Device::None) ? c->file.read_exact(dst, n) : kEndOfFile;

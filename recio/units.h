@@ -49,6 +49,8 @@ class UnitTable {
   // (kEndOfFile, fatal unless want_eof); other failures are fatal.
   int read_bytes(int unit, void* dst, std::size_t n, bool want_eof);
   void write_bytes(int unit, const void* src, std::size_t n);
+  // Writes out what the unit's buffer holds; a failure is fatal, as for a write.
+  void flush(int unit);
 
   // The end of the program: every unit closed, then the console. Failures end
   // in a fatal report when report is set, and are ignored otherwise.

@@ -100,6 +100,9 @@ void WSPC77(std::string_view FNAME, const float Y[], const std::int32_t& NPTS, c
     integer_to_word(recio::real_to_int32(std::ldexp(static_cast<long double>(Y[I - 1]), scale)), b);
     units.write_bytes(IUNIT, b, 4);
   }
+  // The pool's close asks for a status that nobody examines: write the last
+  // buffer out here, so that a full disk stops the program instead of being lost.
+  units.flush(IUNIT);
   PUTCHAN(IUNIT, ISTAT);
 }
 

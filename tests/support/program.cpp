@@ -1,6 +1,7 @@
 #include "tests/support/program.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,7 +61,11 @@ int temp_fd(const std::string& dir, const char* name) {
 
 }  // namespace
 
-Outcome run_program(const Folder& dir, std::string_view stdin_bytes, const std::vector<std::string>& args, bool as_pipe) {
+void open_to_all(const Folder& dir) { ::chmod(dir.path().c_str(), 0777); }
+
+Outcome run_program(const Folder& dir, std::string_view stdin_bytes, const std::vector<std::string>& args,
+                    RunOptions options) {
+  const bool as_pipe = options.as_pipe;
   std::string scratch = std::filesystem::temp_directory_path().string();
   int in_fd = -1, pipe_fds[2] = {-1, -1};
   if (as_pipe) {
@@ -79,6 +84,10 @@ Outcome run_program(const Folder& dir, std::string_view stdin_bytes, const std::
   argv.push_back(nullptr);
   pid_t pid = ::fork();
   if (pid == 0) {
+    if (options.unprivileged && ::geteuid() == 0) {
+      constexpr uid_t kNobody = 65534;
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(125);
+    }
     if (::chdir(dir.path().c_str()) != 0) ::_exit(126);
     ::dup2(as_pipe ? pipe_fds[0] : in_fd, 0);
     ::dup2(out_fd, 1);

@@ -31,10 +31,18 @@ class Folder {
   std::string path_;
 };
 
-// stdin_bytes go to the program's standard input from a file (or, with
-// as_pipe, through a pipe); stdout and stderr are captured separately.
+struct RunOptions {
+  bool as_pipe = false;       // standard input through a pipe instead of a file
+  bool unprivileged = false;  // when the tests run as root, run the program as nobody
+};
+
+// stdin_bytes go to the program's standard input; stdout and stderr are
+// captured separately.
 Outcome run_program(const Folder& dir, std::string_view stdin_bytes, const std::vector<std::string>& args = {},
-                bool as_pipe = false);
+                    RunOptions options = {});
+
+// Lets every user into the folder (for runs as nobody).
+void open_to_all(const Folder& dir);
 
 // The lines a terminal shows for the bytes written to it (CR returns to the
 // start of the line, LF moves down, later characters overwrite earlier ones).
