@@ -114,7 +114,9 @@ TEST(Faults, FailingReadersNeverTouchTheOutput) {
       dir.write("KEEP", "earlier bytes\r\n");
       Outcome r = convert(dir, c.in, c.fin, "KEEP", fout);
       EXPECT_EQ(r.code, 1) << c.in;
-      EXPECT_NE(r.err.find("F" + std::to_string(c.number)), std::string::npos) << c.in << ": " << r.err;
+      std::string code = "F";
+      code += std::to_string(c.number);
+      EXPECT_NE(r.err.find(code), std::string::npos) << c.in << ": " << r.err;
       EXPECT_EQ(dir.read("KEEP"), "earlier bytes\r\n") << c.in << " to " << fout;
     }
   }
