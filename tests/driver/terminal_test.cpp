@@ -2,84 +2,28 @@
 // where the terminal echoes the answers and the program ends the open line
 // before each read.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
-#include "tests/support/program.h"
+#include "tests/support/terminal.h"
 
 namespace spcconv_test {
 namespace {
-
-std::size_t count(const std::string& s, const std::string& what) {
-  std::size_t n = 0;
-  for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
-  return n;
-}
-
-// Reads what the program writes until `want` has appeared `times` times (or a timeout).
-bool read_until(int fd, std::string& screen, const std::string& want, std::size_t times = 1) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (count(screen, want) < times) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 200) <= 0) continue;
-    char buf[4096];
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n <= 0) return false;
-    screen.append(buf, static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 TEST(Terminal, ScreenOfAnInteractiveConversion) {
   Folder dir;
   std::string xy;
   for (int i = 0; i <= 1800; ++i) xy += std::to_string(4000 - 2 * i) + " 0.5\n";
   dir.write("SAMPLE.XY", xy);
-
-  int master = -1;
-  pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    if (::chdir(dir.path().c_str()) != 0) ::_exit(126);
-    std::string bin = binary_path();
-    ::execl(bin.c_str(), bin.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  // Each answer is typed once the program has flushed the prompt before its
-  // read, as a user would type it.
-  struct Step {
-    const char* prompt;
-    std::size_t times;
-    std::string answer;
-  } steps[] = {{"data file (F) ?", 1, "k\n"},  {"input file name (with extension) :  ", 1, "SAMPLE.XY\n"},
-               {"5= SPC", 1, "2\n"},          {"output file name (with extension) :  ", 1, "OUT.XY\n"},
-               {"5= SPC", 2, "2\n"},          {"(Y/n) : ", 1, "n\n"}};
-  std::string screen;
-  for (const Step& s : steps) {
-    ASSERT_TRUE(read_until(master, screen, s.prompt, s.times)) << screen;
-    ASSERT_EQ(::write(master, s.answer.data(), s.answer.size()), static_cast<ssize_t>(s.answer.size()));
-  }
-  read_until(master, screen, "Program ends normally");
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  // Drain what is left.
-  pollfd p{master, POLLIN, 0};
-  while (::poll(&p, 1, 100) > 0) {
-    char buf[4096];
-    ssize_t n = ::read(master, buf, sizeof buf);
-    if (n <= 0) break;
-    screen.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(master);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-
+  TerminalRun run = run_on_terminal(dir, {{"data file (F) ?", 1, "k"},
+                                          {"input file name (with extension) :  ", 1, "SAMPLE.XY"},
+                                          {"5= SPC", 1, "2"},
+                                          {"output file name (with extension) :  ", 1, "OUT.XY"},
+                                          {"5= SPC", 2, "2"},
+                                          {"(Y/n) : ", 1, "n"}});
+  ASSERT_TRUE(run.complete);
+  EXPECT_EQ(run.code, 0);
   std::vector<std::string> want = {"",
                                    " Type 5 input files are limited to 16384 points.",
                                    " No output is produced from larger files",
@@ -119,7 +63,7 @@ TEST(Terminal, ScreenOfAnInteractiveConversion) {
                                    "n",
                                    "Program ends normally",
                                    ""};
-  EXPECT_EQ(screen_lines(screen), want);
+  EXPECT_EQ(run.screen, want);
 }
 
 }  // namespace

@@ -1,0 +1,187 @@
+// The user's guide stays true to the program: every example in README.md is
+// run here, the example files are the ones the guide shows, and every report
+// the program can give is explained.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "recio/errors.h"
+#include "tests/support/program.h"
+#include "tests/support/terminal.h"
+
+namespace spcconv_test {
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kSource = SPCCONV_SOURCE_DIR;
+
+std::string slurp(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    out.push_back(l);
+  }
+  return out;
+}
+
+std::string rstrip(std::string s) {
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+// The fenced block that follows the marker comment.
+std::vector<std::string> block_after(const std::string& readme, const std::string& marker) {
+  std::size_t at = readme.find(marker);
+  EXPECT_NE(at, std::string::npos) << marker;
+  if (at == std::string::npos) return {};
+  std::size_t open = readme.find("```", at);
+  std::size_t body = readme.find('\n', open) + 1;
+  std::size_t close = readme.find("\n```", body);
+  return lines_of(readme.substr(body, close - body + 1));
+}
+
+void copy_examples(const Folder& dir, const std::string& sub = "") {
+  fs::path to = fs::path(dir.path()) / sub;
+  fs::create_directories(to);
+  for (const auto& e : fs::directory_iterator(kSource / "examples")) fs::copy(e.path(), to / e.path().filename());
+}
+
+class Readme : public ::testing::Test {
+ protected:
+  std::string readme = slurp(kSource / "README.md");
+};
+
+TEST_F(Readme, OpensWithTheTwoCommands) {
+  EXPECT_EQ(readme.substr(0, readme.find("```", readme.find("```sh") + 3)),
+            "# spcconv\n\n```sh\nmake run    # build and start the converter\nmake test   # build and run every test\n");
+}
+
+TEST_F(Readme, InteractiveSessionIsTheScreen) {
+  Folder dir;
+  copy_examples(dir);
+  TerminalRun run = run_on_terminal(dir, {{"data file (F) ?", 1, "k"},
+                                          {"input file name (with extension) :  ", 1, "PS.XY"},
+                                          {"5= SPC", 1, "2"},
+                                          {"output file name (with extension) :  ", 1, "NEW.SPC"},
+                                          {"5= SPC", 2, "5"},
+                                          {"Up to 130 characters: ", 1, "Polystyrene film"},
+                                          {"(Y/n) : ", 1, "n"}});
+  ASSERT_TRUE(run.complete);
+  EXPECT_EQ(run.code, 0);
+  std::vector<std::string> screen;
+  for (const std::string& l : run.screen) screen.push_back(rstrip(l));
+  while (!screen.empty() && screen.back().empty()) screen.pop_back();
+  EXPECT_EQ(screen, block_after(readme, "<!-- example: terminal session in examples/ -->"));
+  EXPECT_EQ(dir.read("NEW.SPC").substr(64, 16), "Polystyrene film");
+}
+
+TEST_F(Readme, ShowsTheExampleFilesAsTheyAre) {
+  EXPECT_EQ(block_after(readme, "<!-- file: examples/JOBS.TXT -->"), lines_of(slurp(kSource / "examples/JOBS.TXT")));
+  std::regex head("<!-- head: (\\S+) (\\d+) -->");
+  int heads = 0;
+  for (std::sregex_iterator m(readme.begin(), readme.end(), head), end; m != end; ++m, ++heads) {
+    std::vector<std::string> file = lines_of(slurp(kSource / (*m)[1].str()));
+    file.resize(std::stoul((*m)[2].str()));
+    EXPECT_EQ(block_after(readme, (*m)[0].str()), file) << (*m)[1];
+  }
+  EXPECT_EQ(heads, 3);
+}
+
+TEST_F(Readme, ExampleJobFileConvertsEveryExample) {
+  Folder dir;
+  copy_examples(dir);
+  Outcome r = run_program(dir, "f\nJOBS.TXT\n");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(dir.read("FROMXY.SPC"), dir.read("PS.SPC"));
+  EXPECT_EQ(dir.read("FROMSPC.Y"), dir.read("PS.Y"));
+  EXPECT_EQ(dir.read("FROMY.6XY"), dir.read("PS.6XY"));
+  EXPECT_EQ(dir.read("FROM6XY.XY"), dir.read("PS.XY"));
+}
+
+// Runs a shell command in the folder with spcconv on the PATH.
+int shell(const Folder& dir, const std::string& command, std::string* out = nullptr) {
+  std::string bin_dir = fs::path(binary_path()).parent_path().string();
+  std::string script = dir.file("command.sh");
+  std::ofstream(script) << "cd '" << dir.path() << "' || exit 99\nexport PATH='" << bin_dir << "':\"$PATH\"\n"
+                        << command << "\n";
+  int status = std::system(("bash '" + script + "' > '" + dir.file("command.out") + "' 2>&1").c_str());
+  if (out) *out = dir.read("command.out");
+  return WEXITSTATUS(status);
+}
+
+TEST_F(Readme, PipedAnswersRun) {
+  std::regex piped("`(printf '[^`]*' \\| spcconv)`");
+  int n = 0;
+  for (std::sregex_iterator m(readme.begin(), readme.end(), piped), end; m != end; ++m, ++n) {
+    Folder dir;
+    copy_examples(dir);
+    std::string out;
+    EXPECT_EQ(shell(dir, (*m)[1].str(), &out), 0) << (*m)[1] << "\n" << out;
+    EXPECT_NE(out.find("Program ends normally"), std::string::npos) << (*m)[1];
+  }
+  EXPECT_EQ(n, 2);
+}
+
+TEST_F(Readme, ParallelBatchesCollectTheirExitCodes) {
+  Folder dir;
+  for (const char* b : {"batch-1", "batch-2", "batch-3"}) copy_examples(dir, b);
+  fs::copy(kSource / "examples/run-batch.sh", fs::path(dir.path()) / "run-batch.sh");
+  std::string commands;
+  for (const std::string& l : block_after(readme, "<!-- run: batches in folders batch-1 to batch-3")) commands += l + "\n";
+  std::string out;
+  EXPECT_EQ(shell(dir, commands, &out), 0) << out;
+  EXPECT_EQ(out, "all batches ended normally\n");
+  EXPECT_EQ(dir.read("exit-codes.txt"), "batch-1/ 0\nbatch-2/ 0\nbatch-3/ 0\n");
+  EXPECT_EQ(dir.read("batch-2/FROM6XY.XY"), dir.read("batch-2/PS.XY"));
+  // A failing batch shows its exit code.
+  fs::remove(fs::path(dir.path()) / "batch-3/JOBS.TXT");
+  EXPECT_EQ(shell(dir, commands, &out), 0);
+  EXPECT_EQ(out, "batch-3/ 1\n");
+}
+
+TEST_F(Readme, GnuParallelLineRuns) {
+  std::regex parallel("`(parallel [^`]*)`");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(readme, m, parallel));
+  if (std::system("parallel --version > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "SKIPPED: GNU parallel is not installed, so its line of the guide was not run";
+  Folder dir;
+  for (const char* b : {"batch-1", "batch-2"}) copy_examples(dir, b);
+  fs::copy(kSource / "examples/run-batch.sh", fs::path(dir.path()) / "run-batch.sh");
+  std::string out;
+  EXPECT_EQ(shell(dir, m[1].str(), &out), 0) << out;
+  EXPECT_NE(out.find("batch-2/ 0"), std::string::npos) << out;
+}
+
+TEST_F(Readme, ExplainsEveryReport) {
+  using namespace recio;
+  // The reports a user can meet, with the description the program prints.
+  for (int e : {kErrEndOfFile, kErrReadFailed, kErrConsoleLineTooLong, kErrDiskFull, kErrWriteRefused,
+                kErrPathNotFound, kErrAccessDenied, kErrFileExists, kErrTooManyOpenFiles, kErrInvalidName,
+                kErrTooManyUnits, kErrAlreadyConnected, kErrUnitOutOfRange, kErrIntegerOverflow, kErrInvalidInteger,
+                kErrTwoDecimalPoints, kErrInvalidReal, kErrRealOutOfRange, kErrSecondHash, kErrRadixRange,
+                kErrRepeatCount, kErrSecondAsterisk, kErrQuotedForNumber, kErrTextWithoutApostrophes}) {
+    std::string row = "F";
+    row.append(std::to_string(e)).append(" ").append(describe(e));
+    EXPECT_NE(readme.find(row), std::string::npos) << row;
+  }
+  EXPECT_NE(readme.find(std::string("F6416 ").append(describe(kErrNoSuchDevice))), std::string::npos);
+  for (const char* s : {"F6205", "F6206", "F6207", "F6600", "M6101", "M6103", "M6104", "ERROR OPENING SPECTRA-CALC FILE IN RSPC77",
+                        "NO VALUE GT ZERO"})
+    EXPECT_NE(readme.find(s), std::string::npos) << s;
+}
+
+}  // namespace
+}  // namespace spcconv_test
