@@ -1,5 +1,6 @@
 # The two commands a new user needs: `make run` and `make test`.
 BUILD ?= build
+PREFIX ?= /usr/local
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
@@ -27,6 +28,9 @@ bench: build
 # Each fuzz target for FUZZ_SECONDS (default 60) seconds.
 fuzz:
 	fuzz/run.sh
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz
