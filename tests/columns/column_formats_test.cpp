@@ -190,6 +190,21 @@ TEST(ColumnFormats, MissingYFileIsFatalEndOfFile) {
   EXPECT_TRUE(dir.exists("NONE.Y"));
 }
 
+TEST(ColumnFormats, YHeaderBeyondTheArithmeticIsAFloatingPointReport) {
+  Folder dir;
+  // A count whose truncation does not fit 64 bits is an invalid operation.
+  dir.write("BIG.Y", "1\n2\n1E19\n");
+  Outcome r = convert(dir, "BIG.Y", 1, 2);
+  EXPECT_EQ(r.err, "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n");
+  EXPECT_EQ(r.code, 129);
+  // A spacing too large for single precision overflows when it is stored.
+  dir.write("WIDE.Y", "3E38\n-3E38\n2\n1\n1\n");
+  r = convert(dir, "WIDE.Y", 1, 2);
+  EXPECT_EQ(r.err, "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n");
+  EXPECT_EQ(r.code, 132);
+  EXPECT_FALSE(dir.exists("OUT"));
+}
+
 TEST(ColumnFormats, YAxisIsComputedOnceInExtendedPrecision) {
   // Computed in single precision the twelfth abscissa would print as 1596.866.
   Folder dir;

@@ -134,6 +134,20 @@ TEST(SpcWriter, AllZeroSpectrumStopsAndLeavesTheFileAlone) {
   EXPECT_EQ(dir.read("NEW.SPC"), "");
 }
 
+TEST(SpcWriter, EmptyBufferWritesAHeaderFromTheFirstElements) {
+  Folder dir;
+  dir.write("A.XY", "4000 0.5\n3000 1\n");
+  dir.write("EMPTY.XY", "");
+  // No point read: the header takes X(1) as its last abscissa and the
+  // exponent comes from Y(1) alone; no data follows.
+  Outcome r = run_program(dir, "k\nA.XY\n2\nX\n0\ny\nEMPTY.XY\n2\nE.SPC\n5\nm\nn\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::string f = dir.read("E.SPC");
+  ASSERT_EQ(f.size(), 256u);
+  EXPECT_EQ(f.substr(2, 2), bytes({1, 0}));
+  EXPECT_EQ(f.substr(4, 12), le_float(0.0f) + le_float(4000.0f) + le_float(4000.0f));
+}
+
 TEST(SpcWriter, MemoIsCutTo130Characters) {
   Folder dir;
   std::string memo(140, 'M');
