@@ -4,8 +4,31 @@
 
 #include "recio/fp_policy.h"
 #include "recio/program_end.h"
+#include "recio/units.h"
+#include "spc/unit_pool.h"
 
 namespace spc {
+
+std::int32_t header_value(const std::uint8_t b[4]) {
+  std::uint32_t u = (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[3]} << 8) | b[2];
+  return static_cast<std::int32_t>(u);
+}
+
+void put_header_value(std::int32_t v, std::uint8_t b[4]) {
+  auto u = static_cast<std::uint32_t>(v);
+  b[0] = static_cast<std::uint8_t>(u >> 24);
+  b[1] = static_cast<std::uint8_t>(u >> 16);
+  b[2] = static_cast<std::uint8_t>(u);
+  b[3] = static_cast<std::uint8_t>(u >> 8);
+}
+
+std::int32_t open_on_pool_unit(std::string_view FNAME, std::string_view failure) {
+  std::int32_t IUNIT = 0, ISTAT = 0;
+  GETCHAN(IUNIT, ISTAT);  // the status is not examined: one unit is in use at a time
+  if (recio::UnitTable::get().open(IUNIT, FNAME, recio::OpenStatus::Unknown, recio::Form::Binary, true) != 0)
+    recio::stop(failure, 1);  // the unit is not returned: the run ends here
+  return IUNIT;
+}
 
 std::int32_t word_to_integer(const std::uint8_t b[4]) {
   std::uint32_t u = (std::uint32_t{b[1]} << 24) | (std::uint32_t{b[0]} << 16) | (std::uint32_t{b[3]} << 8) | b[2];

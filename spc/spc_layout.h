@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace spc {
 
@@ -15,6 +16,15 @@ constexpr int kReservedSize = 32;
 constexpr int kCommentSize = 130;
 constexpr int kTailSize = 62;
 constexpr std::uint8_t kOldFormatVersion = 0x4D;
+
+// A 32-bit header value (bytes 0-3 and 16-19): b0 = bits 24-31, b1 = bits
+// 16-23, b2 = bits 0-7, b3 = bits 8-15.
+std::int32_t header_value(const std::uint8_t b[4]);
+void put_header_value(std::int32_t v, std::uint8_t b[4]);
+
+// Takes a unit from the pool and opens the file on it as a byte file (created
+// empty when missing); a failing open stops the program with the message.
+std::int32_t open_on_pool_unit(std::string_view FNAME, std::string_view failure);
 
 // A data word and its integer: b0 = bits 16-23, b1 = bits 24-31, b2 = bits 0-7, b3 = bits 8-15.
 std::int32_t word_to_integer(const std::uint8_t b[4]);

@@ -32,16 +32,12 @@ void RDSPC(std::string_view FNAME, float X[], float Y[], float& XFIRST, float& X
 void RSPC77(std::string_view FNAME, float Y[], std::int32_t& NPTS, float& XFIRST, float& XLAST, std::int32_t& XTYPE,
             std::int32_t& YTYPE, float& RES, recio::Text<130>& CMNT, std::int32_t& ISTAT) {
   recio::UnitTable& units = recio::UnitTable::get();
-  std::int32_t IUNIT = 0;
   ISTAT = 0;
-  GETCHAN(IUNIT, ISTAT);
-  if (units.open(IUNIT, FNAME, recio::OpenStatus::Unknown, recio::Form::Binary, true) != 0)
-    recio::stop("ERROR OPENING SPECTRA-CALC FILE IN RSPC77", 1);
+  const std::int32_t IUNIT = open_on_pool_unit(FNAME, "ERROR OPENING SPECTRA-CALC FILE IN RSPC77");
 
   std::uint8_t first[kFirstGroup];
   units.read_bytes(IUNIT, first, sizeof first, false);
-  std::int32_t head = static_cast<std::int32_t>((std::uint32_t{first[0]} << 24) | (std::uint32_t{first[1]} << 16) |
-                                                (std::uint32_t{first[3]} << 8) | first[2]);
+  const std::int32_t head = header_value(first);
   float count;
   std::memcpy(&count, first + 4, 4);
   std::memcpy(&XFIRST, first + 8, 4);
@@ -53,8 +49,7 @@ void RSPC77(std::string_view FNAME, float Y[], std::int32_t& NPTS, float& XFIRST
 
   std::uint8_t types[4];
   units.read_bytes(IUNIT, types, sizeof types, false);
-  std::int32_t packed = static_cast<std::int32_t>((std::uint32_t{types[0]} << 24) | (std::uint32_t{types[1]} << 16) |
-                                                  (std::uint32_t{types[3]} << 8) | types[2]);
+  const std::int32_t packed = header_value(types);
   std::int32_t high = 0, year = 0, unused1 = 0, unused2 = 0;
   SPLIT2(packed, high, year);
   SPLIT4(high, unused1, unused2, XTYPE, YTYPE);

@@ -11,19 +11,6 @@
 #include "spc/unit_pool.h"
 
 namespace spc {
-namespace {
-
-// A 32-bit header value as the file holds it: bits 24-31, 16-23, 0-7, 8-15.
-void put_header_value(std::int32_t value, std::uint8_t out[4]) {
-  auto u = static_cast<std::uint32_t>(value);
-  out[0] = static_cast<std::uint8_t>(u >> 24);
-  out[1] = static_cast<std::uint8_t>(u >> 16);
-  out[2] = static_cast<std::uint8_t>(u);
-  out[3] = static_cast<std::uint8_t>(u >> 8);
-}
-
-}  // namespace
-
 void WRSPC(std::string_view FNAME, const float X[], const float Y[], const std::int32_t& NPTS,
            const recio::Text<130>& MEMO) {
   const float RES = 0.0f;
@@ -55,11 +42,8 @@ void WSPC77(std::string_view FNAME, const float Y[], const std::int32_t& NPTS, c
             const std::int32_t& XTYPE, const std::int32_t& YTYPE, const float& RES, const recio::Text<130>& MEMO,
             std::int32_t& ISTAT) {
   recio::UnitTable& units = recio::UnitTable::get();
-  std::int32_t IUNIT = 0;
   ISTAT = 0;
-  GETCHAN(IUNIT, ISTAT);
-  if (units.open(IUNIT, FNAME, recio::OpenStatus::Unknown, recio::Form::Binary, true) != 0)
-    recio::stop("ERROR OPENING SPECTRA-CALC FILE IN WSPC77", 1);
+  const std::int32_t IUNIT = open_on_pool_unit(FNAME, "ERROR OPENING SPECTRA-CALC FILE IN WSPC77");
 
   float YMAX = 0.0f, YMIN = 0.0f;
   MAXMIN(Y, 1, NPTS, YMAX, YMIN);
