@@ -47,7 +47,9 @@ float scaled_ordinate(std::int32_t v, std::int32_t iexp) {
   int k = iexp - 32;
   if (v == 0 || k < -400) return v < 0 ? -0.0f : 0.0f;  // far below the smallest binary32 value
   if (k > 200) recio::math_fatal(recio::MathCondition::Overflow);
-  // |V| < 2^31, so the product is exact with a 64-bit significand.
+  // |V| < 2^31, so the product is exact with a 64-bit significand; below
+  // 2^127 its rounding cannot overflow, and only larger scales need the check.
+  if (k <= 96) return static_cast<float>(std::ldexp(static_cast<long double>(v), k));
   recio::fp_clear();
   float y = static_cast<float>(std::ldexp(static_cast<long double>(v), k));
   recio::fp_check();
