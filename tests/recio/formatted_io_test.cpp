@@ -1,0 +1,104 @@
+// Records of free-form output, the kind check of formatted output, and
+// formatted input of A and F fields (the SPC resolution text).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "recio/read.h"
+#include "recio/units.h"
+#include "recio/write.h"
+
+namespace recio {
+namespace {
+
+// The records that free-form writes put into a file, one string each.
+std::vector<std::string> free_records(std::initializer_list<std::initializer_list<Value>> writes) {
+  std::string path = (std::filesystem::temp_directory_path() / ("free-" + std::to_string(::getpid()))).string();
+  UnitTable& t = UnitTable::get();
+  t.start({}, false, false);
+  EXPECT_EQ(t.open(8, path, OpenStatus::Unknown, Form::Text, true), 0);
+  for (auto items : writes) write_free(8, items);
+  t.close(8, false);
+  std::ifstream f(path, std::ios::binary);
+  std::vector<std::string> out;
+  for (std::string l; std::getline(f, l);) out.push_back(l.substr(0, l.size() - 1));  // without CR
+  std::filesystem::remove(path);
+  return out;
+}
+
+TEST(FreeFormWrite, Records) {
+  std::string seventy_nine(79, 'x'), seventy_five(75, 'y');
+  std::string_view t79 = seventy_nine, t75 = seventy_five;
+  EXPECT_EQ(free_records({{" The program does not yet handle type 4 input files"},
+                          {"  ", "K", " entered"},
+                          {"PUTCHAN:  UNIT ", 9, " WAS NOT OPEN. "},
+                          {},
+                          {t79},
+                          {1, -2},
+                          {t75, 123}}),
+            (std::vector<std::string>{"  The program does not yet handle type 4 input files",
+                                      "   K entered",
+                                      " PUTCHAN:  UNIT           9 WAS NOT OPEN. ",
+                                      " ",
+                                      " " + seventy_nine,
+                                      " ",
+                                      "           1          -2",
+                                      " " + std::string(75, 'y'),
+                                      "        123"}));
+}
+
+TEST(FormattedWrite, ItemOfTheWrongKindIsFatal) {
+  static constexpr Layout kF("(F9.3)");
+  static constexpr Layout kI("(I5)");
+  static constexpr Layout kA("(A)");
+  std::vector<char> buf(20);
+  std::span<char> text(buf.data(), buf.size());
+  EXPECT_EXIT(write_internal(text, kF, {5}), ::testing::ExitedWithCode(1), "F6207: WRITE\\(internal\\)");
+  EXPECT_EXIT(write_internal(text, kI, {1.5f}), ::testing::ExitedWithCode(1), "F6206");
+  EXPECT_EXIT(write_internal(text, kI, {"text"}), ::testing::ExitedWithCode(1), "F6205");
+  std::string long_text(30, 'z');
+  EXPECT_EXIT(write_internal(text, kA, {std::string_view(long_text)}), ::testing::ExitedWithCode(1), "F6600");
+}
+
+TEST(FormattedRead, ResolutionTextUnderF41) {
+  static constexpr Layout kRes("(F4.1,I1)");
+  struct Case {
+    std::string text;
+    float want;
+    int status;
+  } cases[] = {{"  .00   ", 0.0f, kOk},   {"        ", 0.0f, kOk},  {"  40    ", 4.0f, kOk},
+               {" 4.00   ", 4.0f, kOk},   {"16.0    ", 16.0f, kOk}, {"-1.5    ", -1.5f, kOk},
+               {" 5,9    ", 0.5f, kOk},   {std::string("\0\0\0\0    ", 8), -7.0f, kErrInvalidReal},
+               {"8. cm-1", -7.0f, kErrInvalidReal}};
+  for (const Case& c : cases) {
+    float v = -7.0f;
+    ReadResult r = read_internal(c.text, kRes, {v}, OnFailure::ReportAll);
+    EXPECT_EQ(r.status, c.status) << c.text;
+    EXPECT_EQ(v, c.want) << c.text;
+  }
+}
+
+TEST(FormattedRead, TextFields) {
+  static constexpr Layout kLine("(A)");
+  static constexpr Layout kOne("(A1)");
+  static constexpr Layout kWide("(A5)");
+  Text<12> name;
+  EXPECT_EQ(read_internal("", kLine, {name}).status, kOk);
+  EXPECT_EQ(name.view(), std::string(12, ' '));
+  read_internal("ABCDEFGHIJKLMNOP", kLine, {name});
+  EXPECT_EQ(name.view(), "ABCDEFGHIJKL");
+  Text<1> a;
+  read_internal(" k", kOne, {a});
+  EXPECT_EQ(a.view(), " ");
+  Text<3> three;
+  read_internal("12345", kWide, {three});  // A5 into 3 characters skips two first
+  EXPECT_EQ(three.view(), "345");
+  float f = 0;
+  EXPECT_EQ(read_internal("x", kLine, {f}, OnFailure::ReportAll).status, kErrRealUnderNonFE);
+}
+
+}  // namespace
+}  // namespace recio
