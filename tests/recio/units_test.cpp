@@ -135,14 +135,17 @@ TEST_F(UnitsTest, NullDeviceDiscardsAndReadsEndOfFile) {
 }
 
 TEST_F(UnitsTest, ReadOnlyFileOpensAndRefusesTheFirstWrite) {
-  if (::geteuid() == 0) GTEST_SKIP() << "SKIPPED: running as root, a read-only file is still writable; "
-                                         "the end-to-end fault tests check this as an unprivileged user";
   put("RO.TXT", "keep\r\n");
   ::chmod(path("RO.TXT").c_str(), 0444);
-  UnitTable& t = UnitTable::get();
-  ASSERT_EQ(t.open(6, path("RO.TXT"), OpenStatus::Unknown, Form::Text, true), 0);
-  EXPECT_EXIT(t.write_record(6, "x"), ::testing::ExitedWithCode(1), "F6421: WRITE\\(.*RO.TXT\\)");
-  t.close(6, false);
+  ::chmod(dir_.c_str(), 0777);
+  auto open_and_write = [&] {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);  // root could still write
+    UnitTable& t = UnitTable::get();
+    if (t.open(6, path("RO.TXT"), OpenStatus::Unknown, Form::Text, true) != 0) std::_Exit(4);
+    t.write_record(6, "x");
+    std::_Exit(5);
+  };
+  EXPECT_EXIT(open_and_write(), ::testing::ExitedWithCode(1), "F6421: WRITE\\(.*RO.TXT\\)");
   EXPECT_EQ(get("RO.TXT"), "keep\r\n");
 }
 
