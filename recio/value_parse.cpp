@@ -51,30 +51,41 @@ int parse_real(std::string_view s, float& out, int implied_decimals) {
   std::size_t i = 0, n = s.size();
   bool negative = false;
   if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  std::uint64_t m = 0;
-  int significant = 0;
-  std::int64_t e10 = 0;
-  bool point = false, digits = false;
-  // Up to 18 significant digits go into m; later ones only place the point.
-  auto digit = [&](char c, bool fraction) {
-    if (significant < 18) {
-      if (m != 0 || c != '0') {
-        m = m * 10 + static_cast<std::uint64_t>(c - '0');
-        ++significant;
-      }
-      if (fraction) --e10;
-    } else if (!fraction) {
-      ++e10;
-    }
-  };
-  for (; i < n && is_digit(s[i]); ++i) digit(s[i], false);
-  digits = i > (negative || (n > 0 && s[0] == '+') ? 1u : 0u);
+  // The mantissa: a run of digits, then optionally a point and another run.
+  const std::size_t int_begin = i;
+  while (i < n && is_digit(s[i])) ++i;
+  const std::size_t int_end = i;
+  std::size_t frac_begin = i, frac_end = i;
+  bool point = false;
   if (i < n && s[i] == '.') {
     point = true;
-    std::size_t first = ++i;
-    for (; i < n && is_digit(s[i]); ++i) digit(s[i], true);
-    digits = digits || i > first;
-    if (i < n && s[i] == '.') return digits ? kErrInvalidReal : kErrTwoDecimalPoints;
+    frac_begin = ++i;
+    while (i < n && is_digit(s[i])) ++i;
+    frac_end = i;
+    if (i < n && s[i] == '.') return int_end > int_begin || frac_end > frac_begin ? kErrInvalidReal : kErrTwoDecimalPoints;
+  }
+  std::uint64_t m = 0;
+  std::int64_t e10 = -static_cast<std::int64_t>(frac_end - frac_begin);
+  if ((int_end - int_begin) + (frac_end - frac_begin) <= 18) {
+    for (std::size_t k = int_begin; k < int_end; ++k) m = m * 10 + static_cast<std::uint64_t>(s[k] - '0');
+    for (std::size_t k = frac_begin; k < frac_end; ++k) m = m * 10 + static_cast<std::uint64_t>(s[k] - '0');
+  } else {
+    // At most 18 significant digits go into m; later ones only place the point.
+    int significant = 0;
+    e10 = 0;
+    auto digit = [&](char c, bool fraction) {
+      if (significant < 18) {
+        if (m != 0 || c != '0') {
+          m = m * 10 + static_cast<std::uint64_t>(c - '0');
+          ++significant;
+        }
+        if (fraction) --e10;
+      } else if (!fraction) {
+        ++e10;
+      }
+    };
+    for (std::size_t k = int_begin; k < int_end; ++k) digit(s[k], false);
+    for (std::size_t k = frac_begin; k < frac_end; ++k) digit(s[k], true);
   }
   if (i < n) {
     char c = s[i];
