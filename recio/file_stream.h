@@ -35,8 +35,6 @@ class FileStream : public ByteSource {
   // Returns 0 or the error number of the failure.
   int open(const std::string& path, OpenStatus status);
   bool is_open() const { return fd_ >= 0; }
-  bool created() const { return created_; }
-  Access access() const { return access_; }
   FileIdentity identity() const { return identity_; }
 
   // Reading. The window [begin, end) receives the next bytes of the file.

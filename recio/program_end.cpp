@@ -3,10 +3,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "recio/field_edit.h"
 #include "recio/units.h"
 
 namespace recio {
@@ -65,10 +65,10 @@ void stop(std::string_view message, int exit_code) {
 }
 
 void fatal(int err, Statement statement, std::string_view name) {
-  char code[8];
-  std::snprintf(code, sizeof code, "%04d", report_number(err) % 10000);
+  char code[4];
+  edit_integer(code, 4, report_number(err));  // every error number has four digits
   std::string text = "\r\nrun-time error F";
-  text += code;
+  text.append(code, 4);
   text += statement_text(statement);
   text += name;
   text += ")\r\n- ";

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "recio/field_edit.h"
 #include "recio/program_end.h"
 #include "recio/text.h"
 
@@ -93,7 +94,10 @@ int UnitTable::missing_name(int unit, std::string& name) {
     } else {
       int e = out_.end_line_if_open();
       if (e == kOk) e = out_.write_raw("File name missing or blank - please enter file name\r\nUNIT ");
-      if (e == kOk) e = out_.write_raw(std::to_string(unit) + "? ");
+      char digits[11];
+      edit_integer(digits, 11, unit);
+      if (e == kOk) e = out_.write_raw(trim_blanks(std::string_view(digits, 11)));
+      if (e == kOk) e = out_.write_raw("? ");
       if (e == kOk) e = out_.flush();
       if (e != kOk) fatal(e, Statement::Write, "CON");
       int r = in_.read_line(name);

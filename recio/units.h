@@ -56,8 +56,6 @@ class UnitTable {
   // in a fatal report when report is set, and are ignored otherwise.
   void close_all(bool report);
   ConsoleOutput& console_out() { return out_; }
-  ConsoleInput& console_in() { return in_; }
-  bool shared_line_state() const { return shared_; }
 
  private:
   enum class Device { None, Console, Error, Null };
