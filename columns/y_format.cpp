@@ -1,5 +1,6 @@
 #include "columns/y_format.h"
 
+#include "columns/even_axis.h"
 #include "columns/spectrum.h"
 #include "recio/fp_policy.h"
 #include "recio/read.h"
@@ -15,25 +16,15 @@ void RDY(float X[], float Y[], float& XFIRST, float& XLAST, std::int32_t& NPTS, 
   recio::read_free(kInputUnit, {XLAST});
   recio::read_free(kInputUnit, {count});
 
-  // The axis arithmetic runs on 64-bit significands; each result is rounded
-  // once, when it is stored.
-  recio::fp_clear();
   NPTS = recio::real_to_int32(count);
-  const std::int64_t read_count = NPTS;
-  float DX = 0.0f;  // a one-point file needs no spacing
-  if (read_count != 1) {
-    DX = static_cast<float>((static_cast<long double>(XFIRST) - XLAST) / static_cast<long double>(read_count - 1));
-  }
-  recio::fp_check();
+  const float DX = axis_spacing(XFIRST, XLAST, NPTS);  // from the count before any capping
   if (NPTS > MAXPTS) {
     NPTS = MAXPTS;
-    XLAST = static_cast<float>(XFIRST - static_cast<long double>(MAXPTS - 1) * DX);
-    recio::fp_check();
+    XLAST = axis_point(XFIRST, DX, MAXPTS);
   }
   for (std::int32_t I = 1; I <= NPTS; ++I) {
     recio::read_free(kInputUnit, {Y[I - 1]});
-    X[I - 1] = static_cast<float>(XFIRST - static_cast<long double>(I - 1) * DX);
-    recio::fp_check();
+    X[I - 1] = axis_point(XFIRST, DX, I);
   }
 }
 

@@ -5,42 +5,25 @@
 #include <cerrno>
 
 #include "recio/errors.h"
+#include "recio/os_write.h"
 
 namespace recio {
-namespace {
-
-int write_all(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    ssize_t k = ::write(fd, p, n);
-    if (k < 0) {
-      if (errno == EINTR) continue;
-      return (errno == ENOSPC || errno == EDQUOT) ? kErrDiskFull : kErrWriteRefused;
-    }
-    p += k;
-    n -= static_cast<std::size_t>(k);
-  }
-  return kOk;
-}
-
-}  // namespace
-
 int ConsoleOutput::write_raw(std::string_view bytes) {
   if (fd_ < 0) return kOk;
-  if (!buffered_) return write_all(fd_, bytes.data(), bytes.size());
+  if (!buffered_) return write_fully(fd_, bytes.data(), bytes.size());
   pending_.append(bytes);
   return pending_.size() >= 4096 ? flush() : kOk;
 }
 
 int ConsoleOutput::flush() {
   if (fd_ < 0 || pending_.empty()) return kOk;
-  int e = write_all(fd_, pending_.data(), pending_.size());
+  int e = write_fully(fd_, pending_.data(), pending_.size());
   pending_.clear();
   return e;
 }
 
 int ConsoleOutput::write_record(std::string_view record) {
   char control = record.empty() ? ' ' : record[0];
-  std::string_view rest = record.empty() ? record : record.substr(1);
   std::string_view before;
   switch (control) {
     case '0': before = line_open_ ? "\r\n\r\n" : "\r\n"; break;
@@ -49,15 +32,8 @@ int ConsoleOutput::write_record(std::string_view record) {
     default: before = line_open_ ? "\r\n" : ""; break;
   }
   line_open_ = true;
-  if (fd_ < 0) return kOk;
-  if (buffered_) {
-    pending_.append(before);
-    pending_.append(rest);
-    return pending_.size() >= 4096 ? flush() : kOk;
-  }
-  std::string bytes(before);
-  bytes.append(rest);
-  return write_all(fd_, bytes.data(), bytes.size());
+  if (int e = write_raw(before)) return e;
+  return write_raw(record.empty() ? record : record.substr(1));
 }
 
 int ConsoleInput::read_raw_line(std::string& line) {

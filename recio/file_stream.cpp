@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "recio/errors.h"
+#include "recio/os_write.h"
 
 namespace recio {
 namespace {
@@ -27,15 +28,6 @@ int open_error(int e) {
     case EILSEQ:
     case ELOOP: return kErrInvalidName;
     default: return kErrAccessDenied;
-  }
-}
-
-int write_error(int e) {
-  switch (e) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG: return kErrDiskFull;
-    default: return kErrWriteRefused;
   }
 }
 
@@ -241,20 +233,10 @@ int FileStream::write(const void* src, std::size_t n) {
 
 int FileStream::flush() {
   if (!writing_ || fd_ < 0) return kOk;
-  std::size_t done = 0;
-  while (done < len_) {
-    ssize_t n = ::write(fd_, buf_.data() + done, len_ - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int e = write_error(errno);
-      len_ = 0;  // what the system refused is lost; do not try it again at close
-      return e;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  base_ += static_cast<off_t>(len_);
-  len_ = 0;
-  return kOk;
+  int e = write_fully(fd_, buf_.data(), len_);
+  if (e == kOk) base_ += static_cast<off_t>(len_);
+  len_ = 0;  // what the system refused is lost: it is not tried again at close
+  return e;
 }
 
 int FileStream::close() {

@@ -24,15 +24,6 @@ class TextCursor {
   bool used_ = false;
 };
 
-int kind_error(const LayoutElement& f, ItemKind k) {
-  switch (k) {
-    case ItemKind::Text: return f.kind == LayoutElement::A ? kOk : kErrTextUnderNonA;
-    case ItemKind::Real: return (f.kind == LayoutElement::F || f.kind == LayoutElement::E) ? kOk : kErrRealUnderNonFE;
-    case ItemKind::Integer: return f.kind == LayoutElement::I ? kOk : kErrIntegerUnderNonI;
-  }
-  return kOk;
-}
-
 template <class Cursor>
 struct ControlHandler {
   Cursor& c;
@@ -113,8 +104,7 @@ ReadResult run_layout(Cursor& c, const Layout& layout, std::span<const Target> i
   for (const Target& t : items) {
     const LayoutElement* f = scan.next_field(h, true);
     if (h.status != kOk) return {h.status, res.stored};
-    if (!f) return {kind_error(LayoutElement{}, t.kind), res.stored};
-    if (int e = kind_error(*f, t.kind)) return {e, res.stored};
+    if (int e = kind_error(f, t.kind)) return {e, res.stored};
     if (int e = read_field(c, *f, t)) return {e, res.stored};
     ++res.stored;
   }
@@ -128,12 +118,13 @@ ReadResult read_formatted(int unit, const Layout& layout, std::span<const Target
   RecordReader& r = t.begin_read(unit);
   ReadResult res = run_layout(r, layout, items);
   t.end_read(unit);
-  return res.status == kOk ? res : settle_failure(res, on, t.name_of(unit));
+  return res.status == kOk ? res : settle_read(res, on, t.name_of(unit));
 }
 
 ReadResult read_internal(std::string_view text, const Layout& layout, std::span<const Target> items, OnFailure on) {
   TextCursor c(text);
-  return settle_read(run_layout(c, layout, items), on, "internal");
+  ReadResult res = run_layout(c, layout, items);
+  return res.status == kOk ? res : settle_read(res, on, "internal");
 }
 
 }  // namespace recio

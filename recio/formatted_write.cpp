@@ -39,22 +39,12 @@ class RecordBuilder {
   }
 
   void field(const LayoutElement& f, const Value& v) {
-    if (int err = kind_error(f, v.kind)) fatal(err, Statement::Write, sink_.name());
     put_pending();
     if (f.kind == LayoutElement::A) return edit_text(record_, f.w, v.text);
     char* out = record_.grow(static_cast<std::size_t>(f.w));
     if (f.kind == LayoutElement::I) edit_integer(out, f.w, v.i);
     else if (f.kind == LayoutElement::F) edit_fixed(out, f.w, f.d, v.r);
     else edit_exponent(out, f.w, f.d, v.r);
-  }
-
-  static int kind_error(const LayoutElement& f, ItemKind k) {
-    switch (k) {
-      case ItemKind::Text: return f.kind == LayoutElement::A ? kOk : kErrTextUnderNonA;
-      case ItemKind::Real: return (f.kind == LayoutElement::F || f.kind == LayoutElement::E) ? kOk : kErrRealUnderNonFE;
-      case ItemKind::Integer: return f.kind == LayoutElement::I ? kOk : kErrIntegerUnderNonI;
-    }
-    return kOk;
   }
 
  private:
@@ -75,8 +65,7 @@ void run_layout(Sink& sink, const Layout& layout, std::span<const Value> items) 
   LayoutScan scan(layout);
   for (const Value& v : items) {
     const LayoutElement* f = scan.next_field(b, true);
-    if (!f) fatal(v.kind == ItemKind::Text ? kErrTextUnderNonA : v.kind == ItemKind::Real ? kErrRealUnderNonFE : kErrIntegerUnderNonI,
-                  Statement::Write, sink.name());
+    if (int err = kind_error(f, v.kind)) fatal(err, Statement::Write, sink.name());
     b.field(*f, v);
   }
   scan.next_field(b, false);  // the closing scan: texts up to the next field

@@ -229,10 +229,6 @@ int FreeFormReader::store(const Target& t, bool& stored) const {
 
 ReadResult settle_read(ReadResult r, OnFailure on, std::string_view name) {
   if (r.status == kOk) return r;
-  return settle_failure(r, on, name);
-}
-
-ReadResult settle_failure(ReadResult r, OnFailure on, std::string_view name) {
   if (r.status == kEndOfFile) {
     if (on != OnFailure::Stop) return r;
     fatal(kErrEndOfFile, Statement::Read, name);
@@ -246,7 +242,7 @@ ReadResult read_free(int unit, std::span<const Target> items, OnFailure on) {
   RecordReader& r = t.begin_read(unit);
   ReadResult res = FreeFormReader(r).run(items);
   t.end_read(unit);
-  return res.status == kOk ? res : settle_failure(res, on, t.name_of(unit));
+  return res.status == kOk ? res : settle_read(res, on, t.name_of(unit));
 }
 
 }  // namespace recio

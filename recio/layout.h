@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "recio/errors.h"
+#include "recio/items.h"
+
 namespace recio {
 
 struct LayoutElement {
@@ -20,6 +23,18 @@ struct LayoutElement {
 
   constexpr bool is_data() const { return kind == I || kind == F || kind == E || kind == A; }
 };
+
+// The error for an item that meets a data field of another kind (or no field
+// at all: nullptr), for writes and reads alike; 0 when they match.
+constexpr int kind_error(const LayoutElement* f, ItemKind k) {
+  switch (k) {
+    case ItemKind::Text: return f && f->kind == LayoutElement::A ? kOk : kErrTextUnderNonA;
+    case ItemKind::Real:
+      return f && (f->kind == LayoutElement::F || f->kind == LayoutElement::E) ? kOk : kErrRealUnderNonFE;
+    case ItemKind::Integer: return f && f->kind == LayoutElement::I ? kOk : kErrIntegerUnderNonI;
+  }
+  return kOk;
+}
 
 class Layout {
  public:

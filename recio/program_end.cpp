@@ -7,6 +7,7 @@
 #include <string>
 
 #include "recio/field_edit.h"
+#include "recio/os_write.h"
 #include "recio/units.h"
 
 namespace recio {
@@ -14,18 +15,6 @@ namespace {
 
 void default_exit(int code) { std::exit(code); }
 ExitHook exit_hook = default_exit;
-
-void write_stderr(const std::string& s) {
-  const char* p = s.data();
-  std::size_t n = s.size();
-  while (n > 0) {
-    ssize_t k = ::write(2, p, n);
-    if (k < 0 && errno == EINTR) continue;
-    if (k <= 0) return;
-    p += k;
-    n -= static_cast<std::size_t>(k);
-  }
-}
 
 std::string_view statement_text(Statement s) {
   switch (s) {
@@ -41,7 +30,7 @@ std::string_view statement_text(Statement s) {
 void report(const std::string& text) {
   UnitTable& t = UnitTable::get();
   (void)t.console_out().flush();
-  write_stderr(text);
+  (void)write_fully(2, text.data(), text.size());  // the report is all there is to say
 }
 
 }  // namespace

@@ -41,9 +41,9 @@ inline ReadResult read_internal(std::string_view text, const Layout& layout, std
   return read_internal(text, layout, std::span<const Target>(items.begin(), items.size()), on);
 }
 
-// Settles a read's result: returns it where the caller asked to be told,
-// otherwise ends the program with the fatal report naming the unit.
+// Settles a failed read (r.status != kOk): returns it where the caller asked
+// to be told, otherwise ends the program with the fatal report naming the unit.
+// Callers pass the name only on failure, so a successful read never looks it up.
 ReadResult settle_read(ReadResult r, OnFailure on, std::string_view name);
-ReadResult settle_failure(ReadResult r, OnFailure on, std::string_view name);  // r.status != kOk
 
 }  // namespace recio

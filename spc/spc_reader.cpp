@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "columns/even_axis.h"
 #include "columns/spectrum.h"
 #include "recio/fp_policy.h"
 #include "recio/program_end.h"
@@ -18,15 +19,8 @@ void RDSPC(std::string_view FNAME, float X[], float Y[], float& XFIRST, float& X
   recio::Text<130> CMNT;
   RSPC77(FNAME, Y, NPTS, XFIRST, XLAST, XTYPE, YTYPE, RES, CMNT, ISTAT);
 
-  recio::fp_clear();
-  const std::int64_t count = NPTS;
-  float DX = 0.0f;  // one point needs no spacing
-  if (count != 1) DX = static_cast<float>((static_cast<long double>(XFIRST) - XLAST) / static_cast<long double>(count - 1));
-  recio::fp_check();
-  for (std::int32_t I = 1; I <= NPTS && I <= columns::kCapacity; ++I) {
-    X[I - 1] = static_cast<float>(XFIRST - static_cast<long double>(I - 1) * DX);
-    recio::fp_check();
-  }
+  const float DX = columns::axis_spacing(XFIRST, XLAST, NPTS);
+  for (std::int32_t I = 1; I <= NPTS && I <= columns::kCapacity; ++I) X[I - 1] = columns::axis_point(XFIRST, DX, I);
 }
 
 void RSPC77(std::string_view FNAME, float Y[], std::int32_t& NPTS, float& XFIRST, float& XLAST, std::int32_t& XTYPE,
@@ -42,7 +36,6 @@ void RSPC77(std::string_view FNAME, float Y[], std::int32_t& NPTS, float& XFIRST
   std::memcpy(&count, first + 4, 4);
   std::memcpy(&XFIRST, first + 8, 4);
   std::memcpy(&XLAST, first + 12, 4);
-  recio::fp_clear();
   NPTS = recio::real_to_int32(count);
   std::int32_t flags_version = 0, word = 0;
   SPLIT2(head, flags_version, word);

@@ -1,0 +1,33 @@
+#include "recio/os_write.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "recio/errors.h"
+
+namespace recio {
+
+int write_error(int errno_value) {
+  switch (errno_value) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return kErrDiskFull;
+    default: return kErrWriteRefused;
+  }
+}
+
+int write_fully(int fd, const char* p, std::size_t n) {
+  while (n > 0) {
+    ssize_t k = ::write(fd, p, n);
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      return write_error(errno);
+    }
+    p += k;
+    n -= static_cast<std::size_t>(k);
+  }
+  return kOk;
+}
+
+}  // namespace recio
