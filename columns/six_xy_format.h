@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "spectrum/spectrum.h"
+
 namespace columns {
 
 // Reads groups of three pairs from unit 5, at most MAXPTS / 3 groups; INFILE
 // names the file in the console message at that limit.
-void RD6XY(std::string_view INFILE, float X[], float Y[], float& XFIRST, float& XLAST, std::int32_t& NPTS,
-           const std::int32_t& MAXPTS);
-void WR6XY(const float X[], const float Y[], const std::int32_t& NPTS);
+void RD6XY(std::string_view INFILE, spectrum::Spectrum& s, const std::int32_t& MAXPTS);
+void WR6XY(const spectrum::Spectrum& s);
 
 }  // namespace columns

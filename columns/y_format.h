@@ -4,11 +4,13 @@
 
 #include <cstdint>
 
+#include "spectrum/spectrum.h"
+
 namespace columns {
 
 // Reads unit 5 into the buffer.
-void RDY(float X[], float Y[], float& XFIRST, float& XLAST, std::int32_t& NPTS, const std::int32_t& MAXPTS);
-// Writes the buffer to unit 6.
-void WRY(const float Y[], const float& XFIRST, const float& XLAST, const std::int32_t& NPTS);
+void RDY(spectrum::Spectrum& s, const std::int32_t& MAXPTS);
+// Writes the buffer to unit 6; the header carries XFIRST and XLAST as they stand.
+void WRY(const spectrum::Spectrum& s);
 
 }  // namespace columns

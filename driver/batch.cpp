@@ -30,7 +30,7 @@ void run_jobs(Session& s) {
     if (s.ITYPOUT == kSpc) recio::read_formatted(kJobUnit, kLine, {s.MEMO});
     if (!input_step(s)) continue;
     if (over_capacity(s)) {
-      recio::write_formatted(recio::kConsole, kCapacity, {s.INFILE, columns::kCapacity});
+      recio::write_formatted(recio::kConsole, kCapacity, {s.INFILE, spectrum::kCapacity});
       continue;
     }
     output_step(s);

@@ -1,6 +1,7 @@
 #include "driver/conversion.h"
 
 #include "columns/six_xy_format.h"
+#include "columns/units.h"
 #include "columns/xy_format.h"
 #include "columns/y_format.h"
 #include "recio/units.h"
@@ -24,15 +25,15 @@ bool input_step(Session& s) {
     return false;
   }
   if (s.ITYPIN == kSpc) {
-    spc::RDSPC(s.INFILE.view(), s.X.data(), s.Y.data(), s.XFIRST, s.XLAST, s.NPTS);
+    spc::RDSPC(s.INFILE.view(), s.spectrum);
     return true;
   }
   if (s.ITYPIN < kY || s.ITYPIN > kSixXY) return true;  // nothing read: the buffer keeps its content
   units().open(kInputUnit, s.INFILE.view(), recio::OpenStatus::Unknown, recio::Form::Text, false);
-  s.MAXPTS = kCapacity;
-  if (s.ITYPIN == kY) RDY(s.X.data(), s.Y.data(), s.XFIRST, s.XLAST, s.NPTS, s.MAXPTS);
-  if (s.ITYPIN == kXY) RDXY(s.X.data(), s.Y.data(), s.XFIRST, s.XLAST, s.NPTS, s.MAXPTS);
-  if (s.ITYPIN == kSixXY) RD6XY(s.INFILE.view(), s.X.data(), s.Y.data(), s.XFIRST, s.XLAST, s.NPTS, s.MAXPTS);
+  s.MAXPTS = spectrum::kCapacity;
+  if (s.ITYPIN == kY) RDY(s.spectrum, s.MAXPTS);
+  if (s.ITYPIN == kXY) RDXY(s.spectrum, s.MAXPTS);
+  if (s.ITYPIN == kSixXY) RD6XY(s.INFILE.view(), s.spectrum, s.MAXPTS);
   units().close(kInputUnit, false);
   return true;
 }
@@ -40,12 +41,12 @@ bool input_step(Session& s) {
 void output_step(Session& s) {
   using namespace columns;
   if (s.ITYPOUT == kJcamp) return not_available();
-  if (s.ITYPOUT == kSpc) return spc::WRSPC(s.OUTFILE.view(), s.X.data(), s.Y.data(), s.NPTS, s.MEMO);
+  if (s.ITYPOUT == kSpc) return spc::WRSPC(s.OUTFILE.view(), s.spectrum, s.MEMO);
   if (s.ITYPOUT < kY || s.ITYPOUT > kSixXY) return;
   units().open(kOutputUnit, s.OUTFILE.view(), recio::OpenStatus::Unknown, recio::Form::Text, false);
-  if (s.ITYPOUT == kY) WRY(s.Y.data(), s.XFIRST, s.XLAST, s.NPTS);
-  if (s.ITYPOUT == kXY) WRXY(s.X.data(), s.Y.data(), s.NPTS);
-  if (s.ITYPOUT == kSixXY) WR6XY(s.X.data(), s.Y.data(), s.NPTS);
+  if (s.ITYPOUT == kY) WRY(s.spectrum);
+  if (s.ITYPOUT == kXY) WRXY(s.spectrum);
+  if (s.ITYPOUT == kSixXY) WR6XY(s.spectrum);
   units().close(kOutputUnit, false);
 }
 

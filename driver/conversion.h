@@ -15,6 +15,6 @@ bool input_step(Session& s);
 void output_step(Session& s);
 
 // True when the buffer holds more points than any writer takes.
-inline bool over_capacity(const Session& s) { return s.NPTS > columns::kCapacity; }
+inline bool over_capacity(const Session& s) { return s.spectrum.over_capacity(); }
 
 }  // namespace driver

@@ -1,4 +1,3 @@
-#include "columns/spectrum.h"
 #include "driver/conversion.h"
 #include "driver/dialogue.h"
 #include "recio/read.h"
@@ -28,7 +27,7 @@ void summary(const Session& s) {
   static constexpr Layout kSummary(
       "(\"   Number of Data Points = \",I6,/,\"   Highest wavenumber   = \",F10.2,\" cm-1\",/,"
       "\"   lowest wavenumber = \",F10.2,\" cm-1\")");
-  recio::write_formatted(kConsole, kSummary, {s.NPTS, s.XFIRST, s.XLAST});
+  recio::write_formatted(kConsole, kSummary, {s.spectrum.NPTS, s.spectrum.XFIRST, s.spectrum.XLAST});
 }
 
 void ask_memo(Session& s) {
@@ -44,8 +43,8 @@ void startup_notices() {
       "(/,\"  Type 5 input files are limited to\",I6,\" points.\",/,\"  No output is produced from larger files\",/)");
   static constexpr Layout kFirst(
       "(\"  Only the first\",I6,\" points are processed from input\",/,\"  files of types 1, 2 and 3.\",/)");
-  recio::write_formatted(kConsole, kLimit, {columns::kCapacity});
-  recio::write_formatted(kConsole, kFirst, {columns::kCapacity});
+  recio::write_formatted(kConsole, kLimit, {spectrum::kCapacity});
+  recio::write_formatted(kConsole, kFirst, {spectrum::kCapacity});
   recio::write_free(kConsole, {" The program does not yet handle type 4 input files"});
   recio::write_free(kConsole, {});
 }
@@ -76,7 +75,7 @@ void run_interactive(Session& s) {
       summary(s);
       if (over_capacity(s)) {
         static constexpr Layout kCapacity("(\"   Number of Points exceeds array size \",I5,/,\"   No output created\")");
-        recio::write_formatted(kConsole, kCapacity, {columns::kCapacity});
+        recio::write_formatted(kConsole, kCapacity, {spectrum::kCapacity});
       } else {
         if (s.ITYPOUT == kSpc) ask_memo(s);
         output_step(s);

@@ -2,20 +2,15 @@
 // names, the format codes and the memo. Everything starts as zeros and blanks.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
-#include "columns/spectrum.h"
 #include "recio/text.h"
+#include "spectrum/spectrum.h"
 
 namespace driver {
 
 struct Session {
-  std::array<float, columns::kCapacity> X{};
-  std::array<float, columns::kCapacity> Y{};
-  std::int32_t NPTS = 0;
-  float XFIRST = 0.0f;
-  float XLAST = 0.0f;
+  spectrum::Spectrum spectrum;
   std::int32_t MAXPTS = 0;
   recio::Text<1> ANS;
   recio::Text<12> INFILE;

@@ -1,18 +1,15 @@
-// The SPC reader over arbitrary bytes (header and data), as the driver calls it.
+// The SPC reader over arbitrary bytes (header and data, all three versions),
+// as the driver calls it.
 #include <cstdint>
 #include <string_view>
 
-#include "columns/spectrum.h"
 #include "harness.h"
 #include "spc/spc_reader.h"
+#include "spectrum/spectrum.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static float X[columns::kCapacity], Y[columns::kCapacity];
+  static spectrum::Spectrum s;
   std::string path = fuzz::input_file(std::string_view(reinterpret_cast<const char*>(data), size), "spc");
-  fuzz::run_part([&] {
-    float XFIRST = 0, XLAST = 0;
-    std::int32_t NPTS = 0;
-    spc::RDSPC(path, X, Y, XFIRST, XLAST, NPTS);
-  });
+  fuzz::run_part([&] { spc::RDSPC(path, s); });
   return 0;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each for FUZZ_SECONDS seconds (default
-# 60), starting from the seeds in fuzz/corpus. Work corpora and findings stay
+# 60), starting from the seeds in fuzz/corpus (the SPC reader also from the
+# real files in ../shared/realdata, taken from there at run time). Work corpora and findings stay
 # in build-fuzz/run/<target>; a finding is a crash-*, leak-* or timeout-* file
 # there, which the target reproduces when given it as its argument.
 set -euo pipefail
@@ -18,6 +19,14 @@ for target in freeform_read column_readers spc_reader field_editor job_file; do
   work=$build/run/$target
   mkdir -p "$work/corpus"
   cp -n "$root/fuzz/corpus/$target/"* "$work/corpus/" 2> /dev/null || true
+  if [ "$target" = spc_reader ]; then
+    realdata=$root/../shared/realdata
+    if [ -d "$realdata" ]; then
+      find "$realdata" -maxdepth 1 -iname '*.spc' -exec cp -n {} "$work/corpus/" \;
+    else
+      echo "$target: the real SPC files are not at $realdata; seeds of the project only"
+    fi
+  fi
   corpus=corpus
   if [ "$target" = job_file ]; then
     # The job target makes its folder its root: the corpus is /corpus inside it.

@@ -182,8 +182,10 @@ int FileStream::fill(const char*& begin, const char*& end) {
   return kOk;
 }
 
-int FileStream::read_exact(void* dst, std::size_t n) {
-  char* out = static_cast<char*>(dst);
+int FileStream::read_exact(void* dst, std::size_t n, std::size_t* got) {
+  char* const start = static_cast<char*>(dst);
+  char* out = start;
+  if (got) *got = 0;
   while (n > 0) {
     if (writing_ || fd_ < 0) return kEndOfFile;
     if (rpos_ >= len_) {
@@ -194,6 +196,7 @@ int FileStream::read_exact(void* dst, std::size_t n) {
     rpos_ += k;
     out += k;
     n -= k;
+    if (got) *got = static_cast<std::size_t>(out - start);
   }
   return kOk;
 }

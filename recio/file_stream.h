@@ -40,8 +40,9 @@ class FileStream : public ByteSource {
   // Reading. The window [begin, end) receives the next bytes of the file.
   // Returns kOk, kEndOfFile, or kErrReadFailed when the system refuses the read.
   int fill(const char*& begin, const char*& end) override;
-  // Copies n bytes; kEndOfFile when fewer were left.
-  int read_exact(void* dst, std::size_t n);
+  // Copies n bytes; kEndOfFile when fewer were left (*got, when given, tells
+  // how many were copied).
+  int read_exact(void* dst, std::size_t n, std::size_t* got = nullptr);
   // Text reading stops before a run of Ctrl-Z and NUL bytes that reaches the end
   // of the file; such bytes elsewhere are data.
   void set_text_mode(bool text) { text_ = text; }

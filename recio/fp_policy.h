@@ -13,6 +13,17 @@ void fp_clear();
 // divide by zero or overflow (in that order of precedence).
 void fp_check();
 
+// Runs one computation under the policy: the flags are cleared before it and
+// checked after it, so no check depends on flags that earlier code left.
+template <class Computation>
+auto fp_checked(Computation compute) {
+  fp_clear();
+  auto result = compute();
+  __asm__ volatile("" : : "m"(result));  // the result is complete before the flags are read
+  fp_check();
+  return result;
+}
+
 // A real converted to a 32-bit integer: truncated toward zero to 64 bits, the
 // low 32 bits kept. A value whose truncation does not fit 64 bits (or a NaN)
 // is an invalid operation.

@@ -245,9 +245,10 @@ void UnitTable::flush(int unit) {
   if (e != kOk) fatal(e, Statement::Write, name_of(unit));
 }
 
-int UnitTable::read_bytes(int unit, void* dst, std::size_t n, bool want_eof) {
+int UnitTable::read_bytes(int unit, void* dst, std::size_t n, bool want_eof, std::size_t* got) {
   Connection* c = find(unit);
-  int r = (c && c->device == Device::None) ? c->file.read_exact(dst, n) : kEndOfFile;
+  if (got) *got = 0;
+  int r = (c && c->device == Device::None) ? c->file.read_exact(dst, n, got) : kEndOfFile;
   if (r == kEndOfFile && want_eof) return r;
   if (r == kEndOfFile) fatal(kErrEndOfFile, Statement::Read, name_of(unit));
   if (r != kOk) fatal(r, Statement::Read, name_of(unit));

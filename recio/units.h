@@ -46,8 +46,9 @@ class UnitTable {
   std::string_view name_of(int unit) const;
 
   // Binary transfer. A read that finds too few bytes meets end of file
-  // (kEndOfFile, fatal unless want_eof); other failures are fatal.
-  int read_bytes(int unit, void* dst, std::size_t n, bool want_eof);
+  // (kEndOfFile, fatal unless want_eof; *got then tells how many it copied);
+  // other failures are fatal.
+  int read_bytes(int unit, void* dst, std::size_t n, bool want_eof, std::size_t* got = nullptr);
   void write_bytes(int unit, const void* src, std::size_t n);
   // Writes out what the unit's buffer holds; a failure is fatal, as for a write.
   void flush(int unit);

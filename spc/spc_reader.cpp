@@ -1,70 +1,179 @@
 #include "spc/spc_reader.h"
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 
-#include "columns/even_axis.h"
-#include "columns/spectrum.h"
 #include "recio/fp_policy.h"
 #include "recio/program_end.h"
 #include "recio/read.h"
 #include "recio/units.h"
-#include "spc/spc_layout.h"
+#include "spc/spc_header.h"
 #include "spc/unit_pool.h"
+#include "spectrum/even_axis.h"
 
 namespace spc {
 
-void RDSPC(std::string_view FNAME, float X[], float Y[], float& XFIRST, float& XLAST, std::int32_t& NPTS) {
-  std::int32_t XTYPE = 0, YTYPE = 0, ISTAT = 0;
-  float RES = 0.0f;
-  recio::Text<130> CMNT;
-  RSPC77(FNAME, Y, NPTS, XFIRST, XLAST, XTYPE, YTYPE, RES, CMNT, ISTAT);
+using spectrum::kCapacity;
+using spectrum::Spectrum;
 
-  const float DX = columns::axis_spacing(XFIRST, XLAST, NPTS);
-  for (std::int32_t I = 1; I <= NPTS && I <= columns::kCapacity; ++I) X[I - 1] = columns::axis_point(XFIRST, DX, I);
+namespace {
+
+// The bytes of the file open on a pool unit, taken in order. A read that runs
+// past the end of the file is the end-of-file report.
+class SpcBytes {
+ public:
+  explicit SpcBytes(std::int32_t unit) : unit_(unit) {}
+
+  void read(std::uint8_t* dst, std::size_t n) { units().read_bytes(unit_, dst, n, false); }
+
+  // Hands each of `count` points of `size` bytes to take(I, bytes), I from 1.
+  // Points are read in blocks; at the end of the file every complete point
+  // has been handed over before the report.
+  template <class Take>
+  void points(std::int64_t count, std::size_t size, Take take) {
+    constexpr std::size_t kBlock = 4096;
+    std::uint8_t block[kBlock];
+    const auto per_block = static_cast<std::int64_t>(kBlock / size);
+    for (std::int64_t I = 1; I <= count;) {
+      const std::int64_t n = std::min(per_block, count - I + 1);
+      std::size_t got = 0;
+      const int r = units().read_bytes(unit_, block, static_cast<std::size_t>(n) * size, true, &got);
+      const std::int64_t whole = r == recio::kOk ? n : static_cast<std::int64_t>(got / size);
+      for (std::int64_t j = 0; j < whole; ++j) take(I + j, block + static_cast<std::size_t>(j) * size);
+      if (r != recio::kOk) recio::fatal(recio::kErrEndOfFile, recio::Statement::Read, units().name_of(unit_));
+      I += n;
+    }
+  }
+
+ private:
+  static recio::UnitTable& units() { return recio::UnitTable::get(); }
+  std::int32_t unit_;
+};
+
+// The resolution value of a header's resolution text; a text that does not
+// parse leaves it as it was, and nothing uses it.
+void read_resolution(const std::uint8_t* text, float& RES) {
+  static constexpr recio::Layout kResolution("(F4.1,I1)");
+  std::string_view RESTXT(reinterpret_cast<const char*>(text), OldHeader::kResolutionSize);
+  (void)recio::read_internal(RESTXT, kResolution, {RES}, recio::OnFailure::ReportAll);
 }
 
-void RSPC77(std::string_view FNAME, float Y[], std::int32_t& NPTS, float& XFIRST, float& XLAST, std::int32_t& XTYPE,
-            std::int32_t& YTYPE, float& RES, recio::Text<130>& CMNT, std::int32_t& ISTAT) {
-  recio::UnitTable& units = recio::UnitTable::get();
-  ISTAT = 0;
-  const std::int32_t IUNIT = open_on_pool_unit(FNAME, "ERROR OPENING SPECTRA-CALC FILE IN RSPC77");
+void read_comment(const std::uint8_t* text, SpcDetails& d) {
+  d.CMNT.assign(std::string_view(reinterpret_cast<const char*>(text), OldHeader::kCommentSize));
+}
 
-  std::uint8_t first[kFirstGroup];
-  units.read_bytes(IUNIT, first, sizeof first, false);
-  const std::int32_t head = header_value(first);
-  float count;
-  std::memcpy(&count, first + 4, 4);
-  std::memcpy(&XFIRST, first + 8, 4);
-  std::memcpy(&XLAST, first + 12, 4);
-  NPTS = recio::real_to_int32(count);
-  std::int32_t flags_version = 0, word = 0;
-  SPLIT2(head, flags_version, word);
+// A count of the new format (unsigned 32 bits) as NPTS; a count of 2^31 or
+// more cannot be held and the file ends long before it.
+std::int32_t count_of(std::uint32_t count) {
+  return count > 2147483647u ? 2147483647 : static_cast<std::int32_t>(count);
+}
 
-  std::uint8_t types[4];
-  units.read_bytes(IUNIT, types, sizeof types, false);
-  const std::int32_t packed = header_value(types);
-  std::int32_t high = 0, year = 0, unused1 = 0, unused2 = 0;
-  SPLIT2(packed, high, year);
-  SPLIT4(high, unused1, unused2, XTYPE, YTYPE);
+// An abscissa of the header, rounded to binary32: beyond its range is the
+// overflow report, a signalling NaN the invalid-operation report.
+float header_abscissa(double x) {
+  return recio::fp_checked([x] { return static_cast<float>(x); });
+}
 
-  std::uint8_t date[4];
-  units.read_bytes(IUNIT, date, sizeof date, false);  // month, day, hour, minute: not used
+// Every ordinate the file announces is read and converted; the first 16384 are kept.
+void read_ordinates(SpcBytes& in, const OrdinateCoding& coding, std::int32_t count, Spectrum& s) {
+  in.points(count, coding.size(), [&](std::int64_t I, const std::uint8_t* p) {
+    const float y = coding.decode(p);
+    if (I <= kCapacity) s.y(static_cast<std::int32_t>(I)) = y;
+  });
+}
 
-  char text[kTextGroup];
-  units.read_bytes(IUNIT, text, sizeof text, false);
-  std::string_view RESTXT(text, kResolutionSize);
-  CMNT.assign(std::string_view(text + kResolutionSize + kReservedSize, kCommentSize));
-  static constexpr recio::Layout kResolution("(F4.1,I1)");
-  (void)recio::read_internal(RESTXT, kResolution, {RES}, recio::OnFailure::ReportAll);
+// Stored abscissae: X(I) as they stand, the first 16384 kept; XFIRST is X(1)
+// and XLAST the last one stored (X(1) as the buffer holds it when there is none).
+void read_abscissae(SpcBytes& in, ByteOrder order, std::int32_t count, Spectrum& s) {
+  float last = s.x(1);
+  in.points(count, 4, [&](std::int64_t I, const std::uint8_t* p) {
+    last = Fields(std::span<const std::uint8_t>(p, 4), order).f32(0);
+    if (I <= kCapacity) s.x(static_cast<std::int32_t>(I)) = last;
+  });
+  s.XFIRST = s.x(1);
+  s.XLAST = last;
+}
 
-  const std::int32_t IEXP = word > 32767 ? word - 65536 : word;
-  for (std::int32_t I = 1; I <= NPTS; ++I) {
-    std::uint8_t b[4];
-    units.read_bytes(IUNIT, b, sizeof b, false);
-    float y = scaled_ordinate(word_to_integer(b), IEXP);
-    if (I <= columns::kCapacity) Y[I - 1] = y;
+Axis read_old_format(SpcBytes& in, const std::uint8_t (&first)[kFirstGroup], Spectrum& s, SpcDetails& d) {
+  OldHeader h = OldHeader::decode(first);
+  s.XFIRST = h.first;
+  s.XLAST = h.last;
+  s.NPTS = recio::real_to_int32(h.count);
+
+  std::uint8_t types[4], date[4], text[OldHeader::kTextGroup];
+  in.read(types, sizeof types);
+  h.decode_types(types);
+  d.XTYPE = h.XTYPE;
+  d.YTYPE = h.YTYPE;
+  in.read(date, sizeof date);  // month, day, hour, minute: not used
+  in.read(text, sizeof text);
+  read_resolution(text, d.RES);
+  read_comment(text + (OldHeader::kCommentAt - OldHeader::kResolutionAt), d);
+
+  read_ordinates(in, OrdinateCoding::old_format(h.flags, h.IEXP), s.NPTS, s);
+  return Axis::Even;
+}
+
+// The first spectrum of a new-format file. Its subheader and data follow the
+// header, after the shared abscissae when the file stores them; a spectrum
+// with X-Y pairs of its own has its count in the subheader and its abscissae
+// after it. The header's count is then a directory offset and is not used.
+Axis read_new_format(SpcBytes& in, const std::uint8_t (&first)[kFirstGroup], Spectrum& s, SpcDetails& d) {
+  std::uint8_t head[NewHeader::kSize];
+  std::memcpy(head, first, kFirstGroup);
+  in.read(head + kFirstGroup, NewHeader::kSize - kFirstGroup);
+  const NewHeader h = NewHeader::decode(head);
+  d.XTYPE = h.fxtype;
+  d.YTYPE = h.fytype;
+  read_resolution(head + NewHeader::kResolutionAt, d.RES);
+  read_comment(head + NewHeader::kCommentAt, d);
+  s.XFIRST = header_abscissa(h.ffirst);
+  s.XLAST = header_abscissa(h.flast);
+
+  const bool own_pairs = h.flags & kOwnXyPairs;
+  const bool stored = h.flags & kStoredAbscissae;
+  std::uint8_t sub_bytes[kSubheaderSize];
+  Subheader sub;
+  if (own_pairs) {
+    in.read(sub_bytes, sizeof sub_bytes);
+    sub = Subheader::decode(sub_bytes, h.order);
+    s.NPTS = count_of(sub.subnpts);
+    if (stored) read_abscissae(in, h.order, s.NPTS, s);
+  } else {
+    s.NPTS = count_of(h.fnpts);  // a subheader count here means nothing
+    if (stored) read_abscissae(in, h.order, s.NPTS, s);
+    in.read(sub_bytes, sizeof sub_bytes);
+    sub = Subheader::decode(sub_bytes, h.order);
   }
-  PUTCHAN(IUNIT, ISTAT);
+  // One spectrum: the header's exponent. Several: each subheader's own, 0 included.
+  const std::int32_t exponent = h.flags & kMultiSpectra ? sub.subexp : h.fexp;
+  read_ordinates(in, OrdinateCoding::new_format(h.flags, exponent, h.order), s.NPTS, s);
+  return stored ? Axis::Stored : Axis::Even;
+}
+
+}  // namespace
+
+void RDSPC(std::string_view FNAME, Spectrum& s) {
+  SpcDetails details;
+  if (RSPC77(FNAME, s, details) == Axis::Even) spectrum::rebuild_even_axis(s);
+}
+
+Axis RSPC77(std::string_view FNAME, Spectrum& s, SpcDetails& d) {
+  d.ISTAT = 0;
+  const std::int32_t IUNIT = open_on_pool_unit(FNAME, "ERROR OPENING SPECTRA-CALC FILE IN RSPC77");
+  SpcBytes in(IUNIT);
+  std::uint8_t first[kFirstGroup];
+  in.read(first, sizeof first);
+  Axis axis;
+  switch (first[1]) {
+    case kOldFormat: axis = read_old_format(in, first, s, d); break;
+    case kNewLittleEndian:
+    case kNewBigEndian: axis = read_new_format(in, first, s, d); break;
+    default: recio::stop("UNKNOWN SPC FILE VERSION IN RSPC77", 1);  // not an SPC file of a known version
+  }
+  PUTCHAN(IUNIT, d.ISTAT);
+  return axis;
 }
 
 }  // namespace spc

@@ -1,19 +1,34 @@
-// Reading an old-format SPC file into the spectrum buffer.
+// Reading the first spectrum of an SPC file of any of the three versions into
+// the spectrum buffer.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
 #include "recio/text.h"
+#include "spectrum/spectrum.h"
 
 namespace spc {
 
-// The input step: reads the file and rebuilds the evenly spaced abscissae.
-void RDSPC(std::string_view FNAME, float X[], float Y[], float& XFIRST, float& XLAST, std::int32_t& NPTS);
+// What the file says beside the spectrum; nothing in the program uses it.
+struct SpcDetails {
+  std::int32_t XTYPE = 0;
+  std::int32_t YTYPE = 0;
+  float RES = 0.0f;
+  recio::Text<130> CMNT;
+  std::int32_t ISTAT = 0;
+};
 
-// Opens FNAME on a pool unit, reads the header and every point the header
-// announces (storing the first 16384), and closes the file.
-void RSPC77(std::string_view FNAME, float Y[], std::int32_t& NPTS, float& XFIRST, float& XLAST, std::int32_t& XTYPE,
-            std::int32_t& YTYPE, float& RES, recio::Text<130>& CMNT, std::int32_t& ISTAT);
+// Whether the file stores its abscissae or leaves them to be rebuilt evenly.
+enum class Axis { Even, Stored };
+
+// The input step: reads the file; an even axis is rebuilt from XFIRST, XLAST
+// and NPTS.
+void RDSPC(std::string_view FNAME, spectrum::Spectrum& s);
+
+// Opens FNAME on a pool unit, reads the header, the stored abscissae if any,
+// and every point of the first spectrum (storing the first 16384), and closes
+// the file. An unknown version stops the program.
+Axis RSPC77(std::string_view FNAME, spectrum::Spectrum& s, SpcDetails& details);
 
 }  // namespace spc

@@ -2,27 +2,38 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "recio/text.h"
+#include "spectrum/spectrum.h"
 
 namespace spc {
 
 // The output step: the header values of every written file, then WSPC77.
-void WRSPC(std::string_view FNAME, const float X[], const float Y[], const std::int32_t& NPTS,
-           const recio::Text<130>& MEMO);
+void WRSPC(std::string_view FNAME, const spectrum::Spectrum& s, const recio::Text<130>& MEMO);
+
+// The header values that WRSPC gives WSPC77 beside the ordinates.
+struct SpcHeaderValues {
+  float first = 0.0f;
+  float last = 0.0f;
+  std::int32_t XTYPE = 1;
+  std::int32_t YTYPE = 0;
+  float RES = 0.0f;
+};
 
 // Opens FNAME on a pool unit, chooses the exponent that puts the largest
 // magnitude in [0.25, 0.5), writes the header and the scaled integers, closes.
-void WSPC77(std::string_view FNAME, const float Y[], const std::int32_t& NPTS, const float& first, const float& last,
-            const std::int32_t& XTYPE, const std::int32_t& YTYPE, const float& RES, const recio::Text<130>& MEMO,
-            std::int32_t& ISTAT);
+// ISTAT: 1, or -1 when the close failed.
+// Y is the buffer: Y(1) .. Y(NPTS), and Y(1) is examined even when NPTS < 1.
+void WSPC77(std::string_view FNAME, std::span<const float> Y, std::int32_t NPTS, const SpcHeaderValues& header,
+            const recio::Text<130>& MEMO, std::int32_t& ISTAT);
 
 // The largest and smallest element of array[first..last] (1-based); the first
 // element found wins among equal ones.
-void MAXMIN(const float array[], const std::int32_t& first, const std::int32_t& last, float& largest, float& smallest);
+void MAXMIN(std::span<const float> array, std::int32_t first, std::int32_t last, float& largest, float& smallest);
 
-// The exponent for which ybig / 2^IEXP lies in [0.25, 0.5); ybig > 0.
+// The exponent for which ybig / 2^IEXP lies in [0.25, 0.5); ybig > 0 and finite.
 std::int32_t exponent_for(float ybig);
 
 }  // namespace spc

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace spc {
 
@@ -21,5 +22,10 @@ void GETCHAN(std::int32_t& IUNIT, std::int32_t& ISTAT);
 // ISTAT: 1 success, -1 the close failed (the entry is freed all the same). A
 // number not handed out gets a console message and changes nothing.
 void PUTCHAN(const std::int32_t& IUNIT, std::int32_t& ISTAT);
+
+// Takes a unit from the pool and opens the file on it as a byte file (created
+// empty when missing); a failing open stops the program with the message, and
+// the unit is not returned: the run ends there.
+std::int32_t open_on_pool_unit(std::string_view FNAME, std::string_view failure);
 
 }  // namespace spc

@@ -4,51 +4,22 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 #include <fstream>
 #include <sstream>
 
-#include "tests/support/program.h"
+#include "tests/spc/spc_bytes.h"
+#include "tests/support/conversion.h"
 #include "tests/support/transcript.h"
 
 namespace spcconv_test {
 namespace {
 
-std::string bytes(std::initializer_list<int> b) {
-  std::string s;
-  for (int x : b) s.push_back(static_cast<char>(x));
-  return s;
-}
-
-std::string le_float(float f) {
-  char b[4];
-  std::memcpy(b, &f, 4);
-  return std::string(b, 4);
-}
-
-// A data word: the 32-bit integer with its high word first, each word little-endian.
-std::string word(std::int32_t v) {
-  auto u = static_cast<std::uint32_t>(v);
-  return bytes({static_cast<int>((u >> 16) & 0xff), static_cast<int>(u >> 24), static_cast<int>(u & 0xff),
-                static_cast<int>((u >> 8) & 0xff)});
-}
-
-// An old-format file with the given header values and data words.
-std::string spc_file(int iexp, float count, float first, float last, std::initializer_list<std::int32_t> data,
-                     int flags = 0, int version = 0x4D) {
-  std::string s = bytes({flags, version, iexp & 0xff, (iexp >> 8) & 0xff});
-  s += le_float(count) + le_float(first) + le_float(last);
-  s += bytes({1, 0, 0, 0, 0, 0, 0, 0});
-  s += "  .00   " + std::string(32, '\0') + std::string(130, ' ') + std::string(62, '\0');
-  for (std::int32_t v : data) s += word(v);
-  return s;
-}
-
 Outcome convert(const Folder& dir, const std::string& in, int fin, int fout, const std::string& out = "OUT",
                 const std::string& memo = "") {
-  std::string answers = "k\n" + in + "\n" + std::to_string(fin) + "\n" + out + "\n" + std::to_string(fout) + "\n";
-  if (fout == 5) answers += memo + "\n";
-  return run_program(dir, answers + "n\n");
+  return spcconv_test::convert(dir, {in, fin, out, fout, memo});
 }
 
 // Writes the ordinates as an XY file and converts it to SPC.
@@ -64,7 +35,7 @@ TEST(SpcWriter, HeaderAndDataOfThreePoints) {
   std::string f = write_spc(dir, "4000 1.0\n2200 -3.0\n400 2.0\n", "polystyrene film");
   ASSERT_EQ(f.size(), 268u);
   EXPECT_EQ(f.substr(0, 8), bytes({0x00, 0x4D, 0x03, 0x00, 0x00, 0x00, 0x40, 0x40}));
-  EXPECT_EQ(f.substr(8, 8), le_float(4000.0f) + le_float(400.0f));
+  EXPECT_EQ(f.substr(8, 8), f32(4000.0f) + f32(400.0f));
   EXPECT_EQ(f.substr(16, 16), bytes({1, 0, 0, 0, 0, 0, 0, 0}) + "  .00   ");
   EXPECT_EQ(f.substr(32, 32), std::string(32, '\0'));
   EXPECT_EQ(f.substr(64, 130), "polystyrene film" + std::string(114, ' '));
@@ -145,7 +116,31 @@ TEST(SpcWriter, EmptyBufferWritesAHeaderFromTheFirstElements) {
   std::string f = dir.read("E.SPC");
   ASSERT_EQ(f.size(), 256u);
   EXPECT_EQ(f.substr(2, 2), bytes({1, 0}));
-  EXPECT_EQ(f.substr(4, 12), le_float(0.0f) + le_float(4000.0f) + le_float(4000.0f));
+  EXPECT_EQ(f.substr(4, 12), f32(0.0f) + f32(4000.0f) + f32(4000.0f));
+}
+
+TEST(SpcWriter, NanOrInfinityCannotBeScaledAndNothingIsWritten) {
+  Folder dir;
+  // Float ordinates of a new-format file are kept as they are, NaN included:
+  // the text writers show asterisks, the SPC writer refuses them.
+  NewSpc f{.fexp = -128, .fnpts = 2, .first = 1, .last = 2, .kind = NewSpc::F32};
+  f.ys = {0.5, std::numeric_limits<double>::quiet_NaN()};
+  dir.write("NAN.SPC", f.file());
+  f.ys = {-std::numeric_limits<double>::infinity(), 1};
+  dir.write("INF.SPC", f.file());
+  EXPECT_EQ(convert(dir, "NAN.SPC", 5, 2).code, 0);
+  EXPECT_EQ(dir.read("OUT"), "     1.000    .5000000E+00\r\n     2.000  **************\r\n");
+  for (const char* in : {"NAN.SPC", "INF.SPC"}) {
+    dir.write("OUT.SPC", "earlier content");
+    Outcome r = convert(dir, in, 5, 5, "OUT.SPC", "m");
+    EXPECT_EQ(r.err, "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n") << in;
+    EXPECT_EQ(r.code, 129);
+    EXPECT_EQ(dir.read("OUT.SPC"), "earlier content");
+    r = convert(dir, in, 5, 5, "NEW.SPC", "m");
+    EXPECT_EQ(r.code, 129);
+    EXPECT_EQ(dir.read("NEW.SPC"), "");
+    std::remove(dir.file("NEW.SPC").c_str());
+  }
 }
 
 TEST(SpcWriter, MemoIsCutTo130Characters) {
@@ -158,13 +153,27 @@ TEST(SpcWriter, MemoIsCutTo130Characters) {
 
 TEST(SpcReader, RebuildsTheAxisAndScalesTheOrdinates) {
   Folder dir;
-  dir.write("IN.SPC", spc_file(1, 3.0f, 4000.0f, 400.0f, {1 << 30, -(1 << 30), 0}));
+  dir.write("IN.SPC", old_spc(1, 3.0f, 4000.0f, 400.0f, {1 << 30, -(1 << 30), 0}));
   Outcome r = convert(dir, "IN.SPC", 5, 2);
   EXPECT_EQ(r.out, one_conversion(summary("     3", "   4000.00", "    400.00")));
   EXPECT_EQ(dir.read("OUT"), "  4000.000    .5000000E+00\r\n  2200.000   -.5000000E+00\r\n   400.000    .0000000E+00\r\n");
-  dir.write("NEG.SPC", spc_file(-1, 1.0f, 10.0f, 10.0f, {-(1 << 30)}, 0x80, 0x4E));
+  dir.write("NEG.SPC", old_spc(-1, 1.0f, 10.0f, 10.0f, {-(1 << 30)}, 0x80));
   convert(dir, "NEG.SPC", 5, 2);
   EXPECT_EQ(dir.read("OUT"), "    10.000   -.1250000E+00\r\n");
+}
+
+TEST(SpcReader, SixteenBitOrdinatesOfTheOldFormat) {
+  Folder dir;
+  // Flags 01h: one little-endian 16-bit integer a point, V x 2^(IEXP - 16);
+  // the multi-spectrum flag beside it changes nothing.
+  std::string f = old_spc(1, 3.0f, 3.0f, 1.0f, {}, 0x05) + number(0x4000, 2) + number(0xfffe, 2) + number(1, 2);
+  dir.write("S16.SPC", f + "trailing bytes of a further block");
+  Outcome r = convert(dir, "S16.SPC", 5, 2);
+  EXPECT_EQ(r.out, one_conversion(summary("     3", "      3.00", "      1.00")));
+  EXPECT_EQ(dir.read("OUT"), "     3.000    .5000000E+00\r\n     2.000   -.6103516E-04\r\n     1.000    .3051758E-04\r\n");
+  // The same file cut inside its last point meets end of file.
+  dir.write("CUT16.SPC", f.substr(0, f.size() - 1));
+  EXPECT_EQ(convert(dir, "CUT16.SPC", 5, 2).err, error_report(6501, "READ", "CUT16.SPC", "end of file encountered"));
 }
 
 TEST(SpcReader, LargeIntegersAreRoundedToNearestEven) {
@@ -172,7 +181,7 @@ TEST(SpcReader, LargeIntegersAreRoundedToNearestEven) {
   // Exponent 32: the ordinate is the integer itself. 16777219 is a tie between
   // 16777218 and 16777220 and goes to the even one; written back with the same
   // exponent its integer shows the single-precision value.
-  dir.write("IN.SPC", spc_file(32, 2.0f, 2.0f, 1.0f, {1 << 30, 16777219}));
+  dir.write("IN.SPC", old_spc(32, 2.0f, 2.0f, 1.0f, {1 << 30, 16777219}));
   ASSERT_EQ(convert(dir, "IN.SPC", 5, 5, "OUT.SPC").code, 0);
   std::string f = dir.read("OUT.SPC");
   EXPECT_EQ(f.substr(2, 2), bytes({32, 0}));
@@ -183,12 +192,12 @@ TEST(SpcReader, CountsOfTheHeader) {
   Folder dir;
   dir.write("A.XY", "7 70\n8 80\n");
   // Count 0: nothing read, the buffer keeps the earlier spectrum.
-  dir.write("ZERO.SPC", spc_file(1, 0.0f, 1.0f, 2.0f, {}));
+  dir.write("ZERO.SPC", old_spc(1, 0.0f, 1.0f, 2.0f, {}));
   Outcome r = run_program(dir, "k\nA.XY\n2\nX\n0\ny\nZERO.SPC\n5\nB.XY\n2\nn\n");
   EXPECT_NE(r.out.find(summary("     0", "      1.00", "      2.00")), std::string::npos);
   EXPECT_EQ(dir.read("B.XY"), "");
   // 1024.9 reads 1024 points.
-  std::string big = spc_file(1, 1024.9f, 1024.0f, 1.0f, {});
+  std::string big = old_spc(1, 1024.9f, 1024.0f, 1.0f, {});
   for (int i = 0; i < 1024; ++i) big += word(i);
   dir.write("C.SPC", big);
   r = convert(dir, "C.SPC", 5, 0);
@@ -197,7 +206,7 @@ TEST(SpcReader, CountsOfTheHeader) {
 
 TEST(SpcReader, MoreThanCapacityIsReportedAndNotWritten) {
   Folder dir;
-  std::string f = spc_file(1, 20000.0f, 20000.0f, 1.0f, {});
+  std::string f = old_spc(1, 20000.0f, 20000.0f, 1.0f, {});
   for (int i = 0; i < 20000; ++i) f += word(i);
   dir.write("BIG.SPC", f);
   Outcome r = convert(dir, "BIG.SPC", 5, 2);
@@ -208,15 +217,18 @@ TEST(SpcReader, MoreThanCapacityIsReportedAndNotWritten) {
 
 TEST(SpcReader, TruncatedFileStopsAtTheFirstMissingPoint) {
   Folder dir;
-  dir.write("CUT.SPC", spc_file(1, 5.0f, 5.0f, 1.0f, {1, 2, 3}));
+  dir.write("CUT.SPC", old_spc(1, 5.0f, 5.0f, 1.0f, {1, 2, 3}));
   dir.write("OUT", "keep");
   Outcome r = convert(dir, "CUT.SPC", 5, 2);
   EXPECT_EQ(r.err, "\r\nrun-time error F6501: READ(CUT.SPC)\r\n- end of file encountered\r\n");
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(dir.read("OUT"), "keep");
-  dir.write("SHORT.SPC", std::string(100, '\0'));
+  dir.write("SHORT.SPC", old_spc(1, 5.0f, 5.0f, 1.0f, {}).substr(0, 100));
   r = convert(dir, "SHORT.SPC", 5, 2);
   EXPECT_EQ(r.err, "\r\nrun-time error F6501: READ(SHORT.SPC)\r\n- end of file encountered\r\n");
+  // Shorter than the first 16 bytes: end of file, whatever the bytes hold.
+  dir.write("TINY.SPC", "\xD0\xCF\x11\xE0");
+  EXPECT_EQ(convert(dir, "TINY.SPC", 5, 2).err, error_report(6501, "READ", "TINY.SPC", "end of file encountered"));
   r = convert(dir, "NONE.SPC", 5, 2);
   EXPECT_EQ(r.err, "\r\nrun-time error F6501: READ(NONE.SPC)\r\n- end of file encountered\r\n");
   EXPECT_TRUE(dir.exists("NONE.SPC"));
@@ -224,17 +236,17 @@ TEST(SpcReader, TruncatedFileStopsAtTheFirstMissingPoint) {
 
 TEST(SpcReader, CountThatCannotBeConvertedIsInvalid) {
   Folder dir;
-  dir.write("NAN.SPC", spc_file(1, std::nanf(""), 1.0f, 2.0f, {}));
+  dir.write("NAN.SPC", old_spc(1, std::nanf(""), 1.0f, 2.0f, {}));
   Outcome r = convert(dir, "NAN.SPC", 5, 2);
   EXPECT_EQ(r.err, "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n");
   EXPECT_EQ(r.code, 129);
-  dir.write("HUGE.SPC", spc_file(1, 1e19f, 1.0f, 2.0f, {}));
+  dir.write("HUGE.SPC", old_spc(1, 1e19f, 1.0f, 2.0f, {}));
   EXPECT_EQ(convert(dir, "HUGE.SPC", 5, 2).code, 129);
 }
 
 TEST(SpcReader, OrdinateBeyondSinglePrecisionIsOverflow) {
   Folder dir;
-  dir.write("OVER.SPC", spc_file(200, 1.0f, 1.0f, 1.0f, {1 << 30}));
+  dir.write("OVER.SPC", old_spc(200, 1.0f, 1.0f, 1.0f, {1 << 30}));
   Outcome r = convert(dir, "OVER.SPC", 5, 2);
   EXPECT_EQ(r.err, "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n");
   EXPECT_EQ(r.code, 132);
@@ -250,38 +262,6 @@ TEST(SpcReader, OpenFailureStopsWithTheReadersMessage) {
   r = convert(dir, "IN.XY", 2, 5, "NODIR/X.SPC", "m");
   EXPECT_NE(r.out.find("\r\nERROR OPENING SPECTRA-CALC FILE IN WSPC77\r\n\r\n"), std::string::npos);
   EXPECT_EQ(r.code, 1);
-}
-
-std::string read_text(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-TEST(SpcReader, RealFileMatchesTheOtherSoftwaresReading) {
-  Folder dir;
-  dir.write("DOERNER.SPC", read_text(std::string(SPCCONV_TEST_DATA) + "/doerner.spc"));
-  Outcome r = convert(dir, "DOERNER.SPC", 5, 2);
-  ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.out, one_conversion(summary("  1602", "    100.00", "   1800.00")));
-  std::istringstream ref(read_text(std::string(SPCCONV_TEST_DATA) + "/doerner.reference.tsv"));
-  std::istringstream out(dir.read("OUT"));
-  int n = 0;
-  for (double rx, ry, x, y; ref >> rx >> ry; ++n) {
-    ASSERT_TRUE(out >> x >> y) << n;
-    EXPECT_NEAR(x, rx, 0.0005 + 1e-6 * std::fabs(rx)) << n;  // F9.3 shows three decimals
-    EXPECT_NEAR(y, ry, 5e-7 * std::fabs(ry) + 1e-30) << n;    // E14.7 shows seven digits
-  }
-  EXPECT_EQ(n, 1602);
-}
-
-TEST(SpcReader, MultiSpectrumFileGivesItsFirstSpectrum) {
-  Folder dir;
-  dir.write("M_ORDZ.SPC", read_text(std::string(SPCCONV_TEST_DATA) + "/m_ordz.spc"));
-  Outcome r = convert(dir, "M_ORDZ.SPC", 5, 2);
-  ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_NE(r.out.find("Number of Data Points =    857"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+// The evenly spaced axis that the Y and SPC readers rebuild from a first and a
+// last abscissa and a point count. The arithmetic runs on 64-bit significands
+// and each result is rounded once, when it is stored as binary32; invalid
+// operation, division by zero and overflow end the program with the math report.
+#pragma once
+
+#include <cstdint>
+
+#include "spectrum/spectrum.h"
+
+namespace spectrum {
+
+// DX = (XFIRST - XLAST) / (count - 1); a single point needs no spacing.
+float axis_spacing(float XFIRST, float XLAST, std::int64_t count);
+
+// X(I) = XFIRST - (I - 1) x DX; (I - 1) x DX is exact with a 64-bit significand.
+float axis_point(float XFIRST, float DX, std::int64_t I);
+
+// X(1) .. X(NPTS), but none beyond the capacity, from XFIRST, XLAST and NPTS;
+// XFIRST and XLAST stay as they are.
+void rebuild_even_axis(Spectrum& s);
+
+}  // namespace spectrum

@@ -1,0 +1,92 @@
+// SPC files made byte by byte for the tests: the old format and the new one
+// in either byte order, with the header fields, stored abscissae and data
+// words a test chooses.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace spcconv_test {
+
+inline std::string bytes(std::initializer_list<int> b) {
+  std::string s;
+  for (int x : b) s.push_back(static_cast<char>(x));
+  return s;
+}
+
+// An unsigned number of `size` bytes, least or most significant byte first.
+inline std::string number(std::uint64_t v, int size, bool big = false) {
+  std::string s(static_cast<std::size_t>(size), '\0');
+  for (int i = 0; i < size; ++i) s[static_cast<std::size_t>(big ? size - 1 - i : i)] = static_cast<char>(v >> (8 * i));
+  return s;
+}
+inline std::string f32(float f, bool big = false) { return number(std::bit_cast<std::uint32_t>(f), 4, big); }
+inline std::string f64(double d, bool big = false) { return number(std::bit_cast<std::uint64_t>(d), 8, big); }
+
+inline std::string floats(const std::vector<float>& v, bool big = false) {
+  std::string s;
+  for (float x : v) s += f32(x, big);
+  return s;
+}
+
+// An old-format data word: the 32-bit integer with its high word first, each word little-endian.
+inline std::string word(std::int32_t v) {
+  auto u = static_cast<std::uint32_t>(v);
+  return number(u >> 16, 2) + number(u & 0xffff, 2);
+}
+
+// An old-format file with the given header values and data words (or, with
+// `data` given, those bytes after the header).
+inline std::string old_spc(int iexp, float count, float first, float last, std::initializer_list<std::int32_t> words,
+                           int flags = 0, int version = 0x4D) {
+  std::string s = bytes({flags, version}) + number(static_cast<std::uint16_t>(iexp), 2);
+  s += f32(count) + f32(first) + f32(last);
+  s += bytes({1, 0, 0, 0, 0, 0, 0, 0});
+  s += "  .00   " + std::string(32, '\0') + std::string(130, ' ') + std::string(62, '\0');
+  for (std::int32_t v : words) s += word(v);
+  return s;
+}
+
+// A new-format file: the 512-byte header, then the first spectrum where its
+// flags put it (shared abscissae, subheader, ordinates; or, with X-Y pairs of
+// its own, subheader, abscissae, ordinates).
+struct NewSpc {
+  int flags = 0;
+  int fexp = 0;
+  std::uint32_t fnpts = 0;
+  double first = 0.0, last = 0.0;
+  int subexp = 0;
+  std::uint32_t subnpts = 0;
+  std::vector<float> xs{};    // stored abscissae
+  enum Kind { I32, I16, F32 };
+  Kind kind = I32;
+  std::vector<double> ys{};   // the stored integers, or floats
+  std::string after{};        // bytes after the spectrum: further spectra, a log block
+
+  std::string file(bool big = false) const {
+    std::string h(512, '\0');
+    h[0] = static_cast<char>(flags);
+    h[1] = static_cast<char>(big ? 0x4C : 0x4B);
+    h[3] = static_cast<char>(fexp);
+    h.replace(4, 4, number(fnpts, 4, big));
+    h.replace(8, 8, f64(first, big));
+    h.replace(16, 8, f64(last, big));
+    h.replace(24, 4, number(1, 4, big));  // one subfile
+    h[28] = 1;                            // cm-1
+    std::string sub(32, '\0');
+    sub[1] = static_cast<char>(subexp);
+    sub.replace(16, 4, number(subnpts, 4, big));
+    std::string x = floats(xs, big), y;
+    for (double v : ys) {
+      if (kind == I32) y += number(static_cast<std::uint32_t>(static_cast<std::int32_t>(v)), 4, big);
+      if (kind == I16) y += number(static_cast<std::uint16_t>(static_cast<std::int16_t>(v)), 2, big);
+      if (kind == F32) y += f32(static_cast<float>(v), big);
+    }
+    return h + ((flags & 0x40) ? sub + x : x + sub) + y + after;
+  }
+};
+
+}  // namespace spcconv_test
