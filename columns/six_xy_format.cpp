@@ -9,7 +9,7 @@ namespace columns {
 using recio::Layout;
 
 void RD6XY(std::string_view INFILE, spectrum::Spectrum& s, const std::int32_t& MAXPTS) {
-  static constexpr Layout kLimit("(\"   File \",A12,\": \",I6,\" lines read & converted but\",\" end of input file not reached\")");
+  static constexpr Layout kLimit("(\"   File \",A,\": \",I6,\" lines read & converted but\",\" end of input file not reached\")");
   const std::int32_t MAXLINES = MAXPTS / 3;
   std::int32_t count = 0;
   bool ended = false;

@@ -10,7 +10,8 @@
 namespace columns {
 
 // Reads groups of three pairs from unit 5, at most MAXPTS / 3 groups; INFILE
-// names the file in the console message at that limit.
+// names the file in the console message at that limit, as it stands (a
+// driver's name is padded to 12 characters).
 void RD6XY(std::string_view INFILE, spectrum::Spectrum& s, const std::int32_t& MAXPTS);
 void WR6XY(const spectrum::Spectrum& s);
 

@@ -13,7 +13,7 @@ constexpr recio::Layout kLine("(A)");
 void run_batch(Session& s) {
   recio::write_free(recio::kConsole, {" enter input file name :  "});
   recio::read_formatted(recio::kConsole, kLine, {s.INFILE});
-  recio::UnitTable::get().open(kJobUnit, s.INFILE.view(), recio::OpenStatus::Unknown, recio::Form::Text, false);
+  recio::UnitTable::get().open(kJobUnit, s.INFILE.view(), recio::OpenStatus::Old, recio::Form::Text, false);
   run_jobs(s);
 }
 
@@ -22,7 +22,7 @@ void run_batch(Session& s) {
 // output its memo line. The file stays open on unit 7 until the stop.
 void run_jobs(Session& s) {
   static constexpr recio::Layout kCapacity(
-      "(\"   File \",A12,\": Number of Points exceeds array size \",I5,/,\" No output created\")");
+      "(\"   File \",A,\": Number of Points exceeds array size \",I5,/,\" No output created\")");
   std::int32_t NJOBS = 0;
   recio::read_free(kJobUnit, {NJOBS});
   for (std::int32_t job = 1; job <= NJOBS; ++job) {

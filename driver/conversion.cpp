@@ -29,7 +29,8 @@ bool input_step(Session& s) {
     return true;
   }
   if (s.ITYPIN < kY || s.ITYPIN > kSixXY) return true;  // nothing read: the buffer keeps its content
-  units().open(kInputUnit, s.INFILE.view(), recio::OpenStatus::Unknown, recio::Form::Text, false);
+  // An input that does not exist is an error, and nothing is created.
+  units().open(kInputUnit, s.INFILE.view(), recio::OpenStatus::Old, recio::Form::Text, false);
   s.MAXPTS = spectrum::kCapacity;
   if (s.ITYPIN == kY) RDY(s.spectrum, s.MAXPTS);
   if (s.ITYPIN == kXY) RDXY(s.spectrum, s.MAXPTS);

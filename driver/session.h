@@ -13,8 +13,8 @@ struct Session {
   spectrum::Spectrum spectrum;
   std::int32_t MAXPTS = 0;
   recio::Text<1> ANS;
-  recio::Text<12> INFILE;
-  recio::Text<12> OUTFILE;
+  recio::FileName INFILE;
+  recio::FileName OUTFILE;
   recio::Text<130> MEMO;
   std::int32_t ITYPIN = 0;
   std::int32_t ITYPOUT = 0;

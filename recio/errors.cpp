@@ -11,6 +11,7 @@ std::string_view describe(int err) {
     case kErrWriteRefused: return "write refused by the operating system (access denied)";
     case kErrPathNotFound: return "path or drive not found";
     case kErrNoSuchDevice: return "no such device";
+    case kErrFileNotFound: return "file not found";
     case kErrAccessDenied: return "access denied";
     case kErrFileExists: return "file already exists";
     case kErrTooManyOpenFiles: return "too many open files";

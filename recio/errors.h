@@ -39,12 +39,15 @@ enum Error : int {
   kErrRealUnderNonFE = 6206,
   kErrIntegerUnderNonI = 6207,
   kErrInternalOverflow = 6600,
-  // Only in the report of an open whose device does not exist on this platform.
+  // Conditions reported under the number of another (the last four digits)
+  // with a description of their own: an open of a device that does not exist
+  // on this platform, and of an input file that does not exist.
   kErrNoSuchDevice = 16416,
+  kErrFileNotFound = 26416,
 };
 
 // The error number as the report prints it (F followed by four digits).
-inline int report_number(int err) { return err == kErrNoSuchDevice ? kErrPathNotFound : err; }
+inline int report_number(int err) { return err > 9999 ? err % 10000 : err; }
 
 // The one-line description printed after "- " in a fatal report.
 std::string_view describe(int err);

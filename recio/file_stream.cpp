@@ -31,6 +31,15 @@ int open_error(int e) {
   }
 }
 
+// A name that does not exist: the file itself is missing when its folder is
+// there, else a folder of the path is.
+int not_found(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  struct stat st {};
+  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? kErrFileNotFound : kErrPathNotFound;
+}
+
 // Access refusals after which the next, weaker access is tried.
 bool refused(int e) { return e == EACCES || e == EPERM || e == EROFS || e == ETXTBSY || e == EISDIR; }
 
@@ -67,6 +76,7 @@ int FileStream::open(const std::string& path, OpenStatus status) {
         if (errno == EEXIST) continue;  // created meanwhile: open it as existing
         return open_error(errno);
       }
+      if (e == ENOENT) return not_found(path);  // status old: nothing is created
       if (!refused(e)) return open_error(e);
       fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
       if (fd >= 0) {

@@ -49,12 +49,12 @@ void read_text(Cursor& c, int w, const Target& t) {
   std::size_t len = t.len;
   std::size_t width = w == 0 ? len : static_cast<std::size_t>(w);
   for (std::size_t i = len; i < width && c.peek() != RecordReader::kEndOfRecord; ++i) c.advance();
-  std::size_t n = 0;
-  for (int ch; n < std::min(width, len) && (ch = c.peek()) != RecordReader::kEndOfRecord; ++n) {
-    t.chars()[n] = static_cast<char>(ch);
+  std::string taken;
+  for (int ch; taken.size() < std::min(width, len) && (ch = c.peek()) != RecordReader::kEndOfRecord;) {
+    taken.push_back(static_cast<char>(ch));
     c.advance();
   }
-  std::memset(t.chars() + n, ' ', len - n);
+  t.store_text(taken);
 }
 
 // Iw, Fw.d, Ew.d: w characters without their blanks and tabs; a comma ends

@@ -10,7 +10,7 @@
 namespace recio {
 namespace {
 
-constexpr std::size_t kMaxQuoted = 1024;  // longer than any text item
+constexpr std::size_t kMaxQuoted = FileName::kKept;  // what the longest text item keeps
 
 // The characters that end an unquoted value (or make it a repeat count).
 constexpr auto kEndsPlain = [] {
@@ -94,7 +94,10 @@ int FreeFormReader::find_value(ItemKind k) {
     }
     break;
   }
-  if (c == '\'') return k == ItemKind::Text ? read_quoted() : kErrQuotedForNumber;
+  // A quoted text is read to its end whatever the item: for a number it is
+  // the wrong kind only once it is complete (store says so), and a file that
+  // ends inside it ends the read.
+  if (c == '\'') return read_quoted();
   if (c == '(') return k == ItemKind::Text ? kErrTextWithoutApostrophes : kErrQuotedForNumber;
   if (collect_plain() != kOk) return bad_data(k);
   if (r_.peek() == '*') {
@@ -110,7 +113,7 @@ int FreeFormReader::find_value(ItemKind k) {
       kind_ = Kind::Null;
       return take_separator();
     }
-    if (c == '\'') return k == ItemKind::Text ? read_quoted() : kErrQuotedForNumber;
+    if (c == '\'') return read_quoted();
     if (c == '(') return k == ItemKind::Text ? kErrTextWithoutApostrophes : kErrQuotedForNumber;
     if (collect_plain() != kOk) return bad_data(k);
     if (r_.peek() == '*') return kErrSecondAsterisk;
@@ -217,9 +220,7 @@ int FreeFormReader::store(const Target& t, bool& stored) const {
     case ItemKind::Text: {
       if (kind_ == Kind::Plain) return kErrTextWithoutApostrophes;
       if (text_.empty()) return kOk;  // '' leaves the item as it was
-      std::size_t n = std::min(text_.size(), t.len);
-      std::memcpy(t.chars(), text_.data(), n);
-      std::memset(t.chars() + n, ' ', t.len - n);
+      t.store_text(text_);
       break;
     }
   }

@@ -2,6 +2,7 @@
 // single-precision real or a fixed-length text.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -25,23 +26,33 @@ struct Value {
   Value(const char* s) : kind(ItemKind::Text), text(s) {}
   template <std::size_t N>
   Value(const Text<N>& t) : kind(ItemKind::Text), text(t.view()) {}
+  Value(const FileName& n) : kind(ItemKind::Text), text(n.view()) {}
 };
 
 // A variable that a read stores into.
 struct Target {
   ItemKind kind;
   void* ptr;
-  std::size_t len = 0;  // characters, for a text
+  std::size_t len = 0;  // characters, for a text: its fixed length, or what a name keeps
+  bool whole = false;   // a file name, which takes the whole text instead of a fixed length
 
   Target(std::int32_t& v) : kind(ItemKind::Integer), ptr(&v) {}
   Target(float& v) : kind(ItemKind::Real), ptr(&v) {}
   template <std::size_t N>
   Target(Text<N>& t) : kind(ItemKind::Text), ptr(t.c), len(N) {}
-  Target(char* s, std::size_t n) : kind(ItemKind::Text), ptr(s), len(n) {}
+  Target(FileName& n) : kind(ItemKind::Text), ptr(&n), len(FileName::kKept), whole(true) {}
 
   std::int32_t& integer() const { return *static_cast<std::int32_t*>(ptr); }
   float& real() const { return *static_cast<float*>(ptr); }
-  char* chars() const { return static_cast<char*>(ptr); }
+  // Stores a text: a fixed-length item takes its first characters and blanks
+  // after them; a name takes the text as it is.
+  void store_text(std::string_view s) const {
+    if (whole) return static_cast<FileName*>(ptr)->assign(s);
+    char* c = static_cast<char*>(ptr);
+    std::size_t n = std::min(s.size(), len);
+    std::copy_n(s.data(), n, c);
+    std::fill(c + n, c + len, ' ');
+  }
 };
 
 }  // namespace recio

@@ -29,6 +29,34 @@ struct Text {
   bool operator==(const Text&) const = default;
 };
 
+// A file name as typed or as a job file gives it, path included, held whole:
+// up to kMaxName characters are a name, and one more is kept so that a longer
+// name is refused when it is opened instead of being cut. Trailing blanks are
+// dropped. It is shown blank-padded to 12 characters, as the short names that
+// a name of up to 12 characters was held as.
+class FileName {
+ public:
+  static constexpr std::size_t kMaxName = 4095;
+  static constexpr std::size_t kKept = kMaxName + 1;
+  static constexpr std::size_t kShown = 12;
+
+  FileName() : s_(kShown, ' ') {}
+  explicit FileName(std::string_view s) { assign(s); }
+
+  void assign(std::string_view s) {
+    s = s.substr(0, std::min(s.size(), kKept));
+    std::size_t end = s.find_last_not_of(' ');
+    s_.assign(s.substr(0, end == std::string_view::npos ? 0 : end + 1));
+    if (s_.size() < kShown) s_.resize(kShown, ' ');
+  }
+  // The name as shown and as given to an open: at least 12 characters.
+  std::string_view view() const { return s_; }
+  bool operator==(const FileName&) const = default;
+
+ private:
+  std::string s_;
+};
+
 // The text without its leading and trailing blanks.
 inline std::string_view trim_blanks(std::string_view s) {
   std::size_t b = s.find_first_not_of(' ');

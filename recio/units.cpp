@@ -90,7 +90,7 @@ int UnitTable::fail(int err, Statement st, std::string_view name, bool want_stat
 int UnitTable::missing_name(int unit, std::string& name) {
   for (;;) {
     if (next_arg_ < args_.size()) {
-      name = args_[next_arg_++].substr(0, 80);
+      name = args_[next_arg_++];
     } else {
       int e = out_.end_line_if_open();
       if (e == kOk) e = out_.write_raw("File name missing or blank - please enter file name\r\nUNIT ");
@@ -103,7 +103,6 @@ int UnitTable::missing_name(int unit, std::string& name) {
       int r = in_.read_line(name);
       if (r == kEndOfFile) return kErrEndOfFile;
       if (r != kOk) return r;
-      if (name.size() > 81) name.resize(81);
     }
     name = std::string(trim_blanks(name));
     if (!name.empty()) return kOk;
@@ -111,11 +110,13 @@ int UnitTable::missing_name(int unit, std::string& name) {
 }
 
 int UnitTable::open(int unit, std::string_view given, OpenStatus status, Form form, bool want_status) {
-  std::string name(trim_blanks(given).substr(0, 81));
+  std::string name(trim_blanks(given));
   if (unit < -32767 || unit > 32767) return fail(kErrUnitOutOfRange, Statement::Open, name, want_status);
   if (name.empty() && status != OpenStatus::Scratch) {
     if (int e = missing_name(unit, name)) return fail(e, Statement::Open, "", want_status);
   }
+  // A name is held whole; one longer than any name is refused, never cut.
+  if (name.size() > FileName::kMaxName) return fail(kErrInvalidName, Statement::Open, name, want_status);
   Connection* mine = find(unit);
   int device = status == OpenStatus::Scratch ? -2 : device_of(name);
   if (device == -1) return fail(kErrNoSuchDevice, Statement::Open, name, want_status);

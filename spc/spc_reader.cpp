@@ -161,7 +161,7 @@ void RDSPC(std::string_view FNAME, Spectrum& s) {
 
 Axis RSPC77(std::string_view FNAME, Spectrum& s, SpcDetails& d) {
   d.ISTAT = 0;
-  const std::int32_t IUNIT = open_on_pool_unit(FNAME, "ERROR OPENING SPECTRA-CALC FILE IN RSPC77");
+  const std::int32_t IUNIT = open_on_pool_unit(FNAME, PoolOpen::Existing, "ERROR OPENING SPECTRA-CALC FILE IN RSPC77");
   SpcBytes in(IUNIT);
   std::uint8_t first[kFirstGroup];
   in.read(first, sizeof first);

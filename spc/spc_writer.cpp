@@ -42,7 +42,7 @@ void WSPC77(std::string_view FNAME, std::span<const float> Y, std::int32_t NPTS,
             const recio::Text<130>& MEMO, std::int32_t& ISTAT) {
   recio::UnitTable& units = recio::UnitTable::get();
   ISTAT = 0;
-  const std::int32_t IUNIT = open_on_pool_unit(FNAME, "ERROR OPENING SPECTRA-CALC FILE IN WSPC77");
+  const std::int32_t IUNIT = open_on_pool_unit(FNAME, PoolOpen::CreateIfMissing, "ERROR OPENING SPECTRA-CALC FILE IN WSPC77");
 
   // The values MAXMIN examines; a NaN or an infinity among them cannot be
   // scaled to an integer, and is refused before anything is written.

@@ -45,10 +45,11 @@ void PUTCHAN(const std::int32_t& IUNIT, std::int32_t& ISTAT) {
   recio::write_free(recio::kConsole, {"PUTCHAN:  UNIT ", IUNIT, " WAS NOT OPEN. "});
 }
 
-std::int32_t open_on_pool_unit(std::string_view FNAME, std::string_view failure) {
+std::int32_t open_on_pool_unit(std::string_view FNAME, PoolOpen how, std::string_view failure) {
   std::int32_t IUNIT = 0, ISTAT = 0;
   GETCHAN(IUNIT, ISTAT);  // the status is not examined: one unit is in use at a time
-  if (recio::UnitTable::get().open(IUNIT, FNAME, recio::OpenStatus::Unknown, recio::Form::Binary, true) != 0)
+  const auto status = how == PoolOpen::Existing ? recio::OpenStatus::Old : recio::OpenStatus::Unknown;
+  if (recio::UnitTable::get().open(IUNIT, FNAME, status, recio::Form::Binary, true) != 0)
     recio::stop(failure, 1);
   return IUNIT;
 }

@@ -23,9 +23,11 @@ void GETCHAN(std::int32_t& IUNIT, std::int32_t& ISTAT);
 // number not handed out gets a console message and changes nothing.
 void PUTCHAN(const std::int32_t& IUNIT, std::int32_t& ISTAT);
 
-// Takes a unit from the pool and opens the file on it as a byte file (created
-// empty when missing); a failing open stops the program with the message, and
-// the unit is not returned: the run ends there.
-std::int32_t open_on_pool_unit(std::string_view FNAME, std::string_view failure);
+// Takes a unit from the pool and opens the file on it as a byte file: an
+// existing one only (the reader), or one created empty when missing (the
+// writer). A failing open stops the program with the message, and the unit
+// is not returned: the run ends there.
+enum class PoolOpen { Existing, CreateIfMissing };
+std::int32_t open_on_pool_unit(std::string_view FNAME, PoolOpen how, std::string_view failure);
 
 }  // namespace spc

@@ -182,12 +182,20 @@ TEST(ColumnFormats, YReaderEndsTooEarlyIsFatal) {
   EXPECT_FALSE(dir.exists("OUT"));
 }
 
-TEST(ColumnFormats, MissingYFileIsFatalEndOfFile) {
+TEST(ColumnFormats, QuotedTextCutByTheEndOfTheFileIsEndOfFile) {
   Folder dir;
-  Outcome r = convert(dir, "NONE.Y", 1, 2);
-  EXPECT_EQ(r.err, "\r\nrun-time error F6501: READ(NONE.Y)\r\n- end of file encountered\r\n");
-  EXPECT_EQ(r.code, 1);
-  EXPECT_TRUE(dir.exists("NONE.Y"));
+  // The XY reader asks for end of file: its reading loop ends there.
+  dir.write("CUT.XY", "1 2\n3 'open\nquote\n");
+  Outcome r = convert(dir, "CUT.XY", 2, 2);
+  EXPECT_EQ(r.out, one_conversion(summary("     1", "      1.00", "      1.00")));
+  EXPECT_EQ(dir.read("OUT"), "     1.000    .2000000E+01\r\n");
+  // A closed quote is a text where a number belongs.
+  dir.write("TEXT.XY", "1 2\n3 'closed'\n");
+  EXPECT_NE(convert(dir, "TEXT.XY", 2, 2).err.find("F6504: READ(TEXT.XY)"), std::string::npos);
+  // The Y reader does not: it is the end-of-file report.
+  dir.write("CUT.Y", "1\n2\n2\n5\n'six\n");
+  r = convert(dir, "CUT.Y", 1, 2);
+  EXPECT_EQ(r.err, "\r\nrun-time error F6501: READ(CUT.Y)\r\n- end of file encountered\r\n");
 }
 
 TEST(ColumnFormats, YHeaderBeyondTheArithmeticIsAFloatingPointReport) {

@@ -9,7 +9,7 @@ cmake --install "$1" --prefix "$prefix" > /dev/null
 test -x "$prefix/bin/spcconv"
 test -f "$prefix/share/man/man1/spcconv.1"
 out=$(cd "$prefix" && printf 'f\nNONE.TXT\n' | "$prefix/bin/spcconv" 2>&1 || true)
-case "$out" in *"F6501: READ(NONE.TXT)"*) ;; *) echo "installed binary did not run: $out"; exit 1 ;; esac
+case "$out" in *"F6416: OPEN(NONE.TXT)"*) ;; *) echo "installed binary did not run: $out"; exit 1 ;; esac
 if command -v groff > /dev/null; then
   warnings=$(groff -man -Tutf8 -ww -z "$prefix/share/man/man1/spcconv.1" 2>&1)
   [ -z "$warnings" ] || { echo "man page warnings: $warnings"; exit 1; }

@@ -178,6 +178,7 @@ TEST_F(Readme, ExplainsEveryReport) {
     EXPECT_NE(readme.find(row), std::string::npos) << row;
   }
   EXPECT_NE(readme.find(std::string("F6416 ").append(describe(kErrNoSuchDevice))), std::string::npos);
+  EXPECT_NE(readme.find(std::string("F6416 ").append(describe(kErrFileNotFound))), std::string::npos);
   for (const char* s : {"F6205", "F6206", "F6207", "F6600", "M6101", "M6103", "M6104", "ERROR OPENING SPECTRA-CALC FILE IN RSPC77",
                         "UNKNOWN SPC FILE VERSION IN RSPC77", "NO VALUE GT ZERO"})
     EXPECT_NE(readme.find(s), std::string::npos) << s;

@@ -86,10 +86,6 @@ TEST(Batch, MissingJobsAndMissingMemoAreEndOfFile) {
   EXPECT_TRUE(dir.exists("B.XY"));
   r = batch(dir, "1\n'A.XY' 2 'B.SPC' 5\n");
   EXPECT_EQ(r.err, eof);
-  Folder empty;
-  r = run_program(empty, "f\nJOBS.TXT\n");
-  EXPECT_EQ(r.err, eof);
-  EXPECT_TRUE(empty.exists("JOBS.TXT"));
 }
 
 TEST(Batch, CapacityMessageNamesTheInputFile) {

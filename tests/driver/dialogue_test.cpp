@@ -2,6 +2,7 @@
 // standard input, exact console bytes, files and exit codes.
 #include <gtest/gtest.h>
 
+#include "tests/support/conversion.h"
 #include "tests/support/program.h"
 #include "tests/support/transcript.h"
 
@@ -79,12 +80,34 @@ TEST(Dialogue, SecondShorterFileKeepsOldElementsBeyondItsPoints) {
             "     6.000    .4000000E+02\r\n");
 }
 
-TEST(Dialogue, MissingInputFileIsCreatedEmpty) {
+TEST(Dialogue, MissingInputIsAnErrorAndCreatesNothing) {
+  const std::string not_found = "\r\nrun-time error F6416: OPEN(NONE)\r\n- file not found\r\n";
+  const std::string asked = kNotices + mode('k') + questions();
+  struct Case {
+    std::string stdin_text;
+    std::string err;
+    std::string out;
+  } cases[] = {
+      {"k\n" + answers({"NONE", 1, "OUT", 2}), not_found, asked + "\r\n"},
+      {"k\n" + answers({"NONE", 2, "OUT", 5}), not_found, asked + "\r\n"},
+      {"k\n" + answers({"NONE", 3, "OUT", 1}), not_found, asked + "\r\n"},
+      {"k\n" + answers({"NONE", 5, "OUT", 2}), "", asked + "\r\nERROR OPENING SPECTRA-CALC FILE IN RSPC77\r\n\r\n"},
+      {"f\nNONE\n", not_found, kNotices + mode('f') + "\r\n enter input file name :  \r\n"},
+  };
+  for (const Case& c : cases) {
+    Folder dir;
+    dir.write("OUT", "earlier bytes");
+    Outcome r = run_program(dir, c.stdin_text);
+    EXPECT_EQ(r.err, c.err) << c.stdin_text;
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, c.out) << c.stdin_text;
+    EXPECT_FALSE(dir.exists("NONE")) << c.stdin_text;
+    EXPECT_EQ(dir.read("OUT"), "earlier bytes");
+  }
+  // A folder of the path that does not exist is reported as such.
   Folder dir;
-  Outcome r = run_program(dir, "k\nNONE.XY\n2\nOUT.XY\n2\nn\n");
-  EXPECT_EQ(r.out, one_conversion(summary("     0", "       .00", "       .00")));
-  EXPECT_EQ(dir.read("NONE.XY"), "");
-  EXPECT_EQ(dir.read("OUT.XY"), "");
+  EXPECT_EQ(convert(dir, {"NODIR/IN.XY", 2, "OUT", 2}).err,
+            error_report(6416, "OPEN", "NODIR/IN.XY", "path or drive not found"));
 }
 
 TEST(Dialogue, EndOfInputAtAQuestionIsFatal) {
@@ -111,6 +134,14 @@ TEST(Dialogue, BlankLineBeforeACodeIsSkipped) {
   EXPECT_EQ(dir.read("OUT.XY"), kThreeLines);
 }
 
+TEST(Dialogue, QuotedAnswerCutByTheEndOfInputIsEndOfFile) {
+  Folder dir;
+  Outcome r = run_program(dir, "k\nA.XY\n'2\n");
+  EXPECT_EQ(r.err, "\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n");
+  r = run_program(dir, "k\nA.XY\n'2'\n");
+  EXPECT_EQ(r.err, "\r\nrun-time error F6504: READ(CON)\r\n- quoted text or parenthesised pair given for a number\r\n");
+}
+
 TEST(Dialogue, CtrlZLineIsEndOfInput) {
   Folder dir;
   Outcome r = run_program(dir, "k\nA.XY\n\x1a\n2\n");
@@ -123,6 +154,7 @@ TEST(Dialogue, BlankNamesComeFromTheCommandLineThenFromAPrompt) {
   dir.write("DATA.XY", kThreePoints);
   // Leading blanks are removed; the first empty name takes the argument, the
   // next ones prompt with their unit number.
+  dir.write("SECOND.XY", "");
   Outcome r = run_program(dir, "k\n   DATA.XY\n2\n\n2\ny\n\n2\n\n2\nSECOND.XY\n  \nTHIRD.XY\nn\n", {"FIRST.XY"});
   std::string prompt = "\r\nFile name missing or blank - please enter file name\r\nUNIT ";
   EXPECT_EQ(r.out, kNotices + mode('k') + questions() + summary("     3", "   4000.00", "   3000.00") + kRepeat +

@@ -65,6 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RealsCase{"1.5E+", {kOld}, kErrInvalidReal}, RealsCase{"1.5+", {kOld}, kErrInvalidReal},
                       RealsCase{"1,x", {1.0f, kOld}, kErrInvalidReal}, RealsCase{"..", {kOld}, kErrTwoDecimalPoints},
                       RealsCase{"1.2.3", {kOld}, kErrInvalidReal}, RealsCase{"'A'", {kOld}, kErrQuotedForNumber},
+                      // A quoted text is the wrong kind once it is complete; cut by the end
+                      // of the file (also over a line end, or after a repeat) it is end of file.
+                      RealsCase{"'A''B'\n7", {kOld}, kErrQuotedForNumber}, RealsCase{"'A", {kOld}, kEndOfFile},
+                      RealsCase{"1 'A\nB", {1.0f, kOld}, kEndOfFile}, RealsCase{"2*'A", {kOld}, kEndOfFile},
                       RealsCase{"(1,2)", {kOld}, kErrQuotedForNumber}, RealsCase{"0*1", {kOld}, kErrRepeatCount},
                       RealsCase{"65536*1", {kOld}, kErrRepeatCount}, RealsCase{"2.5*1", {kOld}, kErrInvalidInteger},
                       RealsCase{"2*3*4", {kOld}, kErrSecondAsterisk}, RealsCase{"1E39", {kOld}, kErrRealOutOfRange},

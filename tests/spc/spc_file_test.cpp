@@ -229,9 +229,7 @@ TEST(SpcReader, TruncatedFileStopsAtTheFirstMissingPoint) {
   // Shorter than the first 16 bytes: end of file, whatever the bytes hold.
   dir.write("TINY.SPC", "\xD0\xCF\x11\xE0");
   EXPECT_EQ(convert(dir, "TINY.SPC", 5, 2).err, error_report(6501, "READ", "TINY.SPC", "end of file encountered"));
-  r = convert(dir, "NONE.SPC", 5, 2);
-  EXPECT_EQ(r.err, "\r\nrun-time error F6501: READ(NONE.SPC)\r\n- end of file encountered\r\n");
-  EXPECT_TRUE(dir.exists("NONE.SPC"));
+
 }
 
 TEST(SpcReader, CountThatCannotBeConvertedIsInvalid) {
