@@ -49,7 +49,11 @@ void stop(std::string_view message, int exit_code) {
   if (e == kOk) e = out.write_raw(message);
   if (e == kOk) e = out.write_raw("\r\n");
   if (e != kOk) fatal(e, Statement::Write, "CON");
-  t.close_all(true);
+  end_run(exit_code);
+}
+
+void end_run(int exit_code) {
+  UnitTable::get().close_all(true);
   end_program(exit_code);
 }
 

@@ -14,9 +14,13 @@ using ExitHook = void (*)(int code);
 void set_exit_hook(ExitHook hook);
 [[noreturn]] void end_program(int code);
 
-// The message on a line of its own on standard output, every unit closed, then
+// The message on a line of its own on the console, every unit closed, then
 // the exit code.
 [[noreturn]] void stop(std::string_view message, int exit_code = 0);
+
+// Every unit closed, then the console, then the exit code: the end of a run
+// that has nothing more to say.
+[[noreturn]] void end_run(int exit_code);
 
 // The fatal report of an I/O or input error on standard error, then exit code 1.
 [[noreturn]] void fatal(int err, Statement statement, std::string_view name);

@@ -73,6 +73,12 @@ void UnitTable::start(std::vector<std::string> args, bool stdin_is_device, bool 
   console_reader_.attach(&in_, "CON");
 }
 
+void UnitTable::console_to_standard_error() {
+  (void)out_.flush();
+  out_ = ConsoleOutput(2, true);
+  shared_ = false;
+}
+
 UnitTable::Connection* UnitTable::find(int unit) const {
   if (last_found_ && last_found_->unit == unit) return last_found_;
   for (const auto& s : slots_)

@@ -30,6 +30,9 @@ class UnitTable {
   // procedure hands out, and what standard input and output are.
   void start(int argc, char** argv);
   void start(std::vector<std::string> args, bool stdin_is_device, bool stdout_is_device);
+  // From now on the console's output is standard error (for a run from the
+  // command line, whose standard output stays empty).
+  void console_to_standard_error();
 
   // Returns 0, or the error number when a status is wanted; otherwise a failure is fatal.
   int open(int unit, std::string_view name, OpenStatus status, Form form, bool want_status);

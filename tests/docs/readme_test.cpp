@@ -134,6 +134,19 @@ TEST_F(Readme, PipedAnswersRun) {
   EXPECT_EQ(n, 2);
 }
 
+TEST_F(Readme, CommandLinesRun) {
+  Folder dir;
+  copy_examples(dir);
+  for (const std::string& line : block_after(readme, "<!-- run: command lines in examples/ -->")) {
+    std::string out;
+    EXPECT_EQ(shell(dir, line, &out), 0) << line << "\n" << out;
+    EXPECT_EQ(out, "") << line;
+  }
+  EXPECT_EQ(dir.read("NEW.SPC").substr(64, 17), "Polystyrene film ");
+  EXPECT_EQ(dir.read("PS.xy"), dir.read("PS.XY"));
+  EXPECT_EQ(dir.read("PS.spc").substr(64, 14), "second sample ");
+}
+
 TEST_F(Readme, ParallelBatchesCollectTheirExitCodes) {
   Folder dir;
   for (const char* b : {"batch-1", "batch-2", "batch-3"}) copy_examples(dir, b);

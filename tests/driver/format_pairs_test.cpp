@@ -1,5 +1,6 @@
-// Every pair of the formats Y, XY, 6XY and SPC converts, interactively and in
-// batch, and gives the same file as a direct conversion (so round trips hold).
+// Every pair of the formats Y, XY, 6XY and SPC converts, interactively, in
+// batch and from the command line, and gives the same file as a direct
+// conversion (so round trips hold).
 #include <gtest/gtest.h>
 
 #include "tests/support/program.h"
@@ -19,7 +20,7 @@ Outcome interactive(const Folder& dir, const std::string& in, int fin, const std
   return run_program(dir, a + "n\n");
 }
 
-TEST(FormatPairs, EveryPairConvertsInBothModes) {
+TEST(FormatPairs, EveryPairConvertsInEveryMode) {
   const int formats[] = {1, 2, 3, 5};
   Folder dir;
   dir.write("BASE.XY", kBase);
@@ -30,6 +31,11 @@ TEST(FormatPairs, EveryPairConvertsInBothModes) {
     for (int g : formats) {
       std::string tag = std::to_string(f) + std::to_string(g);
       ASSERT_EQ(interactive(dir, kName[f], f, "I" + tag, g).code, 0) << tag;
+      // The command line takes both formats from the extensions.
+      std::string out = "C" + tag + std::string(kName[g]).substr(1);
+      Outcome c = run_program(dir, "", {"-m", "memo", "-o", out, kName[f]});
+      EXPECT_EQ(c.code, 0) << tag << c.err;
+      EXPECT_EQ(c.out + c.err, "") << tag;
       jobs.append("'").append(kName[f]).append("' ").append(std::to_string(f));
       jobs.append(" 'B").append(tag).append("' ").append(std::to_string(g)).append("\n");
       if (g == 5) jobs += "memo\n";
@@ -45,6 +51,7 @@ TEST(FormatPairs, EveryPairConvertsInBothModes) {
       EXPECT_FALSE(direct.empty());
       EXPECT_EQ(dir.read("I" + tag), direct) << "interactive " << tag;
       EXPECT_EQ(dir.read("B" + tag), direct) << "batch " << tag;
+      EXPECT_EQ(dir.read("C" + tag + std::string(kName[g]).substr(1)), direct) << "command line " << tag;
     }
   }
 }
