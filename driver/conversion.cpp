@@ -44,7 +44,7 @@ void output_step(Session& s) {
   if (s.ITYPOUT == kJcamp) return not_available();
   if (s.ITYPOUT == kSpc) return spc::WRSPC(s.OUTFILE.view(), s.spectrum, s.MEMO);
   if (s.ITYPOUT < kY || s.ITYPOUT > kSixXY) return;
-  units().open(kOutputUnit, s.OUTFILE.view(), recio::OpenStatus::Unknown, recio::Form::Text, false);
+  units().open(kOutputUnit, s.OUTFILE.view(), recio::OpenStatus::Unknown, recio::Form::Text, false, recio::Use::Write);
   if (s.ITYPOUT == kY) WRY(s.spectrum);
   if (s.ITYPOUT == kXY) WRXY(s.spectrum);
   if (s.ITYPOUT == kSixXY) WR6XY(s.spectrum);

@@ -1,16 +1,16 @@
 // spcconv: converts one-dimensional spectra between the Y, XY, 6XY and SPC formats.
-#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "driver/command_line.h"
 #include "driver/dialogue.h"
+#include "recio/process.h"
 #include "recio/program_end.h"
 #include "recio/units.h"
 
 int main(int argc, char** argv) {
-  std::signal(SIGPIPE, SIG_IGN);  // a closed output shows as a failing write, with its report
+  recio::prepare_process();  // before anything is opened
   recio::UnitTable::get().start(argc, argv);
   auto session = std::make_unique<driver::Session>();
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);

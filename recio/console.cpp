@@ -57,6 +57,7 @@ int ConsoleInput::read_raw_line(std::string& line) {
       std::size_t stop = lf == std::string::npos ? inbuf_.size() : lf + 1;
       line.append(inbuf_, inpos_, stop - inpos_);
       inpos_ = stop;
+      if (line.size() > kRedirectedLineLimit) return kErrRedirectedLineTooLong;
       if (lf != std::string::npos) return kOk;
     }
     if (eof_) return line.empty() ? kEndOfFile : kOk;

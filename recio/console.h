@@ -36,11 +36,14 @@ class ConsoleOutput {
 
 // Standard input as a byte source of whole lines. From a character device
 // (the keyboard) a line is read in one piece of at most 132 bytes, line end
-// included; redirected input has no line limit. A line whose last character is
-// Ctrl-Z is end of file.
+// included. Redirected input (a file or a pipe) may have lines of up to 8192
+// bytes, line end included: more than any answer needs (the longest, a file
+// name, has 4095), and a bound on what an endless line can cost. A line
+// whose last character is Ctrl-Z is end of file.
 class ConsoleInput : public ByteSource {
  public:
   static constexpr std::size_t kLineLimit = 132;
+  static constexpr std::size_t kRedirectedLineLimit = 8192;
 
   explicit ConsoleInput(int fd, bool char_device) : fd_(fd), char_device_(char_device) {}
   int fill(const char*& begin, const char*& end) override;

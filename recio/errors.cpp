@@ -7,6 +7,7 @@ std::string_view describe(int err) {
     case kErrEndOfFile: return "end of file encountered";
     case kErrReadFailed: return "error reading file";
     case kErrConsoleLineTooLong: return "console input line longer than 132 bytes";
+    case kErrRedirectedLineTooLong: return "console input line longer than 8192 bytes";
     case kErrDiskFull: return "disk full";
     case kErrWriteRefused: return "write refused by the operating system (access denied)";
     case kErrPathNotFound: return "path or drive not found";

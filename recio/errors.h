@@ -41,9 +41,11 @@ enum Error : int {
   kErrInternalOverflow = 6600,
   // Conditions reported under the number of another (the last four digits)
   // with a description of their own: an open of a device that does not exist
-  // on this platform, and of an input file that does not exist.
+  // on this platform, of an input file that does not exist, and a line of
+  // redirected console input beyond its limit.
   kErrNoSuchDevice = 16416,
   kErrFileNotFound = 26416,
+  kErrRedirectedLineTooLong = 16407,
 };
 
 // The error number as the report prints it (F followed by four digits).

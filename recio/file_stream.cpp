@@ -47,12 +47,20 @@ bool refused(int e) { return e == EACCES || e == EPERM || e == EROFS || e == ETX
 
 FileStream::~FileStream() { abandon(); }
 
-int FileStream::open(const std::string& path, OpenStatus status) {
+int FileStream::open(const std::string& path, OpenStatus status, Use use) {
   constexpr int kMode = 0666;
   int fd = -1;
   created_ = false;
   access_ = Access::ReadWrite;
-  if (status == OpenStatus::Scratch) {
+  struct stat existing {};
+  const bool special = status != OpenStatus::Scratch && ::stat(path.c_str(), &existing) == 0 &&
+                       !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode);
+  if (special) {
+    // A pipe or a device: opened for what the program does with it.
+    fd = ::open(path.c_str(), (use == Use::Read ? O_RDONLY : O_WRONLY) | O_CLOEXEC);
+    if (fd < 0) return open_error(errno);
+    access_ = use == Use::Read ? Access::ReadOnly : Access::WriteOnly;
+  } else if (status == OpenStatus::Scratch) {
     std::string tmpl = "spcconv-scratch-XXXXXX";
     fd = ::mkstemp(tmpl.data());
     if (fd < 0) return open_error(errno);
@@ -106,6 +114,8 @@ int FileStream::open(const std::string& path, OpenStatus status) {
   base_ = 0;
   len_ = rpos_ = 0;
   clear_until_ = 0;
+  ahead_runs_.clear();
+  ahead_tail_.clear();
   return kOk;
 }
 
@@ -114,6 +124,10 @@ int FileStream::refill_buffer() {
   base_ += static_cast<off_t>(len_);
   len_ = rpos_ = 0;
   if (buf_.size() != kBufferSize) buf_.assign(kBufferSize, 0);
+  if (std::size_t n = take_ahead(buf_.data(), kBufferSize)) {
+    len_ = n;
+    return kOk;
+  }
   for (;;) {
     ssize_t n = ::read(fd_, buf_.data(), kBufferSize);
     if (n > 0) {
@@ -126,27 +140,19 @@ int FileStream::refill_buffer() {
 }
 
 // True when every byte from buf_[from] to the end of the file is Ctrl-Z or NUL.
-// A regular file is scanned with positioned reads, so memory stays flat; a pipe
-// keeps what it scanned in the buffer, since it cannot be read twice.
+// A regular file is scanned with positioned reads, so memory stays flat; a
+// pipe or a device is read ahead, see stream_padding_reaches_end.
 bool FileStream::padding_reaches_end(std::size_t from) {
   for (std::size_t i = from; i < len_; ++i)
     if (!is_padding(buf_[i])) {
       clear_until_ = base_ + static_cast<off_t>(i);
       return false;
     }
+  if (!seekable_) return stream_padding_reaches_end();
   char chunk[kBufferSize];
   off_t off = base_ + static_cast<off_t>(len_);
   for (;;) {
-    ssize_t n;
-    if (seekable_) {
-      n = ::pread(fd_, chunk, sizeof chunk, off);
-    } else {
-      buf_.resize(len_ + kBufferSize);
-      n = ::read(fd_, buf_.data() + len_, kBufferSize);
-      if (n > 0) std::memcpy(chunk, buf_.data() + len_, static_cast<std::size_t>(n));
-      buf_.resize(len_ + static_cast<std::size_t>(n > 0 ? n : 0));
-      if (n > 0) len_ += static_cast<std::size_t>(n);
-    }
+    ssize_t n = ::pread(fd_, chunk, sizeof chunk, off);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return true;  // a read error here shows again on the real read
     for (ssize_t i = 0; i < n; ++i)
@@ -156,6 +162,59 @@ bool FileStream::padding_reaches_end(std::size_t from) {
       }
     off += n;
   }
+}
+
+// The run goes on past the buffer of a pipe or a device: reads on, keeping
+// the padding as runs and the block in which it ends. A run longer than
+// kLookahead (an endless stream of zeros, say) is taken as data from there, so
+// memory and time stay bounded.
+bool FileStream::stream_padding_reaches_end() {
+  std::uint64_t total = 0;
+  char chunk[kBufferSize];
+  for (;;) {
+    ssize_t n = ::read(fd_, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) {  // the end: the run was padding
+        ahead_runs_.clear();
+        return true;
+      }
+      break;  // a read error shows again on the next read
+    }
+    ssize_t i = 0;
+    for (; i < n && is_padding(chunk[i]); ++i) {
+      if (ahead_runs_.empty() || ahead_runs_.back().first != chunk[i]) ahead_runs_.emplace_back(chunk[i], 0);
+      ++ahead_runs_.back().second;
+    }
+    total += static_cast<std::uint64_t>(i);
+    if (i < n) {
+      ahead_tail_.assign(chunk + i, static_cast<std::size_t>(n - i));
+      break;
+    }
+    if (total >= kLookahead || ahead_runs_.size() >= kMaxRuns) break;
+  }
+  clear_until_ = base_ + static_cast<off_t>(len_) + static_cast<off_t>(total);
+  return false;
+}
+
+// Hands out what was read ahead of a pipe: the padding runs, then the bytes
+// after them. Returns how many bytes it put into dst (0: read the pipe).
+std::size_t FileStream::take_ahead(char* dst, std::size_t n) {
+  std::size_t k = 0;
+  while (k < n && !ahead_runs_.empty()) {
+    auto& run = ahead_runs_.front();
+    std::size_t m = static_cast<std::size_t>(std::min<std::uint64_t>(run.second, n - k));
+    std::memset(dst + k, run.first, m);
+    k += m;
+    if ((run.second -= m) == 0) ahead_runs_.erase(ahead_runs_.begin());
+  }
+  if (k < n && !ahead_tail_.empty()) {
+    std::size_t m = std::min(ahead_tail_.size(), n - k);
+    std::memcpy(dst + k, ahead_tail_.data(), m);
+    ahead_tail_.erase(0, m);
+    k += m;
+  }
+  return k;
 }
 
 int FileStream::fill(const char*& begin, const char*& end) {

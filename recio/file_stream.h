@@ -5,7 +5,9 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "recio/record_reader.h"
@@ -14,6 +16,11 @@ namespace recio {
 
 enum class OpenStatus { Unknown, Old, New, Scratch };
 enum class Access { ReadWrite, ReadOnly, WriteOnly };
+// What the program does with a file. A regular file is opened for reading and
+// writing whatever the use, with the fall-backs; a pipe or a device is opened
+// for its use only, so that a reader meets the end of a pipe that nobody else
+// writes, and a writer waits for its reader, as cat would.
+enum class Use { Read, Write };
 
 struct FileIdentity {
   dev_t dev = 0;
@@ -33,7 +40,7 @@ class FileStream : public ByteSource {
   // Opens path by status (unknown: existing or created empty; old; new;
   // scratch: a new unnamed file); read-write, else read only, else write only.
   // Returns 0 or the error number of the failure.
-  int open(const std::string& path, OpenStatus status);
+  int open(const std::string& path, OpenStatus status, Use use = Use::Read);
   bool is_open() const { return fd_ >= 0; }
   FileIdentity identity() const { return identity_; }
 
@@ -65,6 +72,17 @@ class FileStream : public ByteSource {
   int begin_writing();
   int refill_buffer();
   bool padding_reaches_end(std::size_t from);
+  bool stream_padding_reaches_end();
+  std::size_t take_ahead(char* dst, std::size_t n);
+
+  // A pipe cannot be read twice: the bytes read ahead to find out whether a
+  // run of Ctrl-Z and NUL bytes reaches its end are kept as runs of one byte
+  // value (the padding) and the bytes after them, and handed out before the
+  // pipe is read again.
+  static constexpr std::uint64_t kLookahead = 1 << 20;  // longer runs are data
+  static constexpr std::size_t kMaxRuns = 4096;
+  std::vector<std::pair<char, std::uint64_t>> ahead_runs_;
+  std::string ahead_tail_;
 
   int fd_ = -1;
   bool created_ = false;

@@ -117,7 +117,7 @@ ReadResult read_formatted(int unit, const Layout& layout, std::span<const Target
   UnitTable& t = UnitTable::get();
   RecordReader& r = t.begin_read(unit);
   ReadResult res = run_layout(r, layout, items);
-  t.end_read(unit);
+  t.end_read(unit, read_goes_on(res, on));
   return res.status == kOk ? res : settle_read(res, on, t.name_of(unit));
 }
 

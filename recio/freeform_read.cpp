@@ -228,6 +228,12 @@ int FreeFormReader::store(const Target& t, bool& stored) const {
   return kOk;
 }
 
+bool read_goes_on(const ReadResult& r, OnFailure on) {
+  if (r.status == kOk) return true;
+  if (r.status == kEndOfFile) return on != OnFailure::Stop;
+  return on == OnFailure::ReportAll;
+}
+
 ReadResult settle_read(ReadResult r, OnFailure on, std::string_view name) {
   if (r.status == kOk) return r;
   if (r.status == kEndOfFile) {
@@ -242,7 +248,7 @@ ReadResult read_free(int unit, std::span<const Target> items, OnFailure on) {
   UnitTable& t = UnitTable::get();
   RecordReader& r = t.begin_read(unit);
   ReadResult res = FreeFormReader(r).run(items);
-  t.end_read(unit);
+  t.end_read(unit, read_goes_on(res, on));
   return res.status == kOk ? res : settle_read(res, on, t.name_of(unit));
 }
 

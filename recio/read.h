@@ -46,4 +46,8 @@ inline ReadResult read_internal(std::string_view text, const Layout& layout, std
 // Callers pass the name only on failure, so a successful read never looks it up.
 ReadResult settle_read(ReadResult r, OnFailure on, std::string_view name);
 
+// Whether the statement goes on after its result: it succeeded, or it asked
+// to be told about what happened.
+bool read_goes_on(const ReadResult& r, OnFailure on);
+
 }  // namespace recio

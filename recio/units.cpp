@@ -115,7 +115,7 @@ int UnitTable::missing_name(int unit, std::string& name) {
   }
 }
 
-int UnitTable::open(int unit, std::string_view given, OpenStatus status, Form form, bool want_status) {
+int UnitTable::open(int unit, std::string_view given, OpenStatus status, Form form, bool want_status, Use use) {
   std::string name(trim_blanks(given));
   if (unit < -32767 || unit > 32767) return fail(kErrUnitOutOfRange, Statement::Open, name, want_status);
   if (name.empty() && status != OpenStatus::Scratch) {
@@ -156,7 +156,7 @@ int UnitTable::open(int unit, std::string_view given, OpenStatus status, Form fo
   if (device >= 0) {
     c->device = static_cast<Device>(device + 1);
   } else {
-    if (int e = c->file.open(name, status)) return fail(e, Statement::Open, name, want_status);
+    if (int e = c->file.open(name, status, use)) return fail(e, Statement::Open, name, want_status);
     c->file.set_text_mode(form == Form::Text);
     c->reader.attach(&c->file, name);
   }
@@ -235,10 +235,12 @@ RecordReader& UnitTable::begin_read(int unit) {
   return console_reader_;
 }
 
-void UnitTable::end_read(int unit) {
+void UnitTable::end_read(int unit, bool run_goes_on) {
   Connection* c = find(unit);
   if (c && c->device == Device::None) {
-    c->reader.end_record();
+    // The rest of a file's line is skipped only for a statement that goes on:
+    // a line without end, such as an endless stream, is never read in vain.
+    if (run_goes_on) c->reader.end_record();
     return;
   }
   if (c && c->device != Device::Console) return;

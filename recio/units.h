@@ -34,17 +34,19 @@ class UnitTable {
   // command line, whose standard output stays empty).
   void console_to_standard_error();
 
-  // Returns 0, or the error number when a status is wanted; otherwise a failure is fatal.
-  int open(int unit, std::string_view name, OpenStatus status, Form form, bool want_status);
+  // Returns 0, or the error number when a status is wanted; otherwise a
+  // failure is fatal. `use` matters only for a pipe or a device (see Use).
+  int open(int unit, std::string_view name, OpenStatus status, Form form, bool want_status, Use use = Use::Read);
   int close(int unit, bool want_status);
   bool connected(int unit) const { return find(unit) != nullptr; }
 
   // Text records. A failure is fatal.
   void write_record(int unit, std::string_view record);
   // A read statement: begin_read ends an open console line and gives the unit's
-  // records; end_read skips the rest of the record and settles the line state.
+  // records; end_read skips the rest of the record and settles the line state
+  // (run_goes_on false: the statement failed and the program ends).
   RecordReader& begin_read(int unit);
-  void end_read(int unit);
+  void end_read(int unit, bool run_goes_on = true);
   // The name a fatal report gives for the unit (CON for the console).
   std::string_view name_of(int unit) const;
 

@@ -48,8 +48,10 @@ void PUTCHAN(const std::int32_t& IUNIT, std::int32_t& ISTAT) {
 std::int32_t open_on_pool_unit(std::string_view FNAME, PoolOpen how, std::string_view failure) {
   std::int32_t IUNIT = 0, ISTAT = 0;
   GETCHAN(IUNIT, ISTAT);  // the status is not examined: one unit is in use at a time
-  const auto status = how == PoolOpen::Existing ? recio::OpenStatus::Old : recio::OpenStatus::Unknown;
-  if (recio::UnitTable::get().open(IUNIT, FNAME, status, recio::Form::Binary, true) != 0)
+  const bool reading = how == PoolOpen::Existing;
+  const auto status = reading ? recio::OpenStatus::Old : recio::OpenStatus::Unknown;
+  const auto use = reading ? recio::Use::Read : recio::Use::Write;
+  if (recio::UnitTable::get().open(IUNIT, FNAME, status, recio::Form::Binary, true, use) != 0)
     recio::stop(failure, 1);
   return IUNIT;
 }

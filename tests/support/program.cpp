@@ -2,10 +2,15 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +20,41 @@
 namespace spcconv_test {
 
 std::string binary_path() { return SPCCONV_BINARY; }
+
+namespace {
+
+// A copy of the binary in a folder of its own that every user may enter: a
+// run as nobody must not depend on the permissions of the checkout's folders.
+class ReachableBinary {
+ public:
+  ReachableBinary() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "spcconv-bin-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) return;
+    dir_ = tmpl;
+    std::error_code ec;
+    std::filesystem::copy_file(SPCCONV_BINARY, dir_ + "/spcconv", ec);
+    ::chmod(dir_.c_str(), 0755);
+    ::chmod((dir_ + "/spcconv").c_str(), 0755);
+    if (!ec) path_ = dir_ + "/spcconv";
+  }
+  ~ReachableBinary() {
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string dir_, path_;
+};
+
+const std::string& reachable_binary() {
+  static ReachableBinary copy;
+  return copy.path();
+}
+
+}  // namespace
+
+bool can_switch_user() { return ::geteuid() == 0 && !reachable_binary().empty(); }
 
 Folder::Folder() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "spcconv-test-XXXXXX").string();
@@ -65,7 +105,9 @@ void open_to_all(const Folder& dir) { ::chmod(dir.path().c_str(), 0777); }
 
 Outcome run_program(const Folder& dir, std::string_view stdin_bytes, const std::vector<std::string>& args,
                     RunOptions options) {
-  const bool as_pipe = options.as_pipe;
+  std::signal(SIGPIPE, SIG_IGN);  // a program that ends stops reading its input
+  const bool as_pipe = options.as_pipe || options.endless_stdin >= 0;
+  const bool switch_user = options.unprivileged && can_switch_user();
   std::string scratch = std::filesystem::temp_directory_path().string();
   int in_fd = -1, pipe_fds[2] = {-1, -1};
   if (as_pipe) {
@@ -77,41 +119,66 @@ Outcome run_program(const Folder& dir, std::string_view stdin_bytes, const std::
     ::lseek(in_fd, 0, SEEK_SET);
   }
   int out_fd = temp_fd(scratch, "stdout"), err_fd = temp_fd(scratch, "stderr");
-  std::vector<std::string> argv_s{binary_path()};
+  std::vector<std::string> argv_s{switch_user ? reachable_binary() : binary_path()};
   argv_s.insert(argv_s.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : argv_s) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = ::fork();
   if (pid == 0) {
-    if (options.unprivileged && ::geteuid() == 0) {
+    if (switch_user) {
       constexpr uid_t kNobody = 65534;
       if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(125);
     }
     if (::chdir(dir.path().c_str()) != 0) ::_exit(126);
+    if (options.file_size_limit > 0) {
+      rlimit limit{static_cast<rlim_t>(options.file_size_limit), static_cast<rlim_t>(options.file_size_limit)};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
     ::dup2(as_pipe ? pipe_fds[0] : in_fd, 0);
     ::dup2(out_fd, 1);
     ::dup2(err_fd, 2);
+    if (options.close_stdout) ::close(1);
+    if (options.close_stderr) ::close(2);
     if (as_pipe) ::close(pipe_fds[1]);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
+  Outcome r;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeout_seconds);
   if (as_pipe) {
     ::close(pipe_fds[0]);
-    std::size_t done = 0;
-    while (done < stdin_bytes.size()) {
-      ssize_t n = ::write(pipe_fds[1], stdin_bytes.data() + done, stdin_bytes.size() - done);
+    // The writes stop when the program stops reading (the pipe breaks) or the time is up.
+    ::fcntl(pipe_fds[1], F_SETFL, O_NONBLOCK);
+    std::string endless(options.endless_stdin >= 0 ? 65536 : 0, static_cast<char>(options.endless_stdin));
+    std::string_view rest = options.endless_stdin >= 0 ? std::string_view(endless) : stdin_bytes;
+    while (!rest.empty() && std::chrono::steady_clock::now() < deadline) {
+      ssize_t n = ::write(pipe_fds[1], rest.data(), rest.size());
+      if (n < 0 && errno == EAGAIN) {
+        pollfd p{pipe_fds[1], POLLOUT, 0};
+        ::poll(&p, 1, 100);
+        continue;
+      }
       if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
+      if (options.endless_stdin < 0) rest.remove_prefix(static_cast<std::size_t>(n));
     }
     ::close(pipe_fds[1]);
   }
   int status = 0;
-  ::waitpid(pid, &status, 0);
-  Outcome r;
+  rusage usage {};
+  for (;;) {
+    pid_t done = ::wait4(pid, &status, WNOHANG, &usage);
+    if (done == pid) break;
+    if (std::chrono::steady_clock::now() >= deadline && !r.timed_out) {
+      r.timed_out = true;
+      ::kill(pid, SIGKILL);
+    }
+    ::usleep(2000);
+  }
   r.out = slurp(out_fd);
   r.err = slurp(err_fd);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.max_rss_kb = usage.ru_maxrss;
   for (int fd : {in_fd, out_fd, err_fd})
     if (fd >= 0) ::close(fd);
   return r;

@@ -11,7 +11,9 @@ namespace spcconv_test {
 struct Outcome {
   std::string out;
   std::string err;
-  int code = -1;  // exit code, or 128 + signal number
+  int code = -1;           // exit code, or 128 + signal number
+  long max_rss_kb = 0;     // the most memory the program held
+  bool timed_out = false;  // killed after RunOptions::timeout_seconds
 };
 
 class Folder {
@@ -34,6 +36,11 @@ class Folder {
 struct RunOptions {
   bool as_pipe = false;       // standard input through a pipe instead of a file
   bool unprivileged = false;  // when the tests run as root, run the program as nobody
+  bool close_stdout = false;  // start the program with descriptor 1 closed
+  bool close_stderr = false;  // ... with descriptor 2 closed
+  int endless_stdin = -1;     // a byte value: standard input is a pipe that gives it for ever
+  long file_size_limit = 0;   // bytes a file may grow to (ulimit -f), 0 for none
+  int timeout_seconds = 60;   // then the program is killed
 };
 
 // stdin_bytes go to the program's standard input; stdout and stderr are
@@ -43,6 +50,11 @@ Outcome run_program(const Folder& dir, std::string_view stdin_bytes, const std::
 
 // Lets every user into the folder (for runs as nobody).
 void open_to_all(const Folder& dir);
+
+// Whether the program can be run as nobody here: the tests run as root (an
+// unprivileged user is the same user otherwise). The binary is copied where
+// nobody can reach it, whatever the folder of the checkout allows.
+bool can_switch_user();
 
 // The lines a terminal shows for the bytes written to it (CR returns to the
 // start of the line, LF moves down, later characters overwrite earlier ones).

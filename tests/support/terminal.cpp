@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 
 namespace spcconv_test {
 namespace {
@@ -57,8 +58,19 @@ TerminalRun run_on_terminal(const Folder& dir, const std::vector<TypedAnswer>& a
     std::string typed = a.line + "\n";
     if (::write(master, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size())) run.complete = false;
   }
+  // A prompt that never came leaves the program waiting for an answer.
+  if (!run.complete) ::kill(pid, SIGKILL);
   int status = 0;
-  ::waitpid(pid, &status, 0);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) ::kill(pid, SIGKILL);
+    for (pollfd p{master, POLLIN, 0}; ::poll(&p, 1, 20) > 0;) {  // keep the terminal drained
+      char buf[4096];
+      ssize_t n = ::read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      screen.append(buf, static_cast<std::size_t>(n));
+    }
+  }
   for (pollfd p{master, POLLIN, 0}; ::poll(&p, 1, 100) > 0;) {
     char buf[4096];
     ssize_t n = ::read(master, buf, sizeof buf);

@@ -1,0 +1,110 @@
+// A hostile environment: closed standard descriptors, endless inputs, named
+// pipes and a file-size limit. Each ends with its report, in bounded time and
+// memory, and no file receives what it should not.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <thread>
+
+#include "tests/support/conversion.h"
+#include "tests/support/transcript.h"
+
+namespace spcconv_test {
+namespace {
+
+const char* kPoint = "4000 0.5\n";
+const char* kPointLine = "  4000.000    .5000000E+00\r\n";
+
+TEST(Hostile, ClosedStandardDescriptorsNeverReachAFile) {
+  for (RunOptions closed : {RunOptions{.close_stderr = true}, RunOptions{.close_stdout = true, .close_stderr = true}}) {
+    Folder dir;
+    dir.write("BAD.XY", "1 2\n3 x\n");
+    const std::string jobs = "1\n'BAD.XY' 2 'OUT.XY' 2\n";
+    dir.write("JOBS", jobs);
+    // The fatal report would go to descriptor 2: the input must not get it.
+    Outcome r = run_program(dir, "k\n" + answers({"BAD.XY", 2, "OUT.XY", 2}), {}, closed);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(dir.read("BAD.XY"), "1 2\n3 x\n");
+    r = run_program(dir, "f\nJOBS\n", {}, closed);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(dir.read("JOBS"), jobs);
+    EXPECT_EQ(dir.read("BAD.XY"), "1 2\n3 x\n");
+  }
+}
+
+TEST(Hostile, EndlessInputsEndInBoundedMemory) {
+  Folder dir;
+  dir.write("A.XY", kPoint);
+  const long baseline = convert(dir, {"A.XY", 2, "B.XY", 2}).max_rss_kb;
+  struct Case {
+    const char* what;
+    std::string stdin_text;
+    std::vector<std::string> args;
+    RunOptions options;
+    std::string err;
+  } cases[] = {
+      {"/dev/zero as XY input", "k\n" + answers({"/dev/zero", 2, "OUT.XY", 2}), {}, {},
+       error_report(6103, "READ", "/dev/zero", "invalid real")},
+      {"/dev/zero as job file", "f\n/dev/zero\n", {}, {}, error_report(6101, "READ", "/dev/zero", "invalid integer")},
+      {"a pipe of zeros as console input", "", {}, {.endless_stdin = 0},
+       error_report(6407, "READ", "CON", "console input line longer than 8192 bytes")},
+      {"a pipe of zeros as input file", "", {"-f", "xy", "-o", "OUT.XY", "/dev/stdin"}, {.endless_stdin = 0},
+       error_report(6103, "READ", "/dev/stdin", "invalid real")},
+  };
+  for (Case& c : cases) {
+    c.options.timeout_seconds = 20;
+    Outcome r = run_program(dir, c.stdin_text, c.args, c.options);
+    EXPECT_FALSE(r.timed_out) << c.what;
+    EXPECT_EQ(r.err, c.err) << c.what;
+    EXPECT_EQ(r.code, 1) << c.what;
+    EXPECT_LT(r.max_rss_kb, baseline + 16 * 1024) << c.what;
+    EXPECT_FALSE(dir.exists("OUT.XY")) << c.what;
+  }
+}
+
+// Writes `bytes` into the named pipe once a reader opens it, and collects
+// what comes out of another.
+TEST(Hostile, NamedPipesAreReadToTheirEndAndWrittenToTheirReader) {
+  Folder dir;
+  ASSERT_EQ(::mkfifo(dir.file("IN.FIFO").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(dir.file("OUT.FIFO").c_str(), 0600), 0);
+  for (int fout : {2, 5}) {
+    std::string got;
+    std::thread feeder([&] {
+      int fd = ::open(dir.file("IN.FIFO").c_str(), O_WRONLY);
+      if (fd < 0) return;
+      (void)!::write(fd, kPoint, std::strlen(kPoint));
+      ::close(fd);
+    });
+    std::thread drain([&] {
+      int fd = ::open(dir.file("OUT.FIFO").c_str(), O_RDONLY);
+      char buf[4096];
+      for (ssize_t n; fd >= 0 && (n = ::read(fd, buf, sizeof buf)) > 0;) got.append(buf, static_cast<std::size_t>(n));
+      if (fd >= 0) ::close(fd);
+    });
+    Outcome r = run_program(dir, "k\n" + answers({"IN.FIFO", 2, "OUT.FIFO", fout}), {}, {.timeout_seconds = 20});
+    feeder.join();
+    drain.join();
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(fout == 2 ? got : std::to_string(got.size()), fout == 2 ? kPointLine : "260");
+  }
+}
+
+TEST(Hostile, FileSizeLimitIsAFailingWriteWithItsReport) {
+  Folder dir;
+  std::string xy;
+  for (int i = 0; i < 100; ++i) xy += kPoint;
+  dir.write("IN.XY", xy);
+  Outcome r = run_program(dir, "k\n" + answers({"IN.XY", 2, "OUT.XY", 2}), {}, {.file_size_limit = 1024});
+  EXPECT_EQ(r.err, error_report(6422, "WRITE", "OUT.XY", "disk full"));
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find(summary("   100", "   4000.00", "   4000.00")), std::string::npos) << "the summary is not lost";
+  EXPECT_EQ(dir.read("OUT.XY").size(), 1024u);
+}
+
+}  // namespace
+}  // namespace spcconv_test
