@@ -1,17 +1,25 @@
 # The two commands a new user needs: `make run` and `make test`.
 BUILD ?= build
+PROGRAM_BUILD ?= build-program
 PREFIX ?= /usr/local
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: run test asan build bench fuzz install clean
+.PHONY: run test asan build program bench fuzz install clean
 
+# Everything: the program, its tests and benchmarks.
 build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	./$(BUILD)/driver/spcconv
+# The program alone: it needs neither GoogleTest nor Google Benchmark.
+program:
+	cmake -S . -B $(PROGRAM_BUILD) -DCMAKE_BUILD_TYPE=Release -DSPCCONV_TESTS=OFF -DSPCCONV_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(PROGRAM_BUILD) -j $(JOBS) --target spcconv
+
+# Starts the converter in examples/, where the README's session works as printed.
+run: program
+	cd examples && "$(abspath $(PROGRAM_BUILD))/driver/spcconv"
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -29,8 +37,8 @@ bench: build
 fuzz:
 	fuzz/run.sh
 
-install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+install: program
+	cmake --install $(PROGRAM_BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) $(PROGRAM_BUILD) build-asan build-fuzz

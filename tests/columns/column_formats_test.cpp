@@ -2,16 +2,11 @@
 // exact file bytes, the readers' limits and end-of-file rules.
 #include <gtest/gtest.h>
 
-#include "tests/support/program.h"
+#include "tests/support/conversion.h"
 #include "tests/support/transcript.h"
 
 namespace spcconv_test {
 namespace {
-
-// Converts `in` (format code fin) to OUT (format code fout) interactively.
-Outcome convert(const Folder& dir, const std::string& in, int fin, int fout, const std::string& out = "OUT") {
-  return run_program(dir, "k\n" + in + "\n" + std::to_string(fin) + "\n" + out + "\n" + std::to_string(fout) + "\nn\n");
-}
 
 std::vector<std::size_t> line_lengths(const std::string& file) {
   std::vector<std::size_t> n;
@@ -24,7 +19,7 @@ std::vector<std::size_t> line_lengths(const std::string& file) {
 TEST(ColumnFormats, XyToY) {
   Folder dir;
   dir.write("IN.XY", "4000.0 -1.25\n3999.5 0.5\n400 1E-10\n");
-  Outcome r = convert(dir, "IN.XY", 2, 1);
+  Outcome r = convert(dir, {"IN.XY", 2, "OUT", 1});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(dir.read("OUT"), " 4000.000\r\n  400.000\r\n    3\r\n  -.1250000E+01\r\n   .5000000E+00\r\n   .1000000E-09\r\n");
 }
@@ -34,7 +29,7 @@ TEST(ColumnFormats, YToSixXyRebuildsTheAxis) {
   std::string y = "4000.0\n400.0\n901\n";
   for (int i = 0; i < 901; ++i) y += "0.5\n";
   dir.write("IN.Y", y);
-  Outcome r = convert(dir, "IN.Y", 1, 3);
+  Outcome r = convert(dir, {"IN.Y", 1, "OUT", 3});
   EXPECT_EQ(r.out, one_conversion(summary("   901", "   4000.00", "    400.00")));
   std::string out = dir.read("OUT");
   EXPECT_EQ(out.substr(0, 94),
@@ -48,7 +43,7 @@ TEST(ColumnFormats, YToSixXyRebuildsTheAxis) {
 TEST(ColumnFormats, SixXyToXy) {
   Folder dir;
   dir.write("IN.6XY", "1 2 3 4 5 6\n7,8\n");
-  Outcome r = convert(dir, "IN.6XY", 3, 2);
+  Outcome r = convert(dir, {"IN.6XY", 3, "OUT", 2});
   EXPECT_EQ(r.out, one_conversion(summary("     4", "      1.00", "      7.00")));
   EXPECT_EQ(dir.read("OUT"),
             "     1.000    .2000000E+01\r\n     3.000    .4000000E+01\r\n     5.000    .6000000E+01\r\n"
@@ -61,7 +56,7 @@ TEST(ColumnFormats, SixXyLineLayouts) {
     std::string xy;
     for (int i = 1; i <= points; ++i) xy += std::to_string(i) + " -" + std::to_string(i) + "\n";
     dir.write("IN.XY", xy);
-    ASSERT_EQ(convert(dir, "IN.XY", 2, 3).code, 0);
+    ASSERT_EQ(convert(dir, {"IN.XY", 2, "OUT", 3}).code, 0);
     std::string out = dir.read("OUT");
     std::vector<std::size_t> want;
     if (points == 1) want = {24};
@@ -78,7 +73,7 @@ TEST(ColumnFormats, SixXyReaderLimitIs5461Lines) {
   std::string six;
   for (int l = 0; l < 5461; ++l) six += "1 2 3 4 5 6\n";
   dir.write("FULL.6XY", six);
-  Outcome r = convert(dir, "FULL.6XY", 3, 0);
+  Outcome r = convert(dir, {"FULL.6XY", 3, "OUT", 0});
   EXPECT_EQ(r.out, kNotices + mode('k') + questions() +
                        "\r\n  File FULL.6XY    :   5461 lines read & converted but end of input file not reached" +
                        summary(" 16383", "      1.00", "      5.00") + kRepeat + kEnd);
@@ -89,9 +84,9 @@ TEST(ColumnFormats, SixteenThousandPointsWrittenAsSixXyReadBackAs16383) {
   std::string xy;
   for (int i = 1; i <= 16384; ++i) xy += std::to_string(i) + " 1\n";
   dir.write("IN.XY", xy);
-  ASSERT_EQ(convert(dir, "IN.XY", 2, 3, "ALL.6XY").code, 0);
+  ASSERT_EQ(convert(dir, {"IN.XY", 2, "ALL.6XY", 3}).code, 0);
   EXPECT_EQ(line_lengths(dir.read("ALL.6XY")).size(), 5462u);
-  Outcome r = convert(dir, "ALL.6XY", 3, 2, "BACK.XY");
+  Outcome r = convert(dir, {"ALL.6XY", 3, "BACK.XY", 2});
   EXPECT_NE(r.out.find("File ALL.6XY     :   5461 lines read"), std::string::npos);
   EXPECT_NE(r.out.find(summary(" 16383", "      1.00", "  16383.00")), std::string::npos);
   EXPECT_EQ(line_lengths(dir.read("BACK.XY")).size(), 16383u);
@@ -102,7 +97,7 @@ TEST(ColumnFormats, XyReaderStopsAt16384PointsWithoutAMessage) {
   std::string xy;
   for (int i = 1; i <= 16390; ++i) xy += std::to_string(i) + " 1\n";
   dir.write("IN.XY", xy);
-  Outcome r = convert(dir, "IN.XY", 2, 0);
+  Outcome r = convert(dir, {"IN.XY", 2, "OUT", 0});
   EXPECT_EQ(r.out, one_conversion(summary(" 16384", "      1.00", "  16384.00")));
 }
 
@@ -112,7 +107,7 @@ TEST(ColumnFormats, XyReaderEdgeLines) {
   // lone slash counts a point that keeps the old values, a last lone abscissa
   // is not counted.
   dir.write("IN.XY", "1 10 99\n2,20\n3\n30\n\n/\n5 50\n6\n");
-  Outcome r = convert(dir, "IN.XY", 2, 2);
+  Outcome r = convert(dir, {"IN.XY", 2, "OUT", 2});
   EXPECT_EQ(r.out, one_conversion(summary("     5", "      1.00", "      5.00")));
   EXPECT_EQ(dir.read("OUT"),
             "     1.000    .1000000E+02\r\n     2.000    .2000000E+02\r\n     3.000    .3000000E+02\r\n"
@@ -123,7 +118,7 @@ TEST(ColumnFormats, XyReaderBadNumberIsFatalAndWritesNothing) {
   Folder dir;
   dir.write("IN.XY", "Wavenumber Intensity\n1 2\n");
   dir.write("OUT", "old\r\n");
-  Outcome r = convert(dir, "IN.XY", 2, 2);
+  Outcome r = convert(dir, {"IN.XY", 2, "OUT", 2});
   EXPECT_EQ(r.err, "\r\nrun-time error F6103: READ(IN.XY)\r\n- invalid real\r\n");
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(dir.read("OUT"), "old\r\n");
@@ -144,7 +139,7 @@ TEST(ColumnFormats, YReaderCounts) {
     std::string y = c.header;
     for (int i = 0; i < c.ordinates; ++i) y += "1\n";
     dir.write("IN.Y", y);
-    Outcome r = convert(dir, "IN.Y", 1, 0);
+    Outcome r = convert(dir, {"IN.Y", 1, "OUT", 0});
     EXPECT_EQ(r.out, one_conversion(summary(c.npts6, "    100.00", "    200.00"))) << c.header;
   }
 }
@@ -152,7 +147,7 @@ TEST(ColumnFormats, YReaderCounts) {
 TEST(ColumnFormats, OnePointYFileConverts) {
   Folder dir;
   dir.write("ONE.Y", "1234.5\n99\n1\n0.25\n");
-  Outcome r = convert(dir, "ONE.Y", 1, 2);
+  Outcome r = convert(dir, {"ONE.Y", 1, "OUT", 2});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(dir.read("OUT"), "  1234.500    .2500000E+00\r\n");
 }
@@ -160,7 +155,7 @@ TEST(ColumnFormats, OnePointYFileConverts) {
 TEST(ColumnFormats, NegativeYCountIsKeptAndWrittenBack) {
   Folder dir;
   dir.write("IN.Y", "1\n2\n-7\n");
-  ASSERT_EQ(convert(dir, "IN.Y", 1, 1).code, 0);
+  ASSERT_EQ(convert(dir, {"IN.Y", 1, "OUT", 1}).code, 0);
   EXPECT_EQ(dir.read("OUT"), "    1.000\r\n    2.000\r\n   -7\r\n");
 }
 
@@ -169,14 +164,14 @@ TEST(ColumnFormats, LargeYCountIsCappedWithTheFullSpacing) {
   std::string y = "20000\n0\n20001\n";
   for (int i = 0; i < 16400; ++i) y += "1\n";
   dir.write("BIG.Y", y);
-  Outcome r = convert(dir, "BIG.Y", 1, 0);
+  Outcome r = convert(dir, {"BIG.Y", 1, "OUT", 0});
   EXPECT_EQ(r.out, one_conversion(summary(" 16384", "  20000.00", "   3617.00")));
 }
 
 TEST(ColumnFormats, YReaderEndsTooEarlyIsFatal) {
   Folder dir;
   dir.write("IN.Y", "1\n2\n5\n1\n2\n");
-  Outcome r = convert(dir, "IN.Y", 1, 2);
+  Outcome r = convert(dir, {"IN.Y", 1, "OUT", 2});
   EXPECT_EQ(r.err, "\r\nrun-time error F6501: READ(IN.Y)\r\n- end of file encountered\r\n");
   EXPECT_EQ(r.code, 1);
   EXPECT_FALSE(dir.exists("OUT"));
@@ -186,15 +181,15 @@ TEST(ColumnFormats, QuotedTextCutByTheEndOfTheFileIsEndOfFile) {
   Folder dir;
   // The XY reader asks for end of file: its reading loop ends there.
   dir.write("CUT.XY", "1 2\n3 'open\nquote\n");
-  Outcome r = convert(dir, "CUT.XY", 2, 2);
+  Outcome r = convert(dir, {"CUT.XY", 2, "OUT", 2});
   EXPECT_EQ(r.out, one_conversion(summary("     1", "      1.00", "      1.00")));
   EXPECT_EQ(dir.read("OUT"), "     1.000    .2000000E+01\r\n");
   // A closed quote is a text where a number belongs.
   dir.write("TEXT.XY", "1 2\n3 'closed'\n");
-  EXPECT_NE(convert(dir, "TEXT.XY", 2, 2).err.find("F6504: READ(TEXT.XY)"), std::string::npos);
+  EXPECT_NE(convert(dir, {"TEXT.XY", 2, "OUT", 2}).err.find("F6504: READ(TEXT.XY)"), std::string::npos);
   // The Y reader does not: it is the end-of-file report.
   dir.write("CUT.Y", "1\n2\n2\n5\n'six\n");
-  r = convert(dir, "CUT.Y", 1, 2);
+  r = convert(dir, {"CUT.Y", 1, "OUT", 2});
   EXPECT_EQ(r.err, "\r\nrun-time error F6501: READ(CUT.Y)\r\n- end of file encountered\r\n");
 }
 
@@ -202,12 +197,12 @@ TEST(ColumnFormats, YHeaderBeyondTheArithmeticIsAFloatingPointReport) {
   Folder dir;
   // A count whose truncation does not fit 64 bits is an invalid operation.
   dir.write("BIG.Y", "1\n2\n1E19\n");
-  Outcome r = convert(dir, "BIG.Y", 1, 2);
+  Outcome r = convert(dir, {"BIG.Y", 1, "OUT", 2});
   EXPECT_EQ(r.err, "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n");
   EXPECT_EQ(r.code, 129);
   // A spacing too large for single precision overflows when it is stored.
   dir.write("WIDE.Y", "3E38\n-3E38\n2\n1\n1\n");
-  r = convert(dir, "WIDE.Y", 1, 2);
+  r = convert(dir, {"WIDE.Y", 1, "OUT", 2});
   EXPECT_EQ(r.err, "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n");
   EXPECT_EQ(r.code, 132);
   EXPECT_FALSE(dir.exists("OUT"));
@@ -219,7 +214,7 @@ TEST(ColumnFormats, YAxisIsComputedOnceInExtendedPrecision) {
   std::string y = "3884.39\n141.17\n19\n";
   for (int i = 0; i < 19; ++i) y += "0\n";
   dir.write("IN.Y", y);
-  ASSERT_EQ(convert(dir, "IN.Y", 1, 2).code, 0);
+  ASSERT_EQ(convert(dir, {"IN.Y", 1, "OUT", 2}).code, 0);
   std::string out = dir.read("OUT");
   EXPECT_EQ(out.substr(11 * 28, 28), "  1596.867    .0000000E+00\r\n");
 }
@@ -227,7 +222,7 @@ TEST(ColumnFormats, YAxisIsComputedOnceInExtendedPrecision) {
 TEST(ColumnFormats, AbscissaTooWideForF93IsAsterisks) {
   Folder dir;
   dir.write("IN.XY", "123456 1\n-12345 2\n");
-  ASSERT_EQ(convert(dir, "IN.XY", 2, 2).code, 0);
+  ASSERT_EQ(convert(dir, {"IN.XY", 2, "OUT", 2}).code, 0);
   EXPECT_EQ(dir.read("OUT"), " *********    .1000000E+01\r\n *********    .2000000E+01\r\n");
 }
 
@@ -236,15 +231,15 @@ TEST(ColumnFormats, RoundTripsReadBackWhatTheFieldsShow) {
   std::string xy;
   for (int i = 0; i < 50; ++i) xy += std::to_string(4000.123456 - i * 7.77) + " " + std::to_string(1e-3 * i * i - 0.7) + "\n";
   dir.write("IN.XY", xy);
-  ASSERT_EQ(convert(dir, "IN.XY", 2, 2, "A.XY").code, 0);
+  ASSERT_EQ(convert(dir, {"IN.XY", 2, "A.XY", 2}).code, 0);
   for (auto [fmt, name] : {std::pair{2, "B.XY"}, std::pair{3, "B.6XY"}}) {
-    ASSERT_EQ(convert(dir, "A.XY", 2, fmt, name).code, 0);
-    ASSERT_EQ(convert(dir, name, fmt, 2, "C.XY").code, 0);
+    ASSERT_EQ(convert(dir, {"A.XY", 2, name, fmt}).code, 0);
+    ASSERT_EQ(convert(dir, {name, fmt, "C.XY", 2}).code, 0);
     EXPECT_EQ(dir.read("C.XY"), dir.read("A.XY")) << name;
   }
   // Y keeps the ordinates and the two end abscissae.
-  ASSERT_EQ(convert(dir, "A.XY", 2, 1, "B.Y").code, 0);
-  ASSERT_EQ(convert(dir, "B.Y", 1, 1, "C.Y").code, 0);
+  ASSERT_EQ(convert(dir, {"A.XY", 2, "B.Y", 1}).code, 0);
+  ASSERT_EQ(convert(dir, {"B.Y", 1, "C.Y", 1}).code, 0);
   EXPECT_EQ(dir.read("C.Y"), dir.read("B.Y"));
 }
 

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "recio/errors.h"
-#include "tests/support/program.h"
+#include "tests/support/conversion.h"
 #include "tests/support/terminal.h"
 
 namespace spcconv_test {
@@ -18,13 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 const fs::path kSource = SPCCONV_SOURCE_DIR;
-
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> out;
@@ -178,6 +171,15 @@ TEST_F(Readme, GnuParallelLineRuns) {
   EXPECT_NE(out.find("batch-2/ 0"), std::string::npos) << out;
 }
 
+TEST(ManPage, CarriesTheVersionAndAnIsoDate) {
+  std::string page = slurp(kSource / "doc/spcconv.1");
+  std::smatch m;
+  std::string head = page.substr(0, page.find('\n'));
+  ASSERT_TRUE(std::regex_match(head, m, std::regex(R"re(\.TH SPCCONV 1 "(\d{4}-\d{2}-\d{2})" "spcconv ([^"]+)" .*)re")))
+      << head;
+  EXPECT_EQ(m[2].str(), SPCCONV_VERSION);
+}
+
 TEST_F(Readme, ExplainsEveryReport) {
   using namespace recio;
   // The reports a user can meet, with the description the program prints.
@@ -192,6 +194,7 @@ TEST_F(Readme, ExplainsEveryReport) {
   }
   EXPECT_NE(readme.find(std::string("F6416 ").append(describe(kErrNoSuchDevice))), std::string::npos);
   EXPECT_NE(readme.find(std::string("F6416 ").append(describe(kErrFileNotFound))), std::string::npos);
+  EXPECT_NE(readme.find(std::string("F6407 ").append(describe(kErrRedirectedLineTooLong))), std::string::npos);
   for (const char* s : {"F6205", "F6206", "F6207", "F6600", "M6101", "M6103", "M6104", "ERROR OPENING SPECTRA-CALC FILE IN RSPC77",
                         "UNKNOWN SPC FILE VERSION IN RSPC77", "NO VALUE GT ZERO"})
     EXPECT_NE(readme.find(s), std::string::npos) << s;

@@ -110,43 +110,12 @@ TEST(Dialogue, MissingInputIsAnErrorAndCreatesNothing) {
             error_report(6416, "OPEN", "NODIR/IN.XY", "path or drive not found"));
 }
 
-TEST(Dialogue, EndOfInputAtAQuestionIsFatal) {
-  Folder dir;
-  Outcome r = run_program(dir, "k\nA.XY\n");
-  EXPECT_EQ(r.out, kNotices + mode('k') + "\r\n enter input file name (with extension) :  " + menu("input") + "\r\n");
-  EXPECT_EQ(r.err, "\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n");
-  EXPECT_EQ(r.code, 1);
-}
-
-TEST(Dialogue, CodeThatIsNotAnIntegerIsFatal) {
-  Folder dir;
-  Outcome r = run_program(dir, "k\nA.XY\n2.0\n");
-  EXPECT_EQ(r.err, "\r\nrun-time error F6101: READ(CON)\r\n- invalid integer\r\n");
-  EXPECT_EQ(r.code, 1);
-  EXPECT_FALSE(dir.exists("A.XY"));
-}
-
 TEST(Dialogue, BlankLineBeforeACodeIsSkipped) {
   Folder dir;
   dir.write("IN.XY", kThreePoints);
   Outcome r = run_program(dir, "k\nIN.XY\n\n   \n2\nOUT.XY\n2\n\n");
   EXPECT_EQ(r.out, one_conversion(summary("     3", "   4000.00", "   3000.00")));
   EXPECT_EQ(dir.read("OUT.XY"), kThreeLines);
-}
-
-TEST(Dialogue, QuotedAnswerCutByTheEndOfInputIsEndOfFile) {
-  Folder dir;
-  Outcome r = run_program(dir, "k\nA.XY\n'2\n");
-  EXPECT_EQ(r.err, "\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n");
-  r = run_program(dir, "k\nA.XY\n'2'\n");
-  EXPECT_EQ(r.err, "\r\nrun-time error F6504: READ(CON)\r\n- quoted text or parenthesised pair given for a number\r\n");
-}
-
-TEST(Dialogue, CtrlZLineIsEndOfInput) {
-  Folder dir;
-  Outcome r = run_program(dir, "k\nA.XY\n\x1a\n2\n");
-  EXPECT_EQ(r.err, "\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n");
-  EXPECT_EQ(r.code, 1);
 }
 
 TEST(Dialogue, BlankNamesComeFromTheCommandLineThenFromAPrompt) {
@@ -166,11 +135,34 @@ TEST(Dialogue, BlankNamesComeFromTheCommandLineThenFromAPrompt) {
   EXPECT_EQ(dir.read("THIRD.XY"), "");
 }
 
-TEST(Dialogue, EndOfInputWhileAskingForANameIsFatal) {
+// Answers that the console reads cannot take: each is a fatal report naming
+// the console (or the open that waited for a name), and nothing is created.
+TEST(Dialogue, FatalAnswers) {
+  const std::string eof = "end of file encountered";
+  struct Case {
+    const char* what;
+    std::string typed;
+    std::string err;
+  } cases[] = {
+      {"input ends at a question", "k\nA.XY\n", error_report(6501, "READ", "CON", eof)},
+      {"a Ctrl-Z line", "k\nA.XY\n\x1a\n2\n", error_report(6501, "READ", "CON", eof)},
+      {"a code that is not an integer", "k\nA.XY\n2.0\n", error_report(6101, "READ", "CON", "invalid integer")},
+      {"a quoted code", "k\nA.XY\n'2'\n",
+       error_report(6504, "READ", "CON", "quoted text or parenthesised pair given for a number")},
+      {"a quote that input ends inside", "k\nA.XY\n'2\n", error_report(6501, "READ", "CON", eof)},
+      {"input ends while a name is asked for", "k\n\n2\nOUT.XY\n2\n", error_report(6501, "OPEN", "", eof)},
+  };
+  for (const Case& c : cases) {
+    Folder dir;
+    Outcome r = run_program(dir, c.typed);
+    EXPECT_EQ(r.err, c.err) << c.what;
+    EXPECT_EQ(r.code, 1) << c.what;
+    EXPECT_FALSE(dir.exists("A.XY")) << c.what;
+  }
+  // What the screen shows when input ends at the first code question.
   Folder dir;
-  Outcome r = run_program(dir, "k\n\n2\nOUT.XY\n2\n");
-  EXPECT_EQ(r.err, "\r\nrun-time error F6501: OPEN()\r\n- end of file encountered\r\n");
-  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(run_program(dir, "k\nA.XY\n").out,
+            kNotices + mode('k') + "\r\n enter input file name (with extension) :  " + menu("input") + "\r\n");
 }
 
 }  // namespace

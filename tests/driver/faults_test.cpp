@@ -8,7 +8,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "tests/support/program.h"
+#include "tests/support/conversion.h"
 #include "tests/support/transcript.h"
 
 namespace spcconv_test {
@@ -17,27 +17,10 @@ namespace {
 const char* kPoint = "4000 0.5\n";
 const char* kPointLine = "  4000.000    .5000000E+00\r\n";
 
-std::string answers(const std::string& in, int fin, const std::string& out, int fout, bool more = false) {
-  std::string a = in + "\n" + std::to_string(fin) + "\n" + out + "\n" + std::to_string(fout) + "\n";
-  if (fout == 5) a += "memo\n";
-  return a + (more ? "y\n" : "n\n");
-}
-
-Outcome convert(const Folder& dir, const std::string& in, int fin, const std::string& out, int fout,
-                RunOptions opt = {}) {
-  return run_program(dir, "k\n" + answers(in, fin, out, fout), {}, opt);
-}
-
-std::string error_report(int number, const char* statement, const std::string& name, const char* what) {
-  std::string s = "\r\nrun-time error F";
-  s.append(std::to_string(number)).append(": ").append(statement).append("(").append(name);
-  return s.append(")\r\n- ").append(what).append("\r\n");
-}
-
 TEST(Faults, FullDiskIsFatalAndEarlierFilesKeepTheirContent) {
   Folder dir;
   dir.write("IN.XY", kPoint);
-  Outcome r = run_program(dir, "k\n" + answers("IN.XY", 2, "FIRST.XY", 2, true) + answers("IN.XY", 2, "/dev/full", 2));
+  Outcome r = run_program(dir, "k\n" + answers({"IN.XY", 2, "FIRST.XY", 2}, true) + answers({"IN.XY", 2, "/dev/full", 2}));
   EXPECT_EQ(r.err, error_report(6422, "CLOSE", "/dev/full", "disk full"));
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(dir.read("FIRST.XY"), kPointLine);
@@ -45,11 +28,11 @@ TEST(Faults, FullDiskIsFatalAndEarlierFilesKeepTheirContent) {
   std::string many;
   for (int i = 0; i < 100; ++i) many += kPoint;
   dir.write("MANY.XY", many);
-  r = convert(dir, "MANY.XY", 2, "/dev/full", 2);
+  r = convert(dir, {"MANY.XY", 2, "/dev/full", 2});
   EXPECT_EQ(r.err, error_report(6422, "WRITE", "/dev/full", "disk full"));
   // SPC output: the writer writes its last buffer out itself, so the full disk
   // is reported there too and not lost in the unit pool's close.
-  r = convert(dir, "IN.XY", 2, "/dev/full", 5);
+  r = convert(dir, {"IN.XY", 2, "/dev/full", 5});
   EXPECT_EQ(r.err, error_report(6422, "WRITE", "/dev/full", "disk full"));
   EXPECT_EQ(r.code, 1);
 }
@@ -61,7 +44,7 @@ TEST(Faults, ReadOnlyOutputRefusesTheFirstWriteAndIsUnchanged) {
   for (auto [name, code] : {std::pair{"RO.XY", 2}, std::pair{"RO.SPC", 5}}) {
     dir.write(name, "read-only content");
     ::chmod(dir.file(name).c_str(), 0444);
-    Outcome r = convert(dir, "IN.XY", 2, name, code, {.unprivileged = true});
+    Outcome r = convert(dir, {"IN.XY", 2, name, code}, {.unprivileged = true});
     EXPECT_EQ(r.err, error_report(6421, "WRITE", name, "write refused by the operating system (access denied)"));
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(dir.read(name), "read-only content");
@@ -72,26 +55,29 @@ TEST(Faults, UnreadableInputs) {
   Folder dir;
   open_to_all(dir);
   ::mkdir(dir.file("ADIR").c_str(), 0755);
-  Outcome r = convert(dir, "ADIR", 2, "OUT.XY", 2);
-  EXPECT_EQ(r.err, error_report(6414, "OPEN", "ADIR", "access denied"));
-  EXPECT_EQ(r.code, 1);
-  r = convert(dir, "NODIR/A.XY", 2, "OUT.XY", 2);
-  EXPECT_EQ(r.err, error_report(6416, "OPEN", "NODIR/A.XY", "path or drive not found"));
-  r = convert(dir, "PRN", 2, "OUT.XY", 2);
-  EXPECT_EQ(r.err, error_report(6416, "OPEN", "PRN", "no such device"));
-  EXPECT_FALSE(dir.exists("OUT.XY"));
-
   dir.write("SECRET.XY", kPoint);
   ::chmod(dir.file("SECRET.XY").c_str(), 0000);
-  r = convert(dir, "SECRET.XY", 2, "OUT.XY", 2, {.unprivileged = true});
-  EXPECT_EQ(r.err, error_report(6414, "OPEN", "SECRET.XY", "access denied"));
-  // Write permission only: the open falls back to writing, the read fails.
   dir.write("WONLY.XY", kPoint);
   ::chmod(dir.file("WONLY.XY").c_str(), 0222);
-  r = convert(dir, "WONLY.XY", 2, "OUT.XY", 2, {.unprivileged = true});
-  EXPECT_EQ(r.err, error_report(6500, "READ", "WONLY.XY", "error reading file"));
-  EXPECT_EQ(r.code, 1);
-  EXPECT_FALSE(dir.exists("OUT.XY"));
+  struct Case {
+    const char* in;
+    int number;
+    const char* statement;
+    const char* what;
+  } cases[] = {
+      {"ADIR", 6414, "OPEN", "access denied"},
+      {"NODIR/A.XY", 6416, "OPEN", "path or drive not found"},
+      {"PRN", 6416, "OPEN", "no such device"},
+      {"SECRET.XY", 6414, "OPEN", "access denied"},
+      // Write permission only: the open falls back to writing, the read fails.
+      {"WONLY.XY", 6500, "READ", "error reading file"},
+  };
+  for (const Case& c : cases) {
+    Outcome r = convert(dir, {c.in, 2, "OUT.XY", 2}, {.unprivileged = true});
+    EXPECT_EQ(r.err, error_report(c.number, c.statement, c.in, c.what));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_FALSE(dir.exists("OUT.XY")) << c.in;
+  }
 }
 
 TEST(Faults, FailingReadersNeverTouchTheOutput) {
@@ -112,7 +98,7 @@ TEST(Faults, FailingReadersNeverTouchTheOutput) {
   for (const Case& c : cases) {
     for (int fout : {1, 2, 3, 5}) {
       dir.write("KEEP", "earlier bytes\r\n");
-      Outcome r = convert(dir, c.in, c.fin, "KEEP", fout);
+      Outcome r = convert(dir, {c.in, c.fin, "KEEP", fout});
       EXPECT_EQ(r.code, 1) << c.in;
       std::string code = "F";
       code += std::to_string(c.number);
@@ -135,7 +121,7 @@ void write_repeated(const Folder& dir, const char* name, const std::string& line
 TEST(Faults, HundredMegabyteXyFileGivesItsFirst16384Points) {
   Folder dir;
   write_repeated(dir, "HUGE.XY", "1234.5 -0.25\n", 100u << 20);
-  Outcome r = convert(dir, "HUGE.XY", 2, "OUT.XY", 0);
+  Outcome r = convert(dir, {"HUGE.XY", 2, "OUT.XY", 0});
   EXPECT_EQ(r.out, one_conversion(summary(" 16384", "   1234.50", "   1234.50")));
   EXPECT_EQ(r.code, 0);
 }
@@ -144,20 +130,24 @@ TEST(Faults, HundredMegabyteLineIsReadWithoutHoldingIt) {
   Folder dir;
   // Blanks for a long way, then one point: the reader streams through them.
   write_repeated(dir, "LONG.XY", std::string(4096, ' '), 100u << 20, "7 8\n");
-  Outcome r = convert(dir, "LONG.XY", 2, "OUT.XY", 2);
+  Outcome r = convert(dir, {"LONG.XY", 2, "OUT.XY", 2});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(dir.read("OUT.XY"), "     7.000    .8000000E+01\r\n");
   // A binary file given as text: its first value is far too long to be a number.
   write_repeated(dir, "BIN.XY", std::string("\x01\x02\x7f\xff\xfe", 5), 100u << 20);
-  r = convert(dir, "BIN.XY", 2, "OUT.XY", 2);
+  r = convert(dir, {"BIN.XY", 2, "OUT.XY", 2});
   EXPECT_EQ(r.err, error_report(6103, "READ", "BIN.XY", "invalid real"));
 }
 
-TEST(Faults, JobFileOfHundredThousandJobs) {
+TEST(Faults, JobFileOfHundredThousandJobsRunsInFlatMemory) {
   Folder dir;
   dir.write("A.XY", kPoint);
+  const long one_job = run_program(dir, "f\nONE.TXT\n").max_rss_kb;  // missing: the smallest run
+  // Every other job converts (to the null device, so that the time goes to
+  // the program rather than to the file system); the last writes a file.
   std::string jobs = "100000\n";
-  for (int i = 0; i < 100000; ++i) jobs += (i % 2) ? "'A.XY' 2 'B.XY' 2\n" : "'X' 4 'Y' 2\n";
+  for (int i = 1; i < 100000; ++i) jobs += (i % 2) ? "'A.XY' 2 'NUL' 2\n" : "'X' 4 'Y' 2\n";
+  jobs += "'A.XY' 2 'B.XY' 2\n";
   dir.write("JOBS.TXT", jobs);
   Outcome r = run_program(dir, "f\nJOBS.TXT\n");
   EXPECT_EQ(r.code, 0) << r.err;
@@ -165,7 +155,8 @@ TEST(Faults, JobFileOfHundredThousandJobs) {
   std::string note = "\r\n option not available";
   std::size_t n = 0;
   for (std::size_t at = r.out.find(note); at != std::string::npos; at = r.out.find(note, at + 1)) ++n;
-  EXPECT_EQ(n, 50000u);
+  EXPECT_EQ(n, 49999u);
+  EXPECT_LT(r.max_rss_kb, one_job + 4096) << "memory grows with the jobs";
 }
 
 }  // namespace

@@ -43,6 +43,8 @@ struct RealCase {
   const char* want;
 };
 
+void PrintTo(const RealCase& c, std::ostream* os) { *os << c.kind << c.w << "." << c.d << " of " << c.v; }
+
 class RealField : public ::testing::TestWithParam<RealCase> {};
 
 TEST_P(RealField, EditsAsShown) {
@@ -84,7 +86,12 @@ INSTANTIATE_TEST_SUITE_P(Table, RealField,
                                            RealCase{'E', 14, 7, 123456.75f, "  .1234568E+06"},
                                            RealCase{'E', 14, 7, -3.4028235E+38f, " -.3402823E+39"},
                                            RealCase{'E', 14, 7, 1.4E-45f, "  .1401298E-44"},
-                                           RealCase{'E', 14, 7, 9999.99951171875f, "  .1000000E+05"}));
+                                           RealCase{'E', 14, 7, 9999.99951171875f, "  .1000000E+05"}),
+                         [](const ::testing::TestParamInfo<RealCase>& info) {
+                           const RealCase& c = info.param;
+                           return std::string(1, c.kind) + std::to_string(c.w) + "_" + std::to_string(c.d) + "_" +
+                                  std::to_string(info.index);
+                         });
 
 TEST(RealField, NanAndInfinityFillWithAsterisks) {
   EXPECT_EQ(fixed(9, 3, std::numeric_limits<float>::quiet_NaN()), "*********");

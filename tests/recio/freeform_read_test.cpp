@@ -2,6 +2,7 @@
 // the errors of its table, on records read from a string.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ struct RealsCase {
   std::vector<float> want;  // kOld: unchanged
   int status = kOk;
 };
+
+void PrintTo(const RealsCase& c, std::ostream* os) {
+  *os << '"';
+  for (const char* p = c.input; *p; ++p) *os << (*p == '\n' ? "\\n" : *p == '\r' ? "\\r" : std::string(1, *p));
+  *os << '"';
+}
 
 class FreeFormReals : public ::testing::TestWithParam<RealsCase> {};
 
@@ -77,7 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
                       RealsCase{"-1E-50", {-0.0f}}, RealsCase{"1.4E-45", {1.4E-45f}},
                       // Exact binary32 midpoints go to the even neighbour.
                       RealsCase{"16777217", {16777216.0f}}, RealsCase{"16777219", {16777220.0f}},
-                      RealsCase{"1.00000005960464477539", {1.0f}}));
+                      RealsCase{"1.00000005960464477539", {1.0f}}),
+    // Names of letters and digits only: the input's, after the case number.
+    [](const ::testing::TestParamInfo<RealsCase>& info) {
+      std::string name = "case" + std::to_string(info.index) + "_";
+      for (const char* p = info.param.input; *p && name.size() < 32; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+      return name;
+    });
 
 TEST(FreeFormRead, NextReadBeginsOnTheFollowingLine) {
   Reader rd("4000.0 3000.0\n2.0\n");

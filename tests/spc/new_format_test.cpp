@@ -22,6 +22,8 @@ struct Layout {
   const char* xy;  // the XY file it converts to
 };
 
+void PrintTo(const Layout& c, std::ostream* os) { *os << c.name; }
+
 const Layout kLayouts[] = {
     {"even axis, 32-bit integers x 2^(E - 32)",
      {.fexp = 1, .fnpts = 3, .first = 4000, .last = 400, .ys = {1 << 30, -(1 << 30), 0}},

@@ -21,6 +21,8 @@ struct RealFile {
   bool stored_axis;       // the file stores its abscissae
 };
 
+void PrintTo(const RealFile& f, std::ostream* os) { *os << f.name; }
+
 const RealFile kFiles[] = {
     {"Ft-ir.spc", "Ft-ir.spc.reference.tsv", "  1776", false},
     {"resolutionPro.spc", "resolutionPro.spc.reference.tsv", "  1557", false},

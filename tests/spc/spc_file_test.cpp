@@ -17,15 +17,10 @@
 namespace spcconv_test {
 namespace {
 
-Outcome convert(const Folder& dir, const std::string& in, int fin, int fout, const std::string& out = "OUT",
-                const std::string& memo = "") {
-  return spcconv_test::convert(dir, {in, fin, out, fout, memo});
-}
-
 // Writes the ordinates as an XY file and converts it to SPC.
 std::string write_spc(const Folder& dir, const std::string& xy, const std::string& memo = "m") {
   dir.write("IN.XY", xy);
-  Outcome r = convert(dir, "IN.XY", 2, 5, "OUT.SPC", memo);
+  Outcome r = convert(dir, {"IN.XY", 2, "OUT.SPC", 5, memo});
   EXPECT_EQ(r.code, 0) << r.err;
   return dir.read("OUT.SPC");
 }
@@ -79,7 +74,7 @@ TEST(SpcWriter, TinySpectrumKeepsItsExponent) {
   std::string f = write_spc(dir, "1 1.4E-45\n");
   EXPECT_EQ(f.substr(2, 2), bytes({0x6D, 0xFF}));
   EXPECT_EQ(f.substr(256, 4), word(1 << 30));
-  Outcome r = convert(dir, "OUT.SPC", 5, 2, "BACK.XY");
+  Outcome r = convert(dir, {"OUT.SPC", 5, "BACK.XY", 2});
   EXPECT_EQ(dir.read("BACK.XY"), "     1.000    .1401298E-44\r\n");
 }
 
@@ -95,12 +90,12 @@ TEST(SpcWriter, AllZeroSpectrumStopsAndLeavesTheFileAlone) {
   Folder dir;
   dir.write("IN.XY", "1 0\n2 0\n");
   dir.write("OUT.SPC", "earlier content");
-  Outcome r = convert(dir, "IN.XY", 2, 5, "OUT.SPC", "memo");
+  Outcome r = convert(dir, {"IN.XY", 2, "OUT.SPC", 5, "memo"});
   EXPECT_EQ(r.out, kNotices + mode('k') + questions() + summary("     2", "      1.00", "      2.00") + kMemo +
                        "\r\nNO VALUE GT ZERO\r\n\r\n");
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(dir.read("OUT.SPC"), "earlier content");
-  r = convert(dir, "IN.XY", 2, 5, "NEW.SPC", "memo");
+  r = convert(dir, {"IN.XY", 2, "NEW.SPC", 5, "memo"});
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(dir.read("NEW.SPC"), "");
 }
@@ -128,15 +123,15 @@ TEST(SpcWriter, NanOrInfinityCannotBeScaledAndNothingIsWritten) {
   dir.write("NAN.SPC", f.file());
   f.ys = {-std::numeric_limits<double>::infinity(), 1};
   dir.write("INF.SPC", f.file());
-  EXPECT_EQ(convert(dir, "NAN.SPC", 5, 2).code, 0);
+  EXPECT_EQ(convert(dir, {"NAN.SPC", 5, "OUT", 2}).code, 0);
   EXPECT_EQ(dir.read("OUT"), "     1.000    .5000000E+00\r\n     2.000  **************\r\n");
   for (const char* in : {"NAN.SPC", "INF.SPC"}) {
     dir.write("OUT.SPC", "earlier content");
-    Outcome r = convert(dir, in, 5, 5, "OUT.SPC", "m");
+    Outcome r = convert(dir, {in, 5, "OUT.SPC", 5, "m"});
     EXPECT_EQ(r.err, "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n") << in;
     EXPECT_EQ(r.code, 129);
     EXPECT_EQ(dir.read("OUT.SPC"), "earlier content");
-    r = convert(dir, in, 5, 5, "NEW.SPC", "m");
+    r = convert(dir, {in, 5, "NEW.SPC", 5, "m"});
     EXPECT_EQ(r.code, 129);
     EXPECT_EQ(dir.read("NEW.SPC"), "");
     std::remove(dir.file("NEW.SPC").c_str());
@@ -154,11 +149,11 @@ TEST(SpcWriter, MemoIsCutTo130Characters) {
 TEST(SpcReader, RebuildsTheAxisAndScalesTheOrdinates) {
   Folder dir;
   dir.write("IN.SPC", old_spc(1, 3.0f, 4000.0f, 400.0f, {1 << 30, -(1 << 30), 0}));
-  Outcome r = convert(dir, "IN.SPC", 5, 2);
+  Outcome r = convert(dir, {"IN.SPC", 5, "OUT", 2});
   EXPECT_EQ(r.out, one_conversion(summary("     3", "   4000.00", "    400.00")));
   EXPECT_EQ(dir.read("OUT"), "  4000.000    .5000000E+00\r\n  2200.000   -.5000000E+00\r\n   400.000    .0000000E+00\r\n");
   dir.write("NEG.SPC", old_spc(-1, 1.0f, 10.0f, 10.0f, {-(1 << 30)}, 0x80));
-  convert(dir, "NEG.SPC", 5, 2);
+  convert(dir, {"NEG.SPC", 5, "OUT", 2});
   EXPECT_EQ(dir.read("OUT"), "    10.000   -.1250000E+00\r\n");
 }
 
@@ -168,12 +163,9 @@ TEST(SpcReader, SixteenBitOrdinatesOfTheOldFormat) {
   // the multi-spectrum flag beside it changes nothing.
   std::string f = old_spc(1, 3.0f, 3.0f, 1.0f, {}, 0x05) + number(0x4000, 2) + number(0xfffe, 2) + number(1, 2);
   dir.write("S16.SPC", f + "trailing bytes of a further block");
-  Outcome r = convert(dir, "S16.SPC", 5, 2);
+  Outcome r = convert(dir, {"S16.SPC", 5, "OUT", 2});
   EXPECT_EQ(r.out, one_conversion(summary("     3", "      3.00", "      1.00")));
   EXPECT_EQ(dir.read("OUT"), "     3.000    .5000000E+00\r\n     2.000   -.6103516E-04\r\n     1.000    .3051758E-04\r\n");
-  // The same file cut inside its last point meets end of file.
-  dir.write("CUT16.SPC", f.substr(0, f.size() - 1));
-  EXPECT_EQ(convert(dir, "CUT16.SPC", 5, 2).err, error_report(6501, "READ", "CUT16.SPC", "end of file encountered"));
 }
 
 TEST(SpcReader, LargeIntegersAreRoundedToNearestEven) {
@@ -182,7 +174,7 @@ TEST(SpcReader, LargeIntegersAreRoundedToNearestEven) {
   // 16777218 and 16777220 and goes to the even one; written back with the same
   // exponent its integer shows the single-precision value.
   dir.write("IN.SPC", old_spc(32, 2.0f, 2.0f, 1.0f, {1 << 30, 16777219}));
-  ASSERT_EQ(convert(dir, "IN.SPC", 5, 5, "OUT.SPC").code, 0);
+  ASSERT_EQ(convert(dir, {"IN.SPC", 5, "OUT.SPC", 5}).code, 0);
   std::string f = dir.read("OUT.SPC");
   EXPECT_EQ(f.substr(2, 2), bytes({32, 0}));
   EXPECT_EQ(f.substr(260, 4), word(16777220));
@@ -200,7 +192,7 @@ TEST(SpcReader, CountsOfTheHeader) {
   std::string big = old_spc(1, 1024.9f, 1024.0f, 1.0f, {});
   for (int i = 0; i < 1024; ++i) big += word(i);
   dir.write("C.SPC", big);
-  r = convert(dir, "C.SPC", 5, 0);
+  r = convert(dir, {"C.SPC", 5, "OUT", 0});
   EXPECT_EQ(r.out, one_conversion(summary("  1024", "   1024.00", "      1.00")));
 }
 
@@ -209,55 +201,63 @@ TEST(SpcReader, MoreThanCapacityIsReportedAndNotWritten) {
   std::string f = old_spc(1, 20000.0f, 20000.0f, 1.0f, {});
   for (int i = 0; i < 20000; ++i) f += word(i);
   dir.write("BIG.SPC", f);
-  Outcome r = convert(dir, "BIG.SPC", 5, 2);
+  Outcome r = convert(dir, {"BIG.SPC", 5, "OUT", 2});
   EXPECT_EQ(r.out, one_conversion(summary(" 20000", "  20000.00", "      1.00") +
                                   "\r\n  Number of Points exceeds array size 16384\r\n  No output created"));
   EXPECT_FALSE(dir.exists("OUT"));
 }
 
-TEST(SpcReader, TruncatedFileStopsAtTheFirstMissingPoint) {
-  Folder dir;
-  dir.write("CUT.SPC", old_spc(1, 5.0f, 5.0f, 1.0f, {1, 2, 3}));
-  dir.write("OUT", "keep");
-  Outcome r = convert(dir, "CUT.SPC", 5, 2);
-  EXPECT_EQ(r.err, "\r\nrun-time error F6501: READ(CUT.SPC)\r\n- end of file encountered\r\n");
-  EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(dir.read("OUT"), "keep");
-  dir.write("SHORT.SPC", old_spc(1, 5.0f, 5.0f, 1.0f, {}).substr(0, 100));
-  r = convert(dir, "SHORT.SPC", 5, 2);
-  EXPECT_EQ(r.err, "\r\nrun-time error F6501: READ(SHORT.SPC)\r\n- end of file encountered\r\n");
-  // Shorter than the first 16 bytes: end of file, whatever the bytes hold.
-  dir.write("TINY.SPC", "\xD0\xCF\x11\xE0");
-  EXPECT_EQ(convert(dir, "TINY.SPC", 5, 2).err, error_report(6501, "READ", "TINY.SPC", "end of file encountered"));
-
+TEST(SpcReader, TruncatedFilesMeetEndOfFile) {
+  NewSpc stored{.flags = 0x80, .fexp = 32, .fnpts = 3, .first = 1, .last = 3, .xs = {1, 2, 3}, .ys = {1, 2, 3}};
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"CUT.SPC", old_spc(1, 5.0f, 5.0f, 1.0f, {1, 2, 3})},       // two points missing
+      {"SHORT.SPC", old_spc(1, 5.0f, 5.0f, 1.0f, {}).substr(0, 100)},  // inside the header
+      {"TINY.SPC", "\xD0\xCF\x11\xE0"},  // shorter than the first 16 bytes, whatever they hold
+      {"HEAD.SPC", stored.file().substr(0, 300)},                  // inside the new header
+      {"XS.SPC", stored.file().substr(0, 512 + 6)},                // inside the stored abscissae
+      {"SUB.SPC", stored.file().substr(0, 512 + 12 + 20)},         // inside the subheader
+      {"YS.SPC", stored.file().substr(0, stored.file().size() - 1)},  // inside the last point
+  };
+  for (const Case& c : cases) {
+    Folder dir;
+    dir.write(c.name, c.bytes);
+    dir.write("OUT", "keep");
+    Outcome r = convert(dir, {c.name, 5, "OUT", 2});
+    EXPECT_EQ(r.err, error_report(6501, "READ", c.name, "end of file encountered"));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(dir.read("OUT"), "keep");
+  }
 }
 
 TEST(SpcReader, CountThatCannotBeConvertedIsInvalid) {
   Folder dir;
   dir.write("NAN.SPC", old_spc(1, std::nanf(""), 1.0f, 2.0f, {}));
-  Outcome r = convert(dir, "NAN.SPC", 5, 2);
+  Outcome r = convert(dir, {"NAN.SPC", 5, "OUT", 2});
   EXPECT_EQ(r.err, "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n");
   EXPECT_EQ(r.code, 129);
   dir.write("HUGE.SPC", old_spc(1, 1e19f, 1.0f, 2.0f, {}));
-  EXPECT_EQ(convert(dir, "HUGE.SPC", 5, 2).code, 129);
+  EXPECT_EQ(convert(dir, {"HUGE.SPC", 5, "OUT", 2}).code, 129);
 }
 
 TEST(SpcReader, OrdinateBeyondSinglePrecisionIsOverflow) {
   Folder dir;
   dir.write("OVER.SPC", old_spc(200, 1.0f, 1.0f, 1.0f, {1 << 30}));
-  Outcome r = convert(dir, "OVER.SPC", 5, 2);
+  Outcome r = convert(dir, {"OVER.SPC", 5, "OUT", 2});
   EXPECT_EQ(r.err, "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n");
   EXPECT_EQ(r.code, 132);
 }
 
 TEST(SpcReader, OpenFailureStopsWithTheReadersMessage) {
   Folder dir;
-  Outcome r = convert(dir, "LPT1", 5, 2);
+  Outcome r = convert(dir, {"LPT1", 5, "OUT", 2});
   EXPECT_EQ(r.out, one_conversion("").substr(0, one_conversion("").size() - kRepeat.size() - kEnd.size()) +
                        "\r\nERROR OPENING SPECTRA-CALC FILE IN RSPC77\r\n\r\n");
   EXPECT_EQ(r.code, 1);
   dir.write("IN.XY", "1 1\n");
-  r = convert(dir, "IN.XY", 2, 5, "NODIR/X.SPC", "m");
+  r = convert(dir, {"IN.XY", 2, "NODIR/X.SPC", 5, "m"});
   EXPECT_NE(r.out.find("\r\nERROR OPENING SPECTRA-CALC FILE IN WSPC77\r\n\r\n"), std::string::npos);
   EXPECT_EQ(r.code, 1);
 }
