@@ -142,14 +142,14 @@ TEST(Faults, HundredMegabyteLineIsReadWithoutHoldingIt) {
 TEST(Faults, JobFileOfHundredThousandJobsRunsInFlatMemory) {
   Folder dir;
   dir.write("A.XY", kPoint);
-  const long one_job = run_program(dir, "f\nONE.TXT\n").max_rss_kb;  // missing: the smallest run
+  const long one_job = run_program(dir, "f\nONE.TXT\n", {}, {.measure_memory = true}).max_rss_kb;  // the smallest run
   // Every other job converts (to the null device, so that the time goes to
   // the program rather than to the file system); the last writes a file.
   std::string jobs = "100000\n";
   for (int i = 1; i < 100000; ++i) jobs += (i % 2) ? "'A.XY' 2 'NUL' 2\n" : "'X' 4 'Y' 2\n";
   jobs += "'A.XY' 2 'B.XY' 2\n";
   dir.write("JOBS.TXT", jobs);
-  Outcome r = run_program(dir, "f\nJOBS.TXT\n");
+  Outcome r = run_program(dir, "f\nJOBS.TXT\n", {}, {.measure_memory = true});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(dir.read("B.XY"), kPointLine);
   std::string note = "\r\n option not available";

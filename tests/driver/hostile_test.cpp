@@ -38,7 +38,7 @@ TEST(Hostile, ClosedStandardDescriptorsNeverReachAFile) {
 TEST(Hostile, EndlessInputsEndInBoundedMemory) {
   Folder dir;
   dir.write("A.XY", kPoint);
-  const long baseline = convert(dir, {"A.XY", 2, "B.XY", 2}).max_rss_kb;
+  const long baseline = convert(dir, {"A.XY", 2, "B.XY", 2}, {.measure_memory = true}).max_rss_kb;
   struct Case {
     const char* what;
     std::string stdin_text;
@@ -56,6 +56,7 @@ TEST(Hostile, EndlessInputsEndInBoundedMemory) {
   };
   for (Case& c : cases) {
     c.options.timeout_seconds = 20;
+    c.options.measure_memory = true;
     Outcome r = run_program(dir, c.stdin_text, c.args, c.options);
     EXPECT_FALSE(r.timed_out) << c.what;
     EXPECT_EQ(r.err, c.err) << c.what;

@@ -138,6 +138,7 @@ Outcome run_program(const Folder& dir, std::string_view stdin_bytes, const std::
     ::dup2(as_pipe ? pipe_fds[0] : in_fd, 0);
     ::dup2(out_fd, 1);
     ::dup2(err_fd, 2);
+    if (options.measure_memory) ::setenv("ASAN_OPTIONS", "quarantine_size_mb=0", 1);
     if (options.close_stdout) ::close(1);
     if (options.close_stderr) ::close(2);
     if (as_pipe) ::close(pipe_fds[1]);

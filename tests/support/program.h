@@ -41,6 +41,9 @@ struct RunOptions {
   int endless_stdin = -1;     // a byte value: standard input is a pipe that gives it for ever
   long file_size_limit = 0;   // bytes a file may grow to (ulimit -f), 0 for none
   int timeout_seconds = 60;   // then the program is killed
+  // The run's memory is compared: under AddressSanitizer the memory it keeps
+  // back from reuse to catch use after free would count as held.
+  bool measure_memory = false;
 };
 
 // stdin_bytes go to the program's standard input; stdout and stderr are
