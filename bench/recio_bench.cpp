@@ -34,7 +34,7 @@ void BM_EditE14_7(benchmark::State& st) {
   char out[16];
   for (auto _ : st) {
     for (float x : v) {
-      recio::edit_exponent(out, 14, 7, x);
+      recio::edit_exponent(std::span<char>(out, 14), 7, x);
       benchmark::DoNotOptimize(out);
     }
   }
@@ -58,7 +58,7 @@ void BM_EditF9_3(benchmark::State& st) {
   char out[16];
   for (auto _ : st) {
     for (float x : v) {
-      recio::edit_fixed(out, 9, 3, x);
+      recio::edit_fixed(std::span<char>(out, 9), 3, x);
       benchmark::DoNotOptimize(out);
     }
   }
@@ -84,8 +84,8 @@ std::string xy_text() {
   std::string s;
   char a[10], b[15];
   for (std::size_t i = 0; i < x.size(); ++i) {
-    recio::edit_fixed(a, 9, 3, x[i]);
-    recio::edit_exponent(b, 14, 7, y[i]);
+    recio::edit_fixed(std::span<char>(a, 9), 3, x[i]);
+    recio::edit_exponent(std::span<char>(b, 14), 7, y[i]);
     s.append(" ").append(a, 9).append("  ").append(b, 14).append("\r\n");
   }
   return s;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "recio/runtime.h"
 #include "spectrum/spectrum.h"
 
 namespace columns {
@@ -12,7 +13,7 @@ namespace columns {
 // Reads groups of three pairs from unit 5, at most MAXPTS / 3 groups; INFILE
 // names the file in the console message at that limit, as it stands (a
 // driver's name is padded to 12 characters).
-void RD6XY(std::string_view INFILE, spectrum::Spectrum& s, const std::int32_t& MAXPTS);
-void WR6XY(const spectrum::Spectrum& s);
+void RD6XY(recio::Runtime& rt, std::string_view INFILE, spectrum::Spectrum& s, const std::int32_t& MAXPTS);
+void WR6XY(recio::Runtime& rt, const spectrum::Spectrum& s);
 
 }  // namespace columns

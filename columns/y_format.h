@@ -4,13 +4,14 @@
 
 #include <cstdint>
 
+#include "recio/runtime.h"
 #include "spectrum/spectrum.h"
 
 namespace columns {
 
 // Reads unit 5 into the buffer.
-void RDY(spectrum::Spectrum& s, const std::int32_t& MAXPTS);
+void RDY(recio::Runtime& rt, spectrum::Spectrum& s, const std::int32_t& MAXPTS);
 // Writes the buffer to unit 6; the header carries XFIRST and XLAST as they stand.
-void WRY(const spectrum::Spectrum& s);
+void WRY(recio::Runtime& rt, const spectrum::Spectrum& s);
 
 }  // namespace columns

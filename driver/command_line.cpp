@@ -8,8 +8,6 @@
 
 #include "driver/conversion.h"
 #include "recio/os_write.h"
-#include "recio/program_end.h"
-#include "recio/units.h"
 #include "recio/write.h"
 
 namespace driver {
@@ -93,9 +91,9 @@ bool same_file(const std::string& a, const std::string& b) {
 
 void say(std::string_view text, int fd) { (void)recio::write_fully(fd, text.data(), text.size()); }
 
-[[noreturn]] void usage_error(const std::string& what) {
+[[noreturn]] void usage_error(recio::Runtime& rt, const std::string& what) {
   say("spcconv: " + what + "\nTry 'spcconv --help' for more.\n", 2);
-  recio::end_program(2);
+  rt.end_run(2);
 }
 
 }  // namespace
@@ -156,22 +154,22 @@ Planned plan_jobs(const CommandLine& c) {
   return p;
 }
 
-void run_command_line(std::span<const std::string> args, Session& s) {
+void run_command_line(recio::Runtime& rt, std::span<const std::string> args, Session& s) {
   Parsed parsed = parse_command_line(args);
-  if (!parsed.error.empty()) usage_error(parsed.error);
+  if (!parsed.error.empty()) usage_error(rt, parsed.error);
   if (parsed.line.action == CommandLine::Action::Help) {
     say(kUsage, 1);
-    recio::end_program(0);
+    rt.end_run(0);
   }
   if (parsed.line.action == CommandLine::Action::Version) {
     say("spcconv " SPCCONV_VERSION "\n", 1);
-    recio::end_program(0);
+    rt.end_run(0);
   }
   Planned planned = plan_jobs(parsed.line);
-  if (!planned.error.empty()) usage_error(planned.error);
+  if (!planned.error.empty()) usage_error(rt, planned.error);
 
   // Messages and stops go where a script expects them: standard output stays empty.
-  recio::UnitTable::get().console_to_standard_error();
+  rt.units().console_to_standard_error();
   s.MEMO.assign(parsed.line.memo);
   static constexpr recio::Layout kCapacity(
       "(\"   File \",A,\": Number of Points exceeds array size \",I5,/,\" No output created\")");
@@ -180,14 +178,14 @@ void run_command_line(std::span<const std::string> args, Session& s) {
     s.OUTFILE.assign(j.out);
     s.ITYPIN = j.ITYPIN;
     s.ITYPOUT = j.ITYPOUT;
-    input_step(s);
+    input_step(rt, s);
     if (over_capacity(s)) {
-      recio::write_formatted(recio::kConsole, kCapacity, {s.INFILE, spectrum::kCapacity});
-      recio::end_run(1);
+      recio::write_formatted(rt, recio::kConsole, kCapacity, {s.INFILE, spectrum::kCapacity});
+      rt.end_run(1);
     }
-    output_step(s);
+    output_step(rt, s);
   }
-  recio::end_run(0);
+  rt.end_run(0);
 }
 
 }  // namespace driver

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "driver/session.h"
+#include "recio/runtime.h"
 
 namespace driver {
 
@@ -45,6 +46,6 @@ Planned plan_jobs(const CommandLine& line);
 // Runs the command line and ends the program: 0 when every conversion is
 // done, 1 from the first that fails (the files before it are complete), 2 for
 // a wrong command line.
-[[noreturn]] void run_command_line(std::span<const std::string> args, Session& s);
+[[noreturn]] void run_command_line(recio::Runtime& rt, std::span<const std::string> args, Session& s);
 
 }  // namespace driver

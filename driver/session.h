@@ -11,7 +11,6 @@ namespace driver {
 
 struct Session {
   spectrum::Spectrum spectrum;
-  std::int32_t MAXPTS = 0;
   recio::Text<1> ANS;
   recio::FileName INFILE;
   recio::FileName OUTFILE;

@@ -39,6 +39,7 @@ void check_f(const char* field, float v) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  recio::Runtime rt;  // the program's layouts never fail: nothing ends the run
   for (std::size_t at = 0; at + 9 <= size; at += 9) {
     float a, b;
     std::int32_t n;
@@ -49,18 +50,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::span<char> text(rec, sizeof rec);
     switch (data[at] % 4) {
       case 0:
-        recio::write_internal(text, kXY, {a, b});
+        recio::write_internal(rt, text, kXY, {a, b});
         check_f(rec + 1, a);
         check_e(rec + 12, b);
         break;
       case 1:
-        recio::write_internal(text, kSix, {a, b, b, a, a, b});
+        recio::write_internal(rt, text, kSix, {a, b, b, a, a, b});
         break;
       case 2:
-        recio::write_internal(std::span<char>(rec, 8), kRes, {a, 0});
+        recio::write_internal(rt, std::span<char>(rec, 8), kRes, {a, 0});
         break;
       default:
-        recio::write_internal(text, kSummary, {n, b});
+        recio::write_internal(rt, text, kSummary, {n, b});
         break;
     }
   }

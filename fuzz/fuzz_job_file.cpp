@@ -15,6 +15,7 @@
 #include "driver/dialogue.h"
 #include "driver/session.h"
 #include "harness.h"
+#include "recio/file_statements.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (::chroot(".") != 0) {
@@ -37,9 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fwrite(data, 1, size, f);
   std::fclose(f);
   auto session = std::make_unique<driver::Session>();
-  fuzz::run_part([&] {
-    recio::UnitTable::get().open(driver::kJobUnit, "JOBS", recio::OpenStatus::Unknown, recio::Form::Text, false);
-    driver::run_jobs(*session);
+  fuzz::run_part([&](recio::Runtime& rt) {
+    recio::open(rt, recio::kJobUnit, "JOBS", {.status = recio::OpenStatus::Old});
+    driver::run_jobs(rt, *session);
   });
   return 0;
 }

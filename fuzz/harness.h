@@ -1,6 +1,6 @@
-// What the fuzz targets share: the program's ends become an exception that
-// the target catches, so a fatal report or a stop is an ordinary outcome of
-// an input, and every run starts from a fresh unit table and unit pool.
+// What the fuzz targets share: each input runs part of the program with a
+// runtime of its own, and a report or a stop that ends the run is one of its
+// ordinary outcomes (the runtime's ends throw recio::ProgramEnd).
 #pragma once
 
 #include <unistd.h>
@@ -10,29 +10,19 @@
 #include <string>
 #include <string_view>
 
-#include "recio/program_end.h"
-#include "recio/units.h"
-#include "spc/unit_pool.h"
+#include "recio/runtime.h"
 
 namespace fuzz {
-
-struct ProgramEnded {
-  int code;
-};
-
-[[noreturn]] inline void unwind(int code) { throw ProgramEnded{code}; }
 
 // Runs one part of the program as the program would, with fresh state.
 template <class Part>
 void run_part(Part&& part) {
-  recio::set_exit_hook(unwind);
-  recio::UnitTable::get().start({}, false, false);
-  spc::unit_pool() = spc::UnitPool{};
+  recio::Runtime rt;
   try {
-    part();
-  } catch (const ProgramEnded&) {
+    part(rt);
+    rt.end_run(0);
+  } catch (const recio::ProgramEnd&) {
   }
-  recio::UnitTable::get().start({}, false, false);  // closes what a stop left open
 }
 
 // A file of this process that holds the fuzz input.

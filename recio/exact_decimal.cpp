@@ -52,6 +52,9 @@ std::uint64_t scaled_floor(std::uint32_t m, int e2, int k) {
 }
 
 // A small unsigned big integer for the rare decimal exponents beyond 10^27.
+// Its largest value is a numerator of m < 2^64 times 10^38 shifted left by
+// at most 64 bits, or a denominator 10^70 (both below 2^300): 20 limbs of 32
+// bits (640 bits) hold them with room to spare.
 class BigUint {
  public:
   explicit BigUint(std::uint64_t v) {
@@ -150,7 +153,8 @@ constexpr long double kPow10L[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6
                                    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 
 // m * 10^e10 in binary32 through a double quotient or product, when that is
-// provably the value that the extended-precision route gives: the double lies
+// provably the value that the extended-precision route gives. It relies on
+// rounding to nearest (the runtime sets it at start): the double lies
 // more than one of its units away from every binary32 midpoint, so no
 // rounding to 53 or to 64 bits can move the result across one. False when
 // the caller must take the extended route.

@@ -56,18 +56,18 @@ void round_value(float v, Wanted wanted, Shown& s) {
   s.negative = std::signbit(v);
 }
 
-void fill_stars(char* out, int w) { std::memset(out, '*', static_cast<std::size_t>(w)); }
+void fill_stars(std::span<char> field) { std::memset(field.data(), '*', field.size()); }
 
 // Right-justifies the len characters of buf in the field, or fills it with asterisks.
-void place(char* out, int w, const char* buf, int len) {
-  if (len > w) return fill_stars(out, w);
-  std::memset(out, ' ', static_cast<std::size_t>(w - len));
-  std::memcpy(out + (w - len), buf, static_cast<std::size_t>(len));
+void place(std::span<char> field, const char* buf, std::size_t len) {
+  if (len > field.size()) return fill_stars(field);
+  std::memset(field.data(), ' ', field.size() - len);
+  std::memcpy(field.data() + (field.size() - len), buf, len);
 }
 
 }  // namespace
 
-void edit_integer(char* out, int w, std::int32_t v) {
+void edit_integer(std::span<char> field, std::int32_t v) {
   char buf[12];
   int len = 0;
   std::uint32_t mag = v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
@@ -79,11 +79,11 @@ void edit_integer(char* out, int w, std::int32_t v) {
   } while (mag != 0);
   if (v < 0) buf[len++] = '-';
   while (nd > 0) buf[len++] = digits[--nd];
-  place(out, w, buf, len);
+  place(field, buf, static_cast<std::size_t>(len));
 }
 
-void edit_fixed(char* out, int w, int d, float v) {
-  if (!std::isfinite(v)) return fill_stars(out, w);
+void edit_fixed(std::span<char> field, int d, float v) {
+  if (!std::isfinite(v)) return fill_stars(field);
   Shown s;
   round_value(v, [d](int p) { return p + d; }, s);
   char buf[320];  // sign, up to 39 integer digits, point, up to 255 decimals
@@ -93,11 +93,11 @@ void edit_fixed(char* out, int w, int d, float v) {
   if (s.n == 0 && d == 0) buf[len++] = '0';  // no digit at all otherwise
   buf[len++] = '.';
   for (int j = s.p + 1; j <= s.p + d; ++j) buf[len++] = s.digit(j);
-  place(out, w, buf, len);
+  place(field, buf, static_cast<std::size_t>(len));
 }
 
-void edit_exponent(char* out, int w, int d, float v) {
-  if (!std::isfinite(v)) return fill_stars(out, w);
+void edit_exponent(std::span<char> field, int d, float v) {
+  if (!std::isfinite(v)) return fill_stars(field);
   Shown s;
   round_value(v, [d](int) { return d; }, s);
   char buf[320];
@@ -111,7 +111,7 @@ void edit_exponent(char* out, int w, int d, float v) {
   if (e < 0) e = -e;
   buf[len++] = static_cast<char>('0' + e / 10);
   buf[len++] = static_cast<char>('0' + e % 10);
-  place(out, w, buf, len);
+  place(field, buf, static_cast<std::size_t>(len));
 }
 
 void edit_text(RecordText& out, int w, std::string_view text) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -10,14 +11,16 @@
 
 namespace recio {
 
-// Right-justified decimal integer; w asterisks when it does not fit.
-void edit_integer(char* out, int w, std::int32_t v);
-// Fixed point with d decimals from the exact value, at most 7 significant
-// digits (later positions 0), rounded half away from zero, no 0 before the
-// point. Asterisks when it does not fit, and for a NaN or an infinity.
-void edit_fixed(char* out, int w, int d, float v);
-// .D1...Dd followed by E, the exponent's sign and two exponent digits.
-void edit_exponent(char* out, int w, int d, float v);
+// Each editor fills the whole field it is given: its size is the width w.
+
+// Iw: a right-justified decimal integer; asterisks when it does not fit.
+void edit_integer(std::span<char> field, std::int32_t v);
+// Fw.d: fixed point with d decimals from the exact value, at most 7
+// significant digits (later positions 0), rounded half away from zero, no 0
+// before the point. Asterisks when it does not fit, and for a NaN or an infinity.
+void edit_fixed(std::span<char> field, int d, float v);
+// Ew.d: .D1...Dd followed by E, the exponent's sign and two exponent digits.
+void edit_exponent(std::span<char> field, int d, float v);
 // A (w = 0) appends the whole text; Aw cuts it or pads it on the left.
 void edit_text(RecordText& out, int w, std::string_view text);
 

@@ -20,7 +20,6 @@ int open_error(int e) {
   switch (e) {
     case ENOENT:
     case ENOTDIR: return kErrPathNotFound;
-    case EEXIST: return kErrFileExists;
     case EMFILE:
     case ENFILE: return kErrTooManyOpenFiles;
     case ENAMETOOLONG:
@@ -53,23 +52,12 @@ int FileStream::open(const std::string& path, OpenStatus status, Use use) {
   created_ = false;
   access_ = Access::ReadWrite;
   struct stat existing {};
-  const bool special = status != OpenStatus::Scratch && ::stat(path.c_str(), &existing) == 0 &&
-                       !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode);
+  const bool special = ::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode);
   if (special) {
     // A pipe or a device: opened for what the program does with it.
     fd = ::open(path.c_str(), (use == Use::Read ? O_RDONLY : O_WRONLY) | O_CLOEXEC);
     if (fd < 0) return open_error(errno);
     access_ = use == Use::Read ? Access::ReadOnly : Access::WriteOnly;
-  } else if (status == OpenStatus::Scratch) {
-    std::string tmpl = "spcconv-scratch-XXXXXX";
-    fd = ::mkstemp(tmpl.data());
-    if (fd < 0) return open_error(errno);
-    scratch_path_ = tmpl;
-    created_ = true;
-  } else if (status == OpenStatus::New) {
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kMode);
-    if (fd < 0) return open_error(errno);
-    created_ = true;
   } else {
     for (int attempt = 0; fd < 0 && attempt < 3; ++attempt) {
       fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
@@ -316,10 +304,6 @@ int FileStream::close() {
   int e = flush();
   if (::close(fd_) != 0 && e == kOk && errno != EINTR) e = write_error(errno);
   fd_ = -1;
-  if (!scratch_path_.empty()) {
-    ::unlink(scratch_path_.c_str());
-    scratch_path_.clear();
-  }
   return e;
 }
 
@@ -327,10 +311,6 @@ void FileStream::abandon() {
   if (fd_ < 0) return;
   ::close(fd_);
   fd_ = -1;
-  if (!scratch_path_.empty()) {
-    ::unlink(scratch_path_.c_str());
-    scratch_path_.clear();
-  }
 }
 
 }  // namespace recio

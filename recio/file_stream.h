@@ -14,7 +14,8 @@
 
 namespace recio {
 
-enum class OpenStatus { Unknown, Old, New, Scratch };
+// Unknown opens an existing file or creates it empty; old opens an existing one only.
+enum class OpenStatus { Unknown, Old };
 enum class Access { ReadWrite, ReadOnly, WriteOnly };
 // What the program does with a file. A regular file is opened for reading and
 // writing whatever the use, with the fall-backs; a pipe or a device is opened
@@ -37,9 +38,8 @@ class FileStream : public ByteSource {
   FileStream& operator=(const FileStream&) = delete;
   ~FileStream() override;
 
-  // Opens path by status (unknown: existing or created empty; old; new;
-  // scratch: a new unnamed file); read-write, else read only, else write only.
-  // Returns 0 or the error number of the failure.
+  // Opens path by status; a regular file read-write, else read only, else
+  // write only. Returns 0 or the error number of the failure.
   int open(const std::string& path, OpenStatus status, Use use = Use::Read);
   bool is_open() const { return fd_ >= 0; }
   FileIdentity identity() const { return identity_; }
@@ -62,8 +62,8 @@ class FileStream : public ByteSource {
   int write(const void* src, std::size_t n);
   int flush();
 
-  // Writes out the buffer and closes the handle; a scratch file is deleted.
-  // Returns 0 or the error number of the failure.
+  // Writes out the buffer and closes the handle. Returns 0 or the error
+  // number of the failure.
   int close();
   // Closes without writing anything more (after a fatal report, failures ignored).
   void abandon();
@@ -92,7 +92,6 @@ class FileStream : public ByteSource {
   bool at_eof_ = false;
   Access access_ = Access::ReadWrite;
   FileIdentity identity_;
-  std::string scratch_path_;
   std::vector<char> buf_ = std::vector<char>(kBufferSize);
   off_t base_ = 0;        // file offset of buf_[0]
   std::size_t len_ = 0;   // bytes held in buf_ (read data or pending writes)

@@ -113,18 +113,25 @@ ReadResult run_layout(Cursor& c, const Layout& layout, std::span<const Target> i
 
 }  // namespace
 
-ReadResult read_formatted(int unit, const Layout& layout, std::span<const Target> items, OnFailure on) {
-  UnitTable& t = UnitTable::get();
+ReadResult read_formatted(Runtime& rt, int unit, const Layout& layout, std::span<const Target> items, Handles handles) {
+  UnitTable& t = rt.units();
+  StatementStatus st(rt, Statement::Read, handles);
   RecordReader& r = t.begin_read(unit);
   ReadResult res = run_layout(r, layout, items);
-  t.end_read(unit, read_goes_on(res, on));
-  return res.status == kOk ? res : settle_read(res, on, t.name_of(unit));
+  st.report(r.failure() ? r.failure() : res.status);
+  t.end_read(unit, st.goes_on());
+  res.status = st.end(t.name_of(unit));
+  return res;
 }
 
-ReadResult read_internal(std::string_view text, const Layout& layout, std::span<const Target> items, OnFailure on) {
+ReadResult read_internal(Runtime& rt, std::string_view text, const Layout& layout, std::span<const Target> items,
+                         Handles handles) {
+  StatementStatus st(rt, Statement::Read, handles);
   TextCursor c(text);
   ReadResult res = run_layout(c, layout, items);
-  return res.status == kOk ? res : settle_read(res, on, "internal");
+  st.report(res.status);
+  res.status = st.end("internal");
+  return res;
 }
 
 }  // namespace recio

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "recio/field_edit.h"
-#include "recio/program_end.h"
 #include "recio/record_text.h"
+#include "recio/statement.h"
 #include "recio/write.h"
 
 namespace recio {
@@ -41,10 +41,10 @@ class RecordBuilder {
   void field(const LayoutElement& f, const Value& v) {
     put_pending();
     if (f.kind == LayoutElement::A) return edit_text(record_, f.w, v.text);
-    char* out = record_.grow(static_cast<std::size_t>(f.w));
-    if (f.kind == LayoutElement::I) edit_integer(out, f.w, v.i);
-    else if (f.kind == LayoutElement::F) edit_fixed(out, f.w, f.d, v.r);
-    else edit_exponent(out, f.w, f.d, v.r);
+    std::span<char> out(record_.grow(static_cast<std::size_t>(f.w)), static_cast<std::size_t>(f.w));
+    if (f.kind == LayoutElement::I) edit_integer(out, v.i);
+    else if (f.kind == LayoutElement::F) edit_fixed(out, f.d, v.r);
+    else edit_exponent(out, f.d, v.r);
   }
 
  private:
@@ -57,15 +57,14 @@ class RecordBuilder {
   int pending_ = 0;
 };
 
-// A sink takes each finished record (put) and names the destination in a
-// fatal report (name).
+// A sink takes each finished record (put), reporting into the statement's status.
 template <class Sink>
-void run_layout(Sink& sink, const Layout& layout, std::span<const Value> items) {
+void run_layout(Sink& sink, StatementStatus& st, const Layout& layout, std::span<const Value> items) {
   RecordBuilder<Sink> b(sink);
   LayoutScan scan(layout);
   for (const Value& v : items) {
     const LayoutElement* f = scan.next_field(b, true);
-    if (int err = kind_error(f, v.kind)) fatal(err, Statement::Write, sink.name());
+    if (int err = kind_error(f, v.kind)) return st.report(err);
     b.field(*f, v);
   }
   scan.next_field(b, false);  // the closing scan: texts up to the next field
@@ -75,31 +74,37 @@ void run_layout(Sink& sink, const Layout& layout, std::span<const Value> items) 
 struct UnitSink {
   UnitTable& table;
   int unit;
-  void put(std::string_view record) { table.write_record(unit, record); }
-  std::string_view name() const { return table.name_of(unit); }
+  StatementStatus& st;
+  void put(std::string_view record) {
+    if (st.ok()) st.report(table.write_record(unit, record));  // nothing more after a failure
+  }
 };
 
 struct TextSink {
   std::span<char> text;
+  StatementStatus& st;
   int records = 0;
   void put(std::string_view record) {
-    if (++records > 1 || record.size() > text.size()) fatal(kErrInternalOverflow, Statement::Write, name());
+    if (++records > 1 || record.size() > text.size()) return st.report(kErrInternalOverflow);
     std::memcpy(text.data(), record.data(), record.size());
     std::memset(text.data() + record.size(), ' ', text.size() - record.size());
   }
-  std::string_view name() const { return "internal"; }
 };
 
 }  // namespace
 
-void write_formatted(int unit, const Layout& layout, std::span<const Value> items) {
-  UnitSink sink{UnitTable::get(), unit};
-  run_layout(sink, layout, items);
+void write_formatted(Runtime& rt, int unit, const Layout& layout, std::span<const Value> items) {
+  StatementStatus st(rt, Statement::Write, Handles::Nothing);
+  UnitSink sink{rt.units(), unit, st};
+  run_layout(sink, st, layout, items);
+  st.end(rt.units().name_of(unit));
 }
 
-void write_internal(std::span<char> text, const Layout& layout, std::span<const Value> items) {
-  TextSink sink{text};
-  run_layout(sink, layout, items);
+void write_internal(Runtime& rt, std::span<char> text, const Layout& layout, std::span<const Value> items) {
+  StatementStatus st(rt, Statement::Write, Handles::Nothing);
+  TextSink sink{text, st};
+  run_layout(sink, st, layout, items);
+  st.end("internal");
 }
 
 }  // namespace recio

@@ -1,29 +1,21 @@
 #include "recio/fp_policy.h"
 
 #include <cfenv>
-#include <cmath>
-
-#include "recio/program_end.h"
 
 namespace recio {
 
+void fp_round_to_nearest() { std::fesetround(FE_TONEAREST); }
+
+bool fp_rounds_to_nearest() { return std::fegetround() == FE_TONEAREST; }
+
 void fp_clear() { std::feclearexcept(FE_ALL_EXCEPT); }
 
-void fp_check() {
+std::optional<MathCondition> fp_raised() {
   int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-  if (raised & FE_INVALID) math_fatal(MathCondition::Invalid);
-  if (raised & FE_DIVBYZERO) math_fatal(MathCondition::DivideByZero);
-  if (raised & FE_OVERFLOW) math_fatal(MathCondition::Overflow);
-}
-
-std::int32_t real_to_int32(long double v) {
-  constexpr long double kLimit = 9223372036854775808.0L;  // 2^63
-  if (!(v < kLimit && v > -kLimit)) {
-    // -2^63 itself fits, but nothing counts that many points.
-    if (v != -kLimit) math_fatal(MathCondition::Invalid);
-  }
-  auto t = static_cast<std::int64_t>(v);
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(t)));
+  if (raised & FE_INVALID) return MathCondition::Invalid;
+  if (raised & FE_DIVBYZERO) return MathCondition::DivideByZero;
+  if (raised & FE_OVERFLOW) return MathCondition::Overflow;
+  return std::nullopt;
 }
 
 }  // namespace recio

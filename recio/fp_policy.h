@@ -1,32 +1,29 @@
-// The floating-point policy: invalid operation, division by zero and overflow
-// end the program with the math report; underflow and inexact results do not.
-// A computation clears the exception flags, runs on 64-bit significands, stores
-// its results, then checks the flags.
+// The floating-point arithmetic the program relies on, and the flags of its
+// exceptions. Invalid operation, division by zero and overflow end the program
+// (the runtime's math report); underflow and inexact results do not.
 #pragma once
 
-#include <cstdint>
+#include <cfloat>
+#include <optional>
 
 namespace recio {
 
+// Expressions are evaluated with 64-bit significands (x87 extended precision)
+// and rounded to binary32 once, when stored: the exact conversions and the
+// even axis depend on it.
+static_assert(LDBL_MANT_DIG == 64, "long double must have a 64-bit significand");
+static_assert(FLT_MANT_DIG == 24 && DBL_MANT_DIG == 53, "float and double must be IEEE binary32 and binary64");
+
+enum class MathCondition { Invalid, DivideByZero, Overflow };
+
+// Sets rounding to nearest, ties to even: every conversion assumes it (the
+// runtime does this when it starts; nothing changes it afterwards).
+void fp_round_to_nearest();
+bool fp_rounds_to_nearest();
+
 void fp_clear();
-// Ends the program when the computation since fp_clear raised invalid,
-// divide by zero or overflow (in that order of precedence).
-void fp_check();
-
-// Runs one computation under the policy: the flags are cleared before it and
-// checked after it, so no check depends on flags that earlier code left.
-template <class Computation>
-auto fp_checked(Computation compute) {
-  fp_clear();
-  auto result = compute();
-  __asm__ volatile("" : : "m"(result));  // the result is complete before the flags are read
-  fp_check();
-  return result;
-}
-
-// A real converted to a 32-bit integer: truncated toward zero to 64 bits, the
-// low 32 bits kept. A value whose truncation does not fit 64 bits (or a NaN)
-// is an invalid operation.
-std::int32_t real_to_int32(long double v);
+// The condition the computation since fp_clear raised, invalid before divide
+// by zero before overflow; none for underflow and inexact results.
+std::optional<MathCondition> fp_raised();
 
 }  // namespace recio

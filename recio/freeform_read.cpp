@@ -4,7 +4,6 @@
 #include <array>
 #include <cstring>
 
-#include "recio/program_end.h"
 #include "recio/value_parse.h"
 
 namespace recio {
@@ -228,28 +227,15 @@ int FreeFormReader::store(const Target& t, bool& stored) const {
   return kOk;
 }
 
-bool read_goes_on(const ReadResult& r, OnFailure on) {
-  if (r.status == kOk) return true;
-  if (r.status == kEndOfFile) return on != OnFailure::Stop;
-  return on == OnFailure::ReportAll;
-}
-
-ReadResult settle_read(ReadResult r, OnFailure on, std::string_view name) {
-  if (r.status == kOk) return r;
-  if (r.status == kEndOfFile) {
-    if (on != OnFailure::Stop) return r;
-    fatal(kErrEndOfFile, Statement::Read, name);
-  }
-  if (on == OnFailure::ReportAll) return r;
-  fatal(r.status, Statement::Read, name);
-}
-
-ReadResult read_free(int unit, std::span<const Target> items, OnFailure on) {
-  UnitTable& t = UnitTable::get();
+ReadResult read_free(Runtime& rt, int unit, std::span<const Target> items, Handles handles) {
+  UnitTable& t = rt.units();
+  StatementStatus st(rt, Statement::Read, handles);
   RecordReader& r = t.begin_read(unit);
   ReadResult res = FreeFormReader(r).run(items);
-  t.end_read(unit, read_goes_on(res, on));
-  return res.status == kOk ? res : settle_read(res, on, t.name_of(unit));
+  st.report(r.failure() ? r.failure() : res.status);  // a refused read shows as the end of the data
+  t.end_read(unit, st.goes_on());
+  res.status = st.end(t.name_of(unit));
+  return res;
 }
 
 }  // namespace recio

@@ -1,18 +1,20 @@
 #include <string>
 
 #include "recio/field_edit.h"
+#include "recio/statement.h"
 #include "recio/write.h"
 
 namespace recio {
 
-void write_free(int unit, std::span<const Value> items) {
+void write_free(Runtime& rt, int unit, std::span<const Value> items) {
   constexpr std::size_t kColumns = 79;
-  UnitTable& t = UnitTable::get();
+  UnitTable& t = rt.units();
+  StatementStatus st(rt, Statement::Write, Handles::Nothing);
   std::string record = " ";
   std::size_t free = kColumns;
   bool after_number = false;
   auto end_record = [&](bool leading_blank) {
-    t.write_record(unit, record);
+    if (st.ok()) st.report(t.write_record(unit, record));
     record.clear();
     if (leading_blank) record.push_back(' ');
     free = kColumns;
@@ -36,10 +38,10 @@ void write_free(int unit, std::span<const Value> items) {
     std::size_t width = 0;
     if (after_number) field[width++] = ' ';
     if (v.kind == ItemKind::Integer) {
-      edit_integer(field + width, 11, v.i);
+      edit_integer(std::span<char>(field + width, 11), v.i);
       width += 11;
     } else {
-      edit_exponent(field + width, 14, 7, v.r);
+      edit_exponent(std::span<char>(field + width, 14), 7, v.r);
       width += 14;
     }
     if (width >= free) end_record(false);  // the new record starts with the field itself
@@ -47,7 +49,8 @@ void write_free(int unit, std::span<const Value> items) {
     free = width < free ? free - width : 0;
     after_number = true;
   }
-  t.write_record(unit, record);
+  if (st.ok()) st.report(t.write_record(unit, record));
+  st.end(t.name_of(unit));
 }
 
 }  // namespace recio

@@ -40,8 +40,10 @@ class Layout {
  public:
   static constexpr int kMaxElements = 40;
 
-  // A bad notation is a compile-time error where the layout is constexpr.
-  constexpr explicit Layout(std::string_view notation) { parse(notation); }
+  // Every layout is parsed when the program is compiled: a bad notation is a
+  // compile-time error whose notes show the reason (the text given to
+  // layout_error).
+  consteval explicit Layout(std::string_view notation) { parse(notation); }
 
   constexpr int size() const { return n_; }
   constexpr const LayoutElement& operator[](int i) const { return el_[i]; }
@@ -51,21 +53,21 @@ class Layout {
 
  private:
   static constexpr bool digit(char c) { return c >= '0' && c <= '9'; }
-  // Not constexpr: reaching it while a constexpr layout is parsed stops the compilation.
-  [[noreturn]] static void bad(const char* /*why*/) { std::abort(); }
+  // Not constexpr: reaching it while a layout is parsed stops the compilation.
+  [[noreturn]] static void layout_error(const char* /*why*/) { std::abort(); }
 
   constexpr int number(std::string_view s, std::size_t& i) {
-    if (i >= s.size() || !digit(s[i])) bad("number expected in layout");
+    if (i >= s.size() || !digit(s[i])) layout_error("number expected in layout");
     int v = 0;
     while (i < s.size() && digit(s[i])) {
       v = v * 10 + (s[i++] - '0');
-      if (v > 255) bad("number too large in layout");
+      if (v > 255) layout_error("number too large in layout");
     }
     return v;
   }
 
   constexpr void add(LayoutElement e) {
-    if (n_ == kMaxElements) bad("layout too long");
+    if (n_ == kMaxElements) layout_error("layout too long");
     el_[n_++] = e;
   }
 
@@ -75,13 +77,13 @@ class Layout {
       while (i < s.size() && s[i] == ' ') ++i;
     };
     skip();
-    if (i >= s.size() || s[i] != '(') bad("layout must begin with (");
+    if (i >= s.size() || s[i] != '(') layout_error("layout must begin with (");
     ++i;
     int stack[kMaxElements] = {};
     int depth = 0;
     for (;;) {
       skip();
-      if (i >= s.size()) bad("unclosed layout");
+      if (i >= s.size()) layout_error("unclosed layout");
       char c = s[i];
       if (c == ',') {
         ++i;
@@ -102,7 +104,7 @@ class Layout {
       LayoutElement e;
       if (c == '"' || c == '\'') {
         std::size_t end = s.find(c, i + 1);
-        if (end == std::string_view::npos) bad("unclosed literal in layout");
+        if (end == std::string_view::npos) layout_error("unclosed literal in layout");
         e.kind = LayoutElement::Literal;
         e.text = s.substr(i + 1, end - i - 1);
         i = end + 1;
@@ -118,10 +120,10 @@ class Layout {
       int count = -1;
       if (digit(c)) count = number(s, i);
       skip();
-      if (i >= s.size()) bad("unclosed layout");
+      if (i >= s.size()) layout_error("unclosed layout");
       c = s[i++];
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      if (count == 0) bad("zero count in layout");
+      if (count == 0) layout_error("zero count in layout");
       switch (c) {
         case 'X':
           e.kind = LayoutElement::X;
@@ -130,7 +132,7 @@ class Layout {
         case '(':
           e.kind = LayoutElement::Open;
           e.repeat = static_cast<std::int16_t>(count < 0 ? 1 : count);
-          if (depth == kMaxElements) bad("groups nested too deep");
+          if (depth == kMaxElements) layout_error("groups nested too deep");
           stack[depth++] = n_;
           break;
         case 'I':
@@ -144,23 +146,23 @@ class Layout {
           } else {
             e.w = static_cast<std::int16_t>(number(s, i));
             if (c != 'I') {
-              if (i >= s.size() || s[i] != '.') bad("F and E fields need .d");
+              if (i >= s.size() || s[i] != '.') layout_error("F and E fields need .d");
               ++i;
               e.d = static_cast<std::int16_t>(number(s, i));
-              if (c == 'E' && e.d == 0) bad("an E field needs a mantissa digit");
+              if (c == 'E' && e.d == 0) layout_error("an E field needs a mantissa digit");
             }
           }
-          if (e.w == 0 && c != 'A') bad("zero field width");
+          if (e.w == 0 && c != 'A') layout_error("zero field width");
           break;
         }
         default:
-          bad("unknown layout element");
+          layout_error("unknown layout element");
       }
       add(e);
     }
-    if (depth != 0) bad("unclosed group");
+    if (depth != 0) layout_error("unclosed group");
     skip();
-    if (i != s.size()) bad("text after the layout");
+    if (i != s.size()) layout_error("text after the layout");
   }
 
   LayoutElement el_[kMaxElements] = {};

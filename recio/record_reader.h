@@ -22,9 +22,6 @@ class ByteSource {
   virtual void consumed(const char* /*upto*/) {}
 };
 
-// Ends the program with the fatal report of a failing read.
-[[noreturn]] void report_read_failure(int err, std::string_view name);
-
 class RecordReader {
  public:
   static constexpr int kEndOfRecord = -1;
@@ -36,7 +33,12 @@ class RecordReader {
     name_ = std::move(name);
     p_ = end_ = nullptr;
     in_record_ = false;
+    failure_ = kOk;
   }
+  // A failure of the source (the system refused a read): the reader then
+  // sees the end of the data, and the statement reports this instead.
+  int failure() const { return failure_; }
+  void clear_failure() { failure_ = kOk; }
   std::string_view name() const { return name_; }
 
   // Starts a record: kOk, or kEndOfFile when no byte is left.
@@ -82,7 +84,7 @@ class RecordReader {
     if (r == kOk) return r;
     p_ = end_ = nullptr;
     in_record_ = false;
-    if (r != kEndOfFile) report_read_failure(r, name_);
+    if (r != kEndOfFile && failure_ == kOk) failure_ = r;
     return r;
   }
 
@@ -90,6 +92,7 @@ class RecordReader {
   const char* p_ = nullptr;
   const char* end_ = nullptr;
   bool in_record_ = false;
+  int failure_ = kOk;
   std::string name_;
 };
 

@@ -22,7 +22,6 @@ struct Text {
     std::fill(c + n, c + N, ' ');
   }
   std::string_view view() const { return {c, N}; }
-  std::string str() const { return std::string(c, N); }
   static constexpr std::size_t size() { return N; }
   char& operator[](std::size_t i) { return c[i]; }
   char operator[](std::size_t i) const { return c[i]; }

@@ -1,13 +1,11 @@
 #include "recio/units.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 
 #include "recio/field_edit.h"
-#include "recio/program_end.h"
 #include "recio/text.h"
 
 namespace recio {
@@ -17,11 +15,6 @@ std::string upper(std::string_view s) {
   std::string u(s);
   for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return u;
-}
-
-bool is_char_device(int fd) {
-  struct stat st {};
-  return ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode);
 }
 
 // Device names of the device table; those marked absent have no device here.
@@ -47,36 +40,17 @@ int device_of(std::string_view name) {
 
 }  // namespace
 
-UnitTable& UnitTable::get() {
-  static UnitTable* table = new UnitTable();  // lives until the process ends
-  return *table;
-}
-
-UnitTable::UnitTable() = default;
-
-void UnitTable::start(int argc, char** argv) {
-  std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-  start(std::move(args), is_char_device(0), is_char_device(1));
-}
-
-void UnitTable::start(std::vector<std::string> args, bool stdin_is_device, bool stdout_is_device) {
-  for (auto& s : slots_) s.reset();
-  last_found_ = nullptr;
-  args_ = std::move(args);
-  next_arg_ = 0;
-  shared_ = stdin_is_device && stdout_is_device;
-  out_ = ConsoleOutput(1, true);
-  err_ = ConsoleOutput(2, false);
-  null_ = ConsoleOutput(-1, false);
-  in_ = ConsoleInput(0, stdin_is_device);
-  console_reader_.attach(&in_, "CON");
-}
+UnitTable::UnitTable(std::vector<std::string> args, bool stdin_is_device, bool stdout_is_device)
+    : args_(std::move(args)), shared_(stdin_is_device && stdout_is_device), in_(0, stdin_is_device) {}
 
 void UnitTable::console_to_standard_error() {
-  (void)out_.flush();
+  console_failed(out_.flush());
   out_ = ConsoleOutput(2, true);
   shared_ = false;
+}
+
+void UnitTable::console_failed(int e) {
+  if (e != kOk && console_failure_ == kOk) console_failure_ = e;
 }
 
 UnitTable::Connection* UnitTable::find(int unit) const {
@@ -86,9 +60,23 @@ UnitTable::Connection* UnitTable::find(int unit) const {
   return nullptr;
 }
 
-int UnitTable::fail(int err, Statement st, std::string_view name, bool want_status) {
-  if (want_status) return report_number(err);
-  fatal(err, st, name);
+UnitTable::Route UnitTable::route(int unit) const {
+  Connection* c = find(unit);
+  if (!c) return {};
+  return {c->device == Device::None ? c : nullptr, c->device, c};
+}
+
+ConsoleOutput& UnitTable::output_of(Device d) {
+  if (d == Device::Error) return err_;
+  if (d == Device::Null) return null_;
+  return out_;
+}
+
+std::vector<int> UnitTable::connected_units() const {
+  std::vector<int> units;
+  for (const auto& s : slots_)
+    if (s) units.push_back(s->unit);
+  return units;
 }
 
 // Supplies a name for an open whose name is blank: the next unused command-line
@@ -101,11 +89,14 @@ int UnitTable::missing_name(int unit, std::string& name) {
       int e = out_.end_line_if_open();
       if (e == kOk) e = out_.write_raw("File name missing or blank - please enter file name\r\nUNIT ");
       char digits[11];
-      edit_integer(digits, 11, unit);
+      edit_integer(digits, unit);
       if (e == kOk) e = out_.write_raw(trim_blanks(std::string_view(digits, 11)));
       if (e == kOk) e = out_.write_raw("? ");
       if (e == kOk) e = out_.flush();
-      if (e != kOk) fatal(e, Statement::Write, "CON");
+      if (e != kOk) {
+        console_failed(e);
+        return e;
+      }
       int r = in_.read_line(name);
       if (r == kEndOfFile) return kErrEndOfFile;
       if (r != kOk) return r;
@@ -115,22 +106,25 @@ int UnitTable::missing_name(int unit, std::string& name) {
   }
 }
 
-int UnitTable::open(int unit, std::string_view given, OpenStatus status, Form form, bool want_status, Use use) {
-  std::string name(trim_blanks(given));
-  if (unit < -32767 || unit > 32767) return fail(kErrUnitOutOfRange, Statement::Open, name, want_status);
-  if (name.empty() && status != OpenStatus::Scratch) {
-    if (int e = missing_name(unit, name)) return fail(e, Statement::Open, "", want_status);
+int UnitTable::open(int unit, std::string_view given, const OpenSpec& spec, std::string& name) {
+  name = trim_blanks(given);
+  if (unit < -32767 || unit > 32767) return kErrUnitOutOfRange;
+  if (name.empty()) {
+    if (int e = missing_name(unit, name)) {
+      name.clear();
+      return e;
+    }
   }
   // A name is held whole; one longer than any name is refused, never cut.
-  if (name.size() > FileName::kMaxName) return fail(kErrInvalidName, Statement::Open, name, want_status);
+  if (name.size() > FileName::kMaxName) return kErrInvalidName;
   Connection* mine = find(unit);
-  int device = status == OpenStatus::Scratch ? -2 : device_of(name);
-  if (device == -1) return fail(kErrNoSuchDevice, Statement::Open, name, want_status);
+  int device = device_of(name);
+  if (device == -1) return kErrNoSuchDevice;
 
   // One file, one unit (the null device excepted).
   FileIdentity id;
   bool exists = false;
-  if (device == -2 && status != OpenStatus::Scratch) {
+  if (device == -2) {
     struct stat st {};
     exists = ::stat(name.c_str(), &st) == 0;
     id = {st.st_dev, st.st_ino};
@@ -141,68 +135,45 @@ int UnitTable::open(int unit, std::string_view given, OpenStatus status, Form fo
                             : (exists && s->device == Device::None && s->file.identity() == id);
     if (!same) continue;
     if (s.get() == mine) return kOk;
-    return fail(kErrAlreadyConnected, Statement::Open, name, want_status);
+    return kErrAlreadyConnected;
   }
   if (mine) {
-    if (int e = close(unit, want_status)) return e;
+    if (int e = close(unit)) return e;
   }
   auto free_slot = std::find_if(slots_.begin(), slots_.end(), [](const auto& s) { return !s; });
-  if (free_slot == slots_.end()) return fail(kErrTooManyUnits, Statement::Open, name, want_status);
+  if (free_slot == slots_.end()) return kErrTooManyUnits;
 
   auto c = std::make_unique<Connection>();
   c->unit = unit;
   c->name = name;
-  c->form = form;
+  c->form = spec.form;
   if (device >= 0) {
     c->device = static_cast<Device>(device + 1);
   } else {
-    if (int e = c->file.open(name, status, use)) return fail(e, Statement::Open, name, want_status);
-    c->file.set_text_mode(form == Form::Text);
+    if (int e = c->file.open(name, spec.status, spec.use)) return e;
+    c->file.set_text_mode(spec.form == Form::Text);
     c->reader.attach(&c->file, name);
   }
   *free_slot = std::move(c);
   return kOk;
 }
 
-ConsoleOutput* UnitTable::output_of(Connection* c) {
-  if (!c || c->device == Device::Console) return &out_;
-  if (c->device == Device::Error) return &err_;
-  if (c->device == Device::Null) return &null_;
-  return nullptr;
-}
-
-int UnitTable::close(int unit, bool want_status) {
+int UnitTable::close(int unit) {
   auto slot = std::find_if(slots_.begin(), slots_.end(), [unit](const auto& s) { return s && s->unit == unit; });
   if (slot == slots_.end()) return kOk;
   std::unique_ptr<Connection> c = std::move(*slot);  // the unit is free whatever happens
   last_found_ = nullptr;
-  int e = kOk;
-  if (c->device == Device::None) {
-    e = c->file.close();
-  } else if (c->form == Form::Text) {
-    ConsoleOutput* out = output_of(c.get());
-    if (out->line_open()) {
-      e = out->write_raw("\r\n");
-      out->set_line_open(false);
-    }
-  }
-  if (e != kOk) return fail(e, Statement::Close, c->name, want_status);
-  return kOk;
+  if (c->device == Device::None) return c->file.close();
+  ConsoleOutput& out = output_of(c->device);
+  if (c->form != Form::Text || !out.line_open()) return kOk;
+  out.set_line_open(false);
+  return out.write_raw("\r\n");
 }
 
-void UnitTable::close_all(bool report) {
-  for (auto& s : slots_) {
-    if (!s) continue;
-    int unit = s->unit;
-    if (report) {
-      close(unit, false);
-    } else {
-      (void)close(unit, true);  // after a fatal report nothing more is reported
-    }
-  }
-  int e = out_.end_line_if_open();
-  if (e == kOk) e = out_.flush();
-  if (e != kOk && report) fatal(e, Statement::Write, "CON");
+void UnitTable::close_all_quietly() {
+  for (int unit : connected_units()) (void)close(unit);
+  (void)out_.end_line_if_open();
+  (void)out_.flush();
 }
 
 std::string_view UnitTable::name_of(int unit) const {
@@ -210,69 +181,61 @@ std::string_view UnitTable::name_of(int unit) const {
   return c ? std::string_view(c->name) : std::string_view("CON");
 }
 
-void UnitTable::write_record(int unit, std::string_view record) {
-  Connection* c = find(unit);
-  if (c && c->device == Device::None) {
-    FileStream& f = c->file;
-    if (!f.writing()) c->reader.sync();
+int UnitTable::write_record(int unit, std::string_view record) {
+  Route r = route(unit);
+  if (r.file) {
+    FileStream& f = r.file->file;
+    if (!f.writing()) r.file->reader.sync();
     int e = f.write(record.data(), record.size());
-    if (e == kOk) e = f.write("\r\n", 2);
-    if (e != kOk) fatal(e, Statement::Write, c->name);
-    return;
+    return e == kOk ? f.write("\r\n", 2) : e;
   }
-  if (c && c->device == Device::Error) (void)out_.flush();  // keep the order of the two streams
-  if (int e = output_of(c)->write_record(record)) fatal(e, Statement::Write, c ? c->name : "CON");
+  if (r.device == Device::Error) console_failed(out_.flush());  // keep the order of the two streams
+  return output_of(r.device).write_record(record);
 }
 
 RecordReader& UnitTable::begin_read(int unit) {
-  Connection* c = find(unit);
-  if (c && c->device == Device::None) return c->reader;
-  if (c && c->device != Device::Console) return empty_reader_;
+  Route r = route(unit);
+  if (r.file) {
+    r.file->reader.clear_failure();
+    return r.file->reader;
+  }
+  if (r.device != Device::Console) return empty_reader_;
   int e = kOk;
   if (shared_) e = out_.end_line_if_open();
   if (e == kOk) e = out_.flush();  // a prompt is seen before its answer is read
-  if (e != kOk) fatal(e, Statement::Write, "CON");
+  console_failed(e);
+  console_reader_.clear_failure();
   return console_reader_;
 }
 
 void UnitTable::end_read(int unit, bool run_goes_on) {
-  Connection* c = find(unit);
-  if (c && c->device == Device::None) {
+  Route r = route(unit);
+  if (r.file) {
     // The rest of a file's line is skipped only for a statement that goes on:
     // a line without end, such as an endless stream, is never read in vain.
-    if (run_goes_on) c->reader.end_record();
+    if (run_goes_on) r.file->reader.end_record();
     return;
   }
-  if (c && c->device != Device::Console) return;
+  if (r.device != Device::Console) return;
   console_reader_.end_record();
   if (shared_) out_.set_line_open(false);  // the echo of Enter has ended the line
 }
 
-void UnitTable::flush(int unit) {
-  Connection* c = find(unit);
-  int e = (c && c->device == Device::None) ? c->file.flush() : output_of(c)->flush();
-  if (e != kOk) fatal(e, Statement::Write, name_of(unit));
+int UnitTable::flush(int unit) {
+  Route r = route(unit);
+  return r.file ? r.file->file.flush() : output_of(r.device).flush();
 }
 
-int UnitTable::read_bytes(int unit, void* dst, std::size_t n, bool want_eof, std::size_t* got) {
-  Connection* c = find(unit);
+int UnitTable::read_bytes(int unit, void* dst, std::size_t n, std::size_t* got) {
   if (got) *got = 0;
-  int r = (c && c->device == Device::None) ? c->file.read_exact(dst, n, got) : kEndOfFile;
-  if (r == kEndOfFile && want_eof) return r;
-  if (r == kEndOfFile) fatal(kErrEndOfFile, Statement::Read, name_of(unit));
-  if (r != kOk) fatal(r, Statement::Read, name_of(unit));
-  return kOk;
+  Route r = route(unit);
+  return r.file ? r.file->file.read_exact(dst, n, got) : kEndOfFile;
 }
 
-void UnitTable::write_bytes(int unit, const void* src, std::size_t n) {
-  Connection* c = find(unit);
-  int e;
-  if (c && c->device == Device::None) {
-    e = c->file.write(src, n);
-  } else {
-    e = output_of(c)->write_raw(std::string_view(static_cast<const char*>(src), n));
-  }
-  if (e != kOk) fatal(e, Statement::Write, name_of(unit));
+int UnitTable::write_bytes(int unit, const void* src, std::size_t n) {
+  Route r = route(unit);
+  if (r.file) return r.file->file.write(src, n);
+  return output_of(r.device).write_raw(std::string_view(static_cast<const char*>(src), n));
 }
 
 }  // namespace recio

@@ -1,67 +1,76 @@
-// The unit table: unit numbers connected to files, devices and the console, and
-// the statements that move records and bytes through them.
+// The unit table: unit numbers connected to files, devices and the console,
+// and the transfers of records and bytes through them. Every operation
+// returns 0 or the number of the condition it met; the statement that called
+// it decides what happens then (see statement.h).
 #pragma once
 
 #include <array>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "recio/console.h"
 #include "recio/errors.h"
 #include "recio/file_stream.h"
 #include "recio/record_reader.h"
+#include "recio/unit_numbers.h"
 
 namespace recio {
 
 enum class Form { Text, Binary };
 
-// The console in statements that name no unit. No open can give this number.
-constexpr int kConsole = 1 << 20;
+struct OpenSpec {
+  OpenStatus status = OpenStatus::Unknown;
+  Form form = Form::Text;
+  Use use = Use::Read;
+};
 
 class UnitTable {
  public:
   static constexpr int kMaxUnits = 20;
 
-  static UnitTable& get();
+  // The command-line arguments that the missing-file-name procedure hands
+  // out, and what standard input and output are.
+  UnitTable(std::vector<std::string> args, bool stdin_is_device, bool stdout_is_device);
+  UnitTable(const UnitTable&) = delete;
+  UnitTable& operator=(const UnitTable&) = delete;
 
-  // Program start: the command-line arguments that the missing-file-name
-  // procedure hands out, and what standard input and output are.
-  void start(int argc, char** argv);
-  void start(std::vector<std::string> args, bool stdin_is_device, bool stdout_is_device);
   // From now on the console's output is standard error (for a run from the
   // command line, whose standard output stays empty).
   void console_to_standard_error();
 
-  // Returns 0, or the error number when a status is wanted; otherwise a
-  // failure is fatal. `use` matters only for a pipe or a device (see Use).
-  int open(int unit, std::string_view name, OpenStatus status, Form form, bool want_status, Use use = Use::Read);
-  int close(int unit, bool want_status);
+  // `name` receives the name the open used, for its report.
+  int open(int unit, std::string_view given, const OpenSpec& spec, std::string& name);
+  // Closing an unconnected unit does nothing; the unit is free afterwards
+  // whatever the close met.
+  int close(int unit);
   bool connected(int unit) const { return find(unit) != nullptr; }
+  std::vector<int> connected_units() const;
+  // After a fatal report: every unit closed, failures ignored.
+  void close_all_quietly();
 
-  // Text records. A failure is fatal.
-  void write_record(int unit, std::string_view record);
-  // A read statement: begin_read ends an open console line and gives the unit's
-  // records; end_read skips the rest of the record and settles the line state
-  // (run_goes_on false: the statement failed and the program ends).
+  int write_record(int unit, std::string_view record);
+  // A read statement: begin_read ends an open console line and gives the
+  // unit's records; end_read skips the rest of the record (when the run goes
+  // on) and settles the console's line state.
   RecordReader& begin_read(int unit);
-  void end_read(int unit, bool run_goes_on = true);
-  // The name a fatal report gives for the unit (CON for the console).
+  void end_read(int unit, bool run_goes_on);
+  // The name a report gives for the unit (CON for the console).
   std::string_view name_of(int unit) const;
 
-  // Binary transfer. A read that finds too few bytes meets end of file
-  // (kEndOfFile, fatal unless want_eof; *got then tells how many it copied);
-  // other failures are fatal.
-  int read_bytes(int unit, void* dst, std::size_t n, bool want_eof, std::size_t* got = nullptr);
-  void write_bytes(int unit, const void* src, std::size_t n);
-  // Writes out what the unit's buffer holds; a failure is fatal, as for a write.
-  void flush(int unit);
+  // Binary transfer: a read that finds too few bytes meets kEndOfFile, and
+  // *got (when given) tells how many it copied.
+  int read_bytes(int unit, void* dst, std::size_t n, std::size_t* got = nullptr);
+  int write_bytes(int unit, const void* src, std::size_t n);
+  // Writes out what the unit's buffer holds.
+  int flush(int unit);
 
-  // The end of the program: every unit closed, then the console. Failures end
-  // in a fatal report when report is set, and are ignored otherwise.
-  void close_all(bool report);
   ConsoleOutput& console_out() { return out_; }
+  // A failure of the console's output met inside an operation of another
+  // statement (a prompt written out before a read): taken by the statement's end.
+  int take_console_failure() { return std::exchange(console_failure_, kOk); }
 
  private:
   enum class Device { None, Console, Error, Null };
@@ -73,20 +82,27 @@ class UnitTable {
     FileStream file;
     RecordReader reader;
   };
+  // What a unit number reaches: a connected file, or a device. A unit that no
+  // open has connected reaches the console, as units 5 and 6 do before their
+  // opens.
+  struct Route {
+    Connection* file = nullptr;
+    Device device = Device::Console;
+    Connection* connection = nullptr;
+  };
 
-  UnitTable();
   Connection* find(int unit) const;
-  int fail(int err, Statement st, std::string_view name, bool want_status);
+  Route route(int unit) const;
+  ConsoleOutput& output_of(Device d);
   int missing_name(int unit, std::string& name);
-  int open_device(Connection& c, std::string_view base);
-  ConsoleOutput* output_of(Connection* c);
+  void console_failed(int e);
 
   std::array<std::unique_ptr<Connection>, kMaxUnits> slots_;
   mutable Connection* last_found_ = nullptr;  // the unit of the previous statement
   std::vector<std::string> args_;
   std::size_t next_arg_ = 0;
   bool shared_ = false;
-  bool closing_ = false;
+  int console_failure_ = kOk;
   ConsoleOutput out_{1, true};
   ConsoleOutput err_{2, false};
   ConsoleOutput null_{-1, false};

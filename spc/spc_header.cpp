@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "recio/fp_policy.h"
-#include "recio/program_end.h"
 
 namespace spc {
 namespace {
@@ -105,15 +103,15 @@ OrdinateCoding OrdinateCoding::new_format(std::uint8_t flags, std::int32_t expon
   return {k, order, exponent};
 }
 
-float OrdinateCoding::decode(const std::uint8_t* p) const {
+float OrdinateCoding::decode(recio::Runtime& rt, const std::uint8_t* p) const {
   Fields f(std::span<const std::uint8_t>(p, size()), order);
   switch (kind) {
     case Float32: return f.f32(0);
-    case Integer16: return scaled_ordinate(f.i16(0), exponent - 16);
-    case Integer32: return scaled_ordinate(f.i32(0), exponent - 32);
+    case Integer16: return scaled_ordinate(rt, f.i16(0), exponent - 16);
+    case Integer32: return scaled_ordinate(rt, f.i32(0), exponent - 32);
     case WordSwapped32: break;
   }
-  return scaled_ordinate(word_to_integer(p), exponent - 32);
+  return scaled_ordinate(rt, word_to_integer(p), exponent - 32);
 }
 
 std::int32_t word_to_integer(const std::uint8_t b[4]) {
@@ -129,13 +127,13 @@ void integer_to_word(std::int32_t v, std::uint8_t b[4]) {
   b[3] = static_cast<std::uint8_t>(u >> 8);
 }
 
-float scaled_ordinate(std::int32_t v, std::int32_t shift) {
+float scaled_ordinate(recio::Runtime& rt, std::int32_t v, std::int32_t shift) {
   if (v == 0 || shift < -400) return v < 0 ? -0.0f : 0.0f;  // far below the smallest binary32 value
-  if (shift > 200) recio::math_fatal(recio::MathCondition::Overflow);
+  if (shift > 200) rt.math_fatal(recio::MathCondition::Overflow);
   // |V| <= 2^31, so the product is exact with a 64-bit significand; below
   // 2^127 its rounding cannot overflow, and only larger scales need the check.
   if (shift <= 96) return static_cast<float>(std::ldexp(static_cast<long double>(v), shift));
-  return recio::fp_checked([&] { return static_cast<float>(std::ldexp(static_cast<long double>(v), shift)); });
+  return rt.fp_checked([&] { return static_cast<float>(std::ldexp(static_cast<long double>(v), shift)); });
 }
 
 void SPLIT2(std::int32_t value, std::int32_t& high, std::int32_t& low) {

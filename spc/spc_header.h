@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <span>
 
+#include "recio/runtime.h"
+
 namespace spc {
 
 constexpr std::uint8_t kOldFormat = 0x4D;
@@ -115,7 +117,7 @@ struct OrdinateCoding {
   std::size_t size() const { return kind == Integer16 ? 2 : 4; }
   // The ordinate of one stored point: the scaled integer rounded once to
   // binary32 (overflow is the math report), or the float bit for bit.
-  float decode(const std::uint8_t* point) const;
+  float decode(recio::Runtime& rt, const std::uint8_t* point) const;
 };
 
 // A data word of the old format and its integer: b0 = bits 16-23, b1 = bits
@@ -125,7 +127,7 @@ void integer_to_word(std::int32_t v, std::uint8_t b[4]);
 
 // V x 2^shift exactly, rounded once to binary32. A result beyond the binary32
 // range is the overflow report.
-float scaled_ordinate(std::int32_t v, std::int32_t shift);
+float scaled_ordinate(recio::Runtime& rt, std::int32_t v, std::int32_t shift);
 
 // Takes a 32-bit pattern apart: its upper and lower 16 bits.
 void SPLIT2(std::int32_t value, std::int32_t& high, std::int32_t& low);

@@ -4,10 +4,8 @@
 #include <cstring>
 #include <span>
 
-#include "recio/fp_policy.h"
-#include "recio/program_end.h"
+#include "recio/file_statements.h"
 #include "recio/read.h"
-#include "recio/units.h"
 #include "spc/spc_header.h"
 #include "spc/unit_pool.h"
 #include "spectrum/even_axis.h"
@@ -23,13 +21,15 @@ namespace {
 // past the end of the file is the end-of-file report.
 class SpcBytes {
  public:
-  explicit SpcBytes(std::int32_t unit) : unit_(unit) {}
+  SpcBytes(recio::Runtime& rt, std::int32_t unit) : rt_(rt), unit_(unit) {}
+  recio::Runtime& runtime() { return rt_; }
 
-  void read(std::uint8_t* dst, std::size_t n) { units().read_bytes(unit_, dst, n, false); }
+  void read(std::uint8_t* dst, std::size_t n) { recio::read_bytes(rt_, unit_, std::span<std::uint8_t>(dst, n)); }
 
   // Hands each of `count` points of `size` bytes to take(I, bytes), I from 1.
-  // Points are read in blocks; at the end of the file every complete point
-  // has been handed over before the report.
+  // Points are read in blocks, each block one read statement whose end comes
+  // after its complete points are handed over: at the end of the file every
+  // point there is has been taken before the report.
   template <class Take>
   void points(std::int64_t count, std::size_t size, Take take) {
     constexpr std::size_t kBlock = 4096;
@@ -37,26 +37,27 @@ class SpcBytes {
     const auto per_block = static_cast<std::int64_t>(kBlock / size);
     for (std::int64_t I = 1; I <= count;) {
       const std::int64_t n = std::min(per_block, count - I + 1);
+      recio::StatementStatus st(rt_, recio::Statement::Read, recio::Handles::Nothing);
       std::size_t got = 0;
-      const int r = units().read_bytes(unit_, block, static_cast<std::size_t>(n) * size, true, &got);
-      const std::int64_t whole = r == recio::kOk ? n : static_cast<std::int64_t>(got / size);
+      st.report(rt_.units().read_bytes(unit_, block, static_cast<std::size_t>(n) * size, &got));
+      const std::int64_t whole = st.ok() ? n : static_cast<std::int64_t>(got / size);
       for (std::int64_t j = 0; j < whole; ++j) take(I + j, block + static_cast<std::size_t>(j) * size);
-      if (r != recio::kOk) recio::fatal(recio::kErrEndOfFile, recio::Statement::Read, units().name_of(unit_));
+      st.end(rt_.units().name_of(unit_));
       I += n;
     }
   }
 
  private:
-  static recio::UnitTable& units() { return recio::UnitTable::get(); }
+  recio::Runtime& rt_;
   std::int32_t unit_;
 };
 
 // The resolution value of a header's resolution text; a text that does not
 // parse leaves it as it was, and nothing uses it.
-void read_resolution(const std::uint8_t* text, float& RES) {
+void read_resolution(recio::Runtime& rt, const std::uint8_t* text, float& RES) {
   static constexpr recio::Layout kResolution("(F4.1,I1)");
   std::string_view RESTXT(reinterpret_cast<const char*>(text), OldHeader::kResolutionSize);
-  (void)recio::read_internal(RESTXT, kResolution, {RES}, recio::OnFailure::ReportAll);
+  (void)recio::read_internal(rt, RESTXT, kResolution, {RES}, recio::Handles::Everything);
 }
 
 void read_comment(const std::uint8_t* text, SpcDetails& d) {
@@ -71,14 +72,14 @@ std::int32_t count_of(std::uint32_t count) {
 
 // An abscissa of the header, rounded to binary32: beyond its range is the
 // overflow report, a signalling NaN the invalid-operation report.
-float header_abscissa(double x) {
-  return recio::fp_checked([x] { return static_cast<float>(x); });
+float header_abscissa(recio::Runtime& rt, double x) {
+  return rt.fp_checked([x] { return static_cast<float>(x); });
 }
 
 // Every ordinate the file announces is read and converted; the first 16384 are kept.
 void read_ordinates(SpcBytes& in, const OrdinateCoding& coding, std::int32_t count, Spectrum& s) {
   in.points(count, coding.size(), [&](std::int64_t I, const std::uint8_t* p) {
-    const float y = coding.decode(p);
+    const float y = coding.decode(in.runtime(), p);
     if (I <= kCapacity) s.y(static_cast<std::int32_t>(I)) = y;
   });
 }
@@ -99,7 +100,7 @@ Axis read_old_format(SpcBytes& in, const std::uint8_t (&first)[kFirstGroup], Spe
   OldHeader h = OldHeader::decode(first);
   s.XFIRST = h.first;
   s.XLAST = h.last;
-  s.NPTS = recio::real_to_int32(h.count);
+  s.NPTS = in.runtime().real_to_int32(h.count);
 
   std::uint8_t types[4], date[4], text[OldHeader::kTextGroup];
   in.read(types, sizeof types);
@@ -108,7 +109,7 @@ Axis read_old_format(SpcBytes& in, const std::uint8_t (&first)[kFirstGroup], Spe
   d.YTYPE = h.YTYPE;
   in.read(date, sizeof date);  // month, day, hour, minute: not used
   in.read(text, sizeof text);
-  read_resolution(text, d.RES);
+  read_resolution(in.runtime(), text, d.RES);
   read_comment(text + (OldHeader::kCommentAt - OldHeader::kResolutionAt), d);
 
   read_ordinates(in, OrdinateCoding::old_format(h.flags, h.IEXP), s.NPTS, s);
@@ -126,10 +127,10 @@ Axis read_new_format(SpcBytes& in, const std::uint8_t (&first)[kFirstGroup], Spe
   const NewHeader h = NewHeader::decode(head);
   d.XTYPE = h.fxtype;
   d.YTYPE = h.fytype;
-  read_resolution(head + NewHeader::kResolutionAt, d.RES);
+  read_resolution(in.runtime(), head + NewHeader::kResolutionAt, d.RES);
   read_comment(head + NewHeader::kCommentAt, d);
-  s.XFIRST = header_abscissa(h.ffirst);
-  s.XLAST = header_abscissa(h.flast);
+  s.XFIRST = header_abscissa(in.runtime(), h.ffirst);
+  s.XLAST = header_abscissa(in.runtime(), h.flast);
 
   const bool own_pairs = h.flags & kOwnXyPairs;
   const bool stored = h.flags & kStoredAbscissae;
@@ -154,15 +155,14 @@ Axis read_new_format(SpcBytes& in, const std::uint8_t (&first)[kFirstGroup], Spe
 
 }  // namespace
 
-void RDSPC(std::string_view FNAME, Spectrum& s) {
+void RDSPC(recio::Runtime& rt, std::string_view FNAME, Spectrum& s) {
   SpcDetails details;
-  if (RSPC77(FNAME, s, details) == Axis::Even) spectrum::rebuild_even_axis(s);
+  if (RSPC77(rt, FNAME, s, details) == Axis::Even) spectrum::rebuild_even_axis(rt, s);
 }
 
-Axis RSPC77(std::string_view FNAME, Spectrum& s, SpcDetails& d) {
-  d.ISTAT = 0;
-  const std::int32_t IUNIT = open_on_pool_unit(FNAME, PoolOpen::Existing, "ERROR OPENING SPECTRA-CALC FILE IN RSPC77");
-  SpcBytes in(IUNIT);
+Axis RSPC77(recio::Runtime& rt, std::string_view FNAME, Spectrum& s, SpcDetails& d) {
+  const std::int32_t IUNIT = open_on_pool_unit(rt, FNAME, PoolOpen::Existing, "ERROR OPENING SPECTRA-CALC FILE IN RSPC77");
+  SpcBytes in(rt, IUNIT);
   std::uint8_t first[kFirstGroup];
   in.read(first, sizeof first);
   Axis axis;
@@ -170,9 +170,10 @@ Axis RSPC77(std::string_view FNAME, Spectrum& s, SpcDetails& d) {
     case kOldFormat: axis = read_old_format(in, first, s, d); break;
     case kNewLittleEndian:
     case kNewBigEndian: axis = read_new_format(in, first, s, d); break;
-    default: recio::stop("UNKNOWN SPC FILE VERSION IN RSPC77", 1);  // not an SPC file of a known version
+    default: rt.stop("UNKNOWN SPC FILE VERSION IN RSPC77", 1);  // not an SPC file of a known version
   }
-  PUTCHAN(IUNIT, d.ISTAT);
+  std::int32_t ISTAT = 0;
+  PUTCHAN(rt, IUNIT, ISTAT);  // not examined
   return axis;
 }
 

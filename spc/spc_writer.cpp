@@ -3,21 +3,18 @@
 #include <cmath>
 #include <cstring>
 
-#include "recio/fp_policy.h"
-#include "recio/program_end.h"
-#include "recio/units.h"
+#include "recio/file_statements.h"
 #include "recio/write.h"
 #include "spc/spc_header.h"
 #include "spc/unit_pool.h"
 
 namespace spc {
 
-void WRSPC(std::string_view FNAME, const spectrum::Spectrum& s, const recio::Text<130>& MEMO) {
+void WRSPC(recio::Runtime& rt, std::string_view FNAME, const spectrum::Spectrum& s, const recio::Text<130>& MEMO) {
   SpcHeaderValues header;
   header.first = s.x(1);
   header.last = s.last_abscissa();  // no point: the first abscissa
-  std::int32_t ISTAT = 0;
-  WSPC77(FNAME, s.Y, s.NPTS, header, MEMO, ISTAT);
+  WSPC77(rt, FNAME, s.Y, s.NPTS, header, MEMO);
 }
 
 void MAXMIN(std::span<const float> array, std::int32_t first, std::int32_t last, float& largest, float& smallest) {
@@ -38,21 +35,23 @@ std::int32_t exponent_for(float ybig) {
   return e + 1;
 }
 
-void WSPC77(std::string_view FNAME, std::span<const float> Y, std::int32_t NPTS, const SpcHeaderValues& values,
-            const recio::Text<130>& MEMO, std::int32_t& ISTAT) {
-  recio::UnitTable& units = recio::UnitTable::get();
-  ISTAT = 0;
-  const std::int32_t IUNIT = open_on_pool_unit(FNAME, PoolOpen::CreateIfMissing, "ERROR OPENING SPECTRA-CALC FILE IN WSPC77");
+void WSPC77(recio::Runtime& rt, std::string_view FNAME, std::span<const float> Y, std::int32_t NPTS,
+            const SpcHeaderValues& values, const recio::Text<130>& MEMO) {
+  const std::int32_t IUNIT =
+      open_on_pool_unit(rt, FNAME, PoolOpen::CreateIfMissing, "ERROR OPENING SPECTRA-CALC FILE IN WSPC77");
+  auto write = [&](const void* bytes, std::size_t n) {
+    recio::write_bytes(rt, IUNIT, std::span<const std::uint8_t>(static_cast<const std::uint8_t*>(bytes), n));
+  };
 
   // The values MAXMIN examines; a NaN or an infinity among them cannot be
   // scaled to an integer, and is refused before anything is written.
   const std::span<const float> examined = Y.first(static_cast<std::size_t>(NPTS < 1 ? 1 : NPTS));
   for (float y : examined)
-    if (!std::isfinite(y)) recio::math_fatal(recio::MathCondition::Invalid);
+    if (!std::isfinite(y)) rt.math_fatal(recio::MathCondition::Invalid);
   float YMAX = 0.0f, YMIN = 0.0f;
   MAXMIN(Y, 1, NPTS, YMAX, YMIN);
   const float YBIG = std::fabs(YMIN) > std::fabs(YMAX) ? std::fabs(YMIN) : std::fabs(YMAX);
-  if (!(YBIG > 0.0f)) recio::stop("NO VALUE GT ZERO", 1);  // before anything is written
+  if (!(YBIG > 0.0f)) rt.stop("NO VALUE GT ZERO", 1);  // before anything is written
 
   OldHeader h;
   h.IEXP = exponent_for(YBIG);
@@ -63,29 +62,30 @@ void WSPC77(std::string_view FNAME, std::span<const float> Y, std::int32_t NPTS,
   h.YTYPE = values.YTYPE;
   std::uint8_t head[20];
   h.encode(head);
-  units.write_bytes(IUNIT, head, 4);
-  units.write_bytes(IUNIT, head + 4, 12);
-  units.write_bytes(IUNIT, head + 16, 4);
+  write(head, 4);
+  write(head + 4, 12);
+  write(head + 16, 4);
   const std::uint8_t date[4] = {0, 0, 0, 0};
-  units.write_bytes(IUNIT, date, 4);
+  write(date, 4);
 
   char text[OldHeader::kTextGroup] = {};  // the reserved and tail blocks stay zero
   static constexpr recio::Layout kResolution("(F4.1,I1)");
-  recio::write_internal(std::span<char>(text, OldHeader::kResolutionSize), kResolution, {values.RES, 0});
+  recio::write_internal(rt, std::span<char>(text, OldHeader::kResolutionSize), kResolution, {values.RES, 0});
   std::memcpy(text + (OldHeader::kCommentAt - OldHeader::kResolutionAt), MEMO.c, OldHeader::kCommentSize);
-  units.write_bytes(IUNIT, text, sizeof text);
+  write(text, sizeof text);
 
   // Y(I) x 2^(32 - IEXP) is exact for every exponent; the truncation keeps the low 32 bits.
   const int scale = 32 - h.IEXP;
   for (float y : Y.first(static_cast<std::size_t>(NPTS < 1 ? 0 : NPTS))) {
     std::uint8_t b[4];
-    integer_to_word(recio::real_to_int32(std::ldexp(static_cast<long double>(y), scale)), b);
-    units.write_bytes(IUNIT, b, 4);
+    integer_to_word(rt.real_to_int32(std::ldexp(static_cast<long double>(y), scale)), b);
+    write(b, 4);
   }
   // The pool's close asks for a status that nobody examines: write the last
   // buffer out here, so that a full disk stops the program instead of being lost.
-  units.flush(IUNIT);
-  PUTCHAN(IUNIT, ISTAT);
+  recio::flush(rt, IUNIT);
+  std::int32_t ISTAT = 0;
+  PUTCHAN(rt, IUNIT, ISTAT);  // not examined
 }
 
 }  // namespace spc

@@ -5,13 +5,14 @@
 #include <span>
 #include <string_view>
 
+#include "recio/runtime.h"
 #include "recio/text.h"
 #include "spectrum/spectrum.h"
 
 namespace spc {
 
 // The output step: the header values of every written file, then WSPC77.
-void WRSPC(std::string_view FNAME, const spectrum::Spectrum& s, const recio::Text<130>& MEMO);
+void WRSPC(recio::Runtime& rt, std::string_view FNAME, const spectrum::Spectrum& s, const recio::Text<130>& MEMO);
 
 // The header values that WRSPC gives WSPC77 beside the ordinates.
 struct SpcHeaderValues {
@@ -24,10 +25,9 @@ struct SpcHeaderValues {
 
 // Opens FNAME on a pool unit, chooses the exponent that puts the largest
 // magnitude in [0.25, 0.5), writes the header and the scaled integers, closes.
-// ISTAT: 1, or -1 when the close failed.
 // Y is the buffer: Y(1) .. Y(NPTS), and Y(1) is examined even when NPTS < 1.
-void WSPC77(std::string_view FNAME, std::span<const float> Y, std::int32_t NPTS, const SpcHeaderValues& header,
-            const recio::Text<130>& MEMO, std::int32_t& ISTAT);
+void WSPC77(recio::Runtime& rt, std::string_view FNAME, std::span<const float> Y, std::int32_t NPTS,
+            const SpcHeaderValues& header, const recio::Text<130>& MEMO);
 
 // The largest and smallest element of array[first..last] (1-based); the first
 // element found wins among equal ones.

@@ -1,23 +1,22 @@
 #include "spectrum/even_axis.h"
 
-#include "recio/fp_policy.h"
 
 namespace spectrum {
 
-float axis_spacing(float XFIRST, float XLAST, std::int64_t count) {
+float axis_spacing(recio::Runtime& rt, float XFIRST, float XLAST, std::int64_t count) {
   if (count == 1) return 0.0f;
-  return recio::fp_checked([&] {
+  return rt.fp_checked([&] {
     return static_cast<float>((static_cast<long double>(XFIRST) - XLAST) / static_cast<long double>(count - 1));
   });
 }
 
-float axis_point(float XFIRST, float DX, std::int64_t I) {
-  return recio::fp_checked([&] { return static_cast<float>(XFIRST - static_cast<long double>(I - 1) * DX); });
+float axis_point(recio::Runtime& rt, float XFIRST, float DX, std::int64_t I) {
+  return rt.fp_checked([&] { return static_cast<float>(XFIRST - static_cast<long double>(I - 1) * DX); });
 }
 
-void rebuild_even_axis(Spectrum& s) {
-  const float DX = axis_spacing(s.XFIRST, s.XLAST, s.NPTS);
-  for (std::int32_t I = 1; I <= s.NPTS && I <= kCapacity; ++I) s.x(I) = axis_point(s.XFIRST, DX, I);
+void rebuild_even_axis(recio::Runtime& rt, Spectrum& s) {
+  const float DX = axis_spacing(rt, s.XFIRST, s.XLAST, s.NPTS);
+  for (std::int32_t I = 1; I <= s.NPTS && I <= kCapacity; ++I) s.x(I) = axis_point(rt, s.XFIRST, DX, I);
 }
 
 }  // namespace spectrum

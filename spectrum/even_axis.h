@@ -6,18 +6,19 @@
 
 #include <cstdint>
 
+#include "recio/runtime.h"
 #include "spectrum/spectrum.h"
 
 namespace spectrum {
 
 // DX = (XFIRST - XLAST) / (count - 1); a single point needs no spacing.
-float axis_spacing(float XFIRST, float XLAST, std::int64_t count);
+float axis_spacing(recio::Runtime& rt, float XFIRST, float XLAST, std::int64_t count);
 
 // X(I) = XFIRST - (I - 1) x DX; (I - 1) x DX is exact with a 64-bit significand.
-float axis_point(float XFIRST, float DX, std::int64_t I);
+float axis_point(recio::Runtime& rt, float XFIRST, float DX, std::int64_t I);
 
 // X(1) .. X(NPTS), but none beyond the capacity, from XFIRST, XLAST and NPTS;
 // XFIRST and XLAST stay as they are.
-void rebuild_even_axis(Spectrum& s);
+void rebuild_even_axis(recio::Runtime& rt, Spectrum& s);
 
 }  // namespace spectrum

@@ -181,21 +181,12 @@ TEST(ManPage, CarriesTheVersionAndAnIsoDate) {
 }
 
 TEST_F(Readme, ExplainsEveryReport) {
-  using namespace recio;
-  // The reports a user can meet, with the description the program prints.
-  for (int e : {kErrEndOfFile, kErrReadFailed, kErrConsoleLineTooLong, kErrDiskFull, kErrWriteRefused,
-                kErrPathNotFound, kErrAccessDenied, kErrFileExists, kErrTooManyOpenFiles, kErrInvalidName,
-                kErrTooManyUnits, kErrAlreadyConnected, kErrUnitOutOfRange, kErrIntegerOverflow, kErrInvalidInteger,
-                kErrTwoDecimalPoints, kErrInvalidReal, kErrRealOutOfRange, kErrSecondHash, kErrRadixRange,
-                kErrRepeatCount, kErrSecondAsterisk, kErrQuotedForNumber, kErrTextWithoutApostrophes}) {
-    std::string row = "F";
-    row.append(std::to_string(e)).append(" ").append(describe(e));
+  // Every row of the program's table of conditions, as a report shows it.
+  for (const recio::ErrorInfo& e : recio::kErrors) {
+    std::string row = "F" + std::to_string(e.number()) + " " + std::string(e.description);
     EXPECT_NE(readme.find(row), std::string::npos) << row;
   }
-  EXPECT_NE(readme.find(std::string("F6416 ").append(describe(kErrNoSuchDevice))), std::string::npos);
-  EXPECT_NE(readme.find(std::string("F6416 ").append(describe(kErrFileNotFound))), std::string::npos);
-  EXPECT_NE(readme.find(std::string("F6407 ").append(describe(kErrRedirectedLineTooLong))), std::string::npos);
-  for (const char* s : {"F6205", "F6206", "F6207", "F6600", "M6101", "M6103", "M6104", "ERROR OPENING SPECTRA-CALC FILE IN RSPC77",
+  for (const char* s : {"M6101", "M6103", "M6104", "ERROR OPENING SPECTRA-CALC FILE IN RSPC77",
                         "UNKNOWN SPC FILE VERSION IN RSPC77", "NO VALUE GT ZERO"})
     EXPECT_NE(readme.find(s), std::string::npos) << s;
 }

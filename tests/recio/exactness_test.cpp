@@ -108,8 +108,8 @@ std::string reference(char kind, int w, int d, float v) {
 
 std::string edited(char kind, int w, int d, float v) {
   std::string s(static_cast<std::size_t>(w), '?');
-  if (kind == 'F') edit_fixed(s.data(), w, d, v);
-  else edit_exponent(s.data(), w, d, v);
+  if (kind == 'F') edit_fixed(s, d, v);
+  else edit_exponent(s, d, v);
   return s;
 }
 

@@ -12,17 +12,17 @@ namespace {
 
 std::string integer(int w, std::int32_t v) {
   std::string s(static_cast<std::size_t>(w), '?');
-  edit_integer(s.data(), w, v);
+  edit_integer(s, v);
   return s;
 }
 std::string fixed(int w, int d, float v) {
   std::string s(static_cast<std::size_t>(w), '?');
-  edit_fixed(s.data(), w, d, v);
+  edit_fixed(s, d, v);
   return s;
 }
 std::string expo(int w, int d, float v) {
   std::string s(static_cast<std::size_t>(w), '?');
-  edit_exponent(s.data(), w, d, v);
+  edit_exponent(s, d, v);
   return s;
 }
 
@@ -100,7 +100,8 @@ TEST(RealField, NanAndInfinityFillWithAsterisks) {
 
 std::string internal(const Layout& l, std::initializer_list<Value> items, std::size_t len) {
   std::string s(len, '?');
-  write_internal(std::span<char>(s.data(), s.size()), l, items);
+  Runtime rt;
+  write_internal(rt, std::span<char>(s.data(), s.size()), l, items);
   return s;
 }
 

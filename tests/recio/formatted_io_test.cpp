@@ -7,8 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "ended.h"
+#include "recio/file_statements.h"
 #include "recio/read.h"
-#include "recio/units.h"
 #include "recio/write.h"
 
 namespace recio {
@@ -17,11 +18,10 @@ namespace {
 // The records that free-form writes put into a file, one string each.
 std::vector<std::string> free_records(std::initializer_list<std::initializer_list<Value>> writes) {
   std::string path = (std::filesystem::temp_directory_path() / ("free-" + std::to_string(::getpid()))).string();
-  UnitTable& t = UnitTable::get();
-  t.start({}, false, false);
-  EXPECT_EQ(t.open(8, path, OpenStatus::Unknown, Form::Text, true), 0);
-  for (auto items : writes) write_free(8, items);
-  t.close(8, false);
+  Runtime rt;
+  EXPECT_EQ(open(rt, 8, path, {}), 0);
+  for (auto items : writes) write_free(rt, 8, items);
+  close(rt, 8);
   std::ifstream f(path, std::ios::binary);
   std::vector<std::string> out;
   for (std::string l; std::getline(f, l);) out.push_back(l.substr(0, l.size() - 1));  // without CR
@@ -56,11 +56,21 @@ TEST(FormattedWrite, ItemOfTheWrongKindIsFatal) {
   static constexpr Layout kA("(A)");
   std::vector<char> buf(20);
   std::span<char> text(buf.data(), buf.size());
-  EXPECT_EXIT(write_internal(text, kF, {5}), ::testing::ExitedWithCode(1), "F6207: WRITE\\(internal\\)");
-  EXPECT_EXIT(write_internal(text, kI, {1.5f}), ::testing::ExitedWithCode(1), "F6206");
-  EXPECT_EXIT(write_internal(text, kI, {"text"}), ::testing::ExitedWithCode(1), "F6205");
+  Runtime rt;
   std::string long_text(30, 'z');
-  EXPECT_EXIT(write_internal(text, kA, {std::string_view(long_text)}), ::testing::ExitedWithCode(1), "F6600");
+  struct Case {
+    const Layout& layout;
+    Value item;
+    const char* report;
+  } cases[] = {{kF, 5, "F6207: WRITE(internal)"},
+               {kI, 1.5f, "F6206: WRITE(internal)"},
+               {kI, "text", "F6205: WRITE(internal)"},
+               {kA, std::string_view(long_text), "F6600: WRITE(internal)"}};
+  for (const Case& c : cases) {
+    testing::Ended e = testing::ended([&] { write_internal(rt, text, c.layout, {c.item}); });
+    EXPECT_EQ(e.code, 1) << c.report;
+    EXPECT_NE(e.err.find(c.report), std::string::npos) << e.err;
+  }
 }
 
 TEST(FormattedRead, ResolutionTextUnderF41) {
@@ -73,9 +83,10 @@ TEST(FormattedRead, ResolutionTextUnderF41) {
                {" 4.00   ", 4.0f, kOk},   {"16.0    ", 16.0f, kOk}, {"-1.5    ", -1.5f, kOk},
                {" 5,9    ", 0.5f, kOk},   {std::string("\0\0\0\0    ", 8), -7.0f, kErrInvalidReal},
                {"8. cm-1", -7.0f, kErrInvalidReal}};
+  Runtime rt;
   for (const Case& c : cases) {
     float v = -7.0f;
-    ReadResult r = read_internal(c.text, kRes, {v}, OnFailure::ReportAll);
+    ReadResult r = read_internal(rt, c.text, kRes, {v}, Handles::Everything);
     EXPECT_EQ(r.status, c.status) << c.text;
     EXPECT_EQ(v, c.want) << c.text;
   }
@@ -85,19 +96,20 @@ TEST(FormattedRead, TextFields) {
   static constexpr Layout kLine("(A)");
   static constexpr Layout kOne("(A1)");
   static constexpr Layout kWide("(A5)");
+  Runtime rt;
   Text<12> name;
-  EXPECT_EQ(read_internal("", kLine, {name}).status, kOk);
+  EXPECT_EQ(read_internal(rt, "", kLine, {name}).status, kOk);
   EXPECT_EQ(name.view(), std::string(12, ' '));
-  read_internal("ABCDEFGHIJKLMNOP", kLine, {name});
+  read_internal(rt, "ABCDEFGHIJKLMNOP", kLine, {name});
   EXPECT_EQ(name.view(), "ABCDEFGHIJKL");
   Text<1> a;
-  read_internal(" k", kOne, {a});
+  read_internal(rt, " k", kOne, {a});
   EXPECT_EQ(a.view(), " ");
   Text<3> three;
-  read_internal("12345", kWide, {three});  // A5 into 3 characters skips two first
+  read_internal(rt, "12345", kWide, {three});  // A5 into 3 characters skips two first
   EXPECT_EQ(three.view(), "345");
   float f = 0;
-  EXPECT_EQ(read_internal("x", kLine, {f}, OnFailure::ReportAll).status, kErrRealUnderNonFE);
+  EXPECT_EQ(read_internal(rt, "x", kLine, {f}, Handles::Everything).status, kErrRealUnderNonFE);
 }
 
 }  // namespace

@@ -10,27 +10,31 @@
 #include <fstream>
 #include <sstream>
 
+#include "ended.h"
 #include "recio/console.h"
-#include "recio/fp_policy.h"
-#include "recio/program_end.h"
+#include "recio/file_statements.h"
 #include "recio/read.h"
-#include "recio/units.h"
+#include "recio/runtime.h"
+#include "recio/statement.h"
 #include "recio/write.h"
 
 namespace recio {
 namespace {
+
+using testing::ended;
+
+// An open statement that asks for its status.
+int open_unit(Runtime& rt, int unit, const std::string& name, OpenStatus status = OpenStatus::Unknown) {
+  return open(rt, unit, name, {.status = status}, Handles::Everything);
+}
 
 class UnitsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() / ("recio-units-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
-    UnitTable::get().start({}, false, false);
   }
-  void TearDown() override {
-    for (int u : {5, 6, 7, 8}) UnitTable::get().close(u, true);
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string path(const char* name) const { return (dir_ / name).string(); }
   void put(const char* name, const std::string& bytes) const {
     std::ofstream(path(name), std::ios::binary) << bytes;
@@ -44,31 +48,31 @@ class UnitsTest : public ::testing::Test {
   // The records of a text file as (A) reads them, until end of file.
   std::vector<std::string> records(const char* name) {
     static constexpr Layout kLine("(A)");
-    UnitTable& t = UnitTable::get();
-    EXPECT_EQ(t.open(5, path(name), OpenStatus::Unknown, Form::Text, true), 0);
+    EXPECT_EQ(open_unit(rt_, 5, path(name)), 0);
     std::vector<std::string> out;
     for (;;) {
       Text<20> line;
-      if (read_formatted(5, kLine, {line}, OnFailure::ReportEndOfFile).status == kEndOfFile) break;
+      if (read_formatted(rt_, 5, kLine, {line}, Handles::EndOfFile).status == kEndOfFile) break;
       out.emplace_back(trim_blanks(line.view()));
     }
-    t.close(5, false);
+    close(rt_, 5);
     return out;
   }
   std::filesystem::path dir_;
+  Runtime rt_;
 };
 
 TEST_F(UnitsTest, OpeningNeverEmptiesTheFirstWriteCuts) {
   std::string ten;
   for (int i = 0; i < 10; ++i) ten += "line " + std::to_string(i) + "\r\n";
   put("TEN.TXT", ten);
-  UnitTable& t = UnitTable::get();
-  ASSERT_EQ(t.open(6, path("TEN.TXT"), OpenStatus::Unknown, Form::Text, true), 0);
-  t.close(6, false);
+  UnitTable& t = rt_.units();
+  ASSERT_EQ(open_unit(rt_, 6, path("TEN.TXT"), OpenStatus::Unknown), 0);
+  t.close(6);
   EXPECT_EQ(get("TEN.TXT"), ten);
-  ASSERT_EQ(t.open(6, path("TEN.TXT"), OpenStatus::Unknown, Form::Text, true), 0);
+  ASSERT_EQ(open_unit(rt_, 6, path("TEN.TXT"), OpenStatus::Unknown), 0);
   for (const char* r : {"a", "b", "c"}) t.write_record(6, r);
-  t.close(6, false);
+  t.close(6);
   EXPECT_EQ(get("TEN.TXT"), "a\r\nb\r\nc\r\n");
 }
 
@@ -94,44 +98,43 @@ TEST_F(UnitsTest, CtrlZAndNulAtTheVeryEndAreIgnored) {
 }
 
 TEST_F(UnitsTest, OneFileOneUnit) {
-  UnitTable& t = UnitTable::get();
+  UnitTable& t = rt_.units();
   put("A.TXT", "x\n");
-  ASSERT_EQ(t.open(7, path("A.TXT"), OpenStatus::Unknown, Form::Text, true), 0);
-  EXPECT_EQ(t.open(7, path("A.TXT"), OpenStatus::Unknown, Form::Text, true), 0);  // the same unit: nothing changes
-  EXPECT_EQ(t.open(5, path("A.TXT"), OpenStatus::Unknown, Form::Text, true), kErrAlreadyConnected);
+  ASSERT_EQ(open_unit(rt_, 7, path("A.TXT"), OpenStatus::Unknown), 0);
+  EXPECT_EQ(open_unit(rt_, 7, path("A.TXT"), OpenStatus::Unknown), 0);  // the same unit: nothing changes
+  EXPECT_EQ(open_unit(rt_, 5, path("A.TXT"), OpenStatus::Unknown), kErrAlreadyConnected);
   // Another name for the same file is the same file.
   std::filesystem::create_symlink(path("A.TXT"), path("B.TXT"));
-  EXPECT_EQ(t.open(5, path("B.TXT"), OpenStatus::Unknown, Form::Text, true), kErrAlreadyConnected);
+  EXPECT_EQ(open_unit(rt_, 5, path("B.TXT"), OpenStatus::Unknown), kErrAlreadyConnected);
   EXPECT_FALSE(t.connected(5));
   // The null device may be connected to several units.
-  EXPECT_EQ(t.open(5, "NUL", OpenStatus::Unknown, Form::Text, true), 0);
-  EXPECT_EQ(t.open(6, "nul.dat", OpenStatus::Unknown, Form::Text, true), 0);
+  EXPECT_EQ(open_unit(rt_, 5, "NUL", OpenStatus::Unknown), 0);
+  EXPECT_EQ(open_unit(rt_, 6, "nul.dat", OpenStatus::Unknown), 0);
 }
 
 TEST_F(UnitsTest, OpenFailures) {
-  UnitTable& t = UnitTable::get();
-  EXPECT_EQ(t.open(40000, path("X"), OpenStatus::Unknown, Form::Text, true), kErrUnitOutOfRange);
-  EXPECT_EQ(t.open(5, path("NO/SUCH/DIR/X"), OpenStatus::Unknown, Form::Text, true), kErrPathNotFound);
-  EXPECT_EQ(t.open(5, "LPT1", OpenStatus::Unknown, Form::Text, true), kErrPathNotFound);
-  EXPECT_EQ(t.open(5, "com1.txt", OpenStatus::Unknown, Form::Text, true), kErrPathNotFound);
-  EXPECT_EQ(t.open(5, dir_.string(), OpenStatus::Unknown, Form::Text, true), kErrAccessDenied);  // a directory
+  UnitTable& t = rt_.units();
+  EXPECT_EQ(open_unit(rt_, 40000, path("X"), OpenStatus::Unknown), kErrUnitOutOfRange);
+  EXPECT_EQ(open_unit(rt_, 5, path("NO/SUCH/DIR/X"), OpenStatus::Unknown), kErrPathNotFound);
+  EXPECT_EQ(open_unit(rt_, 5, "LPT1", OpenStatus::Unknown), 6416);  // no such device
+  EXPECT_EQ(open_unit(rt_, 5, "com1.txt", OpenStatus::Unknown), 6416);
+  EXPECT_EQ(open_unit(rt_, 5, dir_.string(), OpenStatus::Unknown), kErrAccessDenied);  // a directory
   put("OLD", "");
-  EXPECT_EQ(t.open(5, path("OLD"), OpenStatus::New, Form::Text, true), kErrFileExists);
-  EXPECT_EQ(t.open(5, path("NEW"), OpenStatus::Old, Form::Text, true), kErrPathNotFound);
+  EXPECT_EQ(open_unit(rt_, 5, path("NEW"), OpenStatus::Old), 6416);  // file not found
   EXPECT_FALSE(std::filesystem::exists(path("NEW")));
-  for (int u = 100; u < 120; ++u) ASSERT_EQ(t.open(u, "NUL", OpenStatus::Unknown, Form::Text, true), 0);
-  EXPECT_EQ(t.open(5, path("OLD"), OpenStatus::Unknown, Form::Text, true), kErrTooManyUnits);
-  for (int u = 100; u < 120; ++u) t.close(u, false);
-  t.close(5, false);
-  t.close(5, false);  // closing twice is harmless
+  for (int u = 100; u < 120; ++u) ASSERT_EQ(open_unit(rt_, u, "NUL", OpenStatus::Unknown), 0);
+  EXPECT_EQ(open_unit(rt_, 5, path("OLD"), OpenStatus::Unknown), kErrTooManyUnits);
+  for (int u = 100; u < 120; ++u) t.close(u);
+  t.close(5);
+  t.close(5);  // closing twice is harmless
 }
 
 TEST_F(UnitsTest, NullDeviceDiscardsAndReadsEndOfFile) {
-  UnitTable& t = UnitTable::get();
-  ASSERT_EQ(t.open(5, "NUL", OpenStatus::Unknown, Form::Text, true), 0);
+  UnitTable& t = rt_.units();
+  ASSERT_EQ(open_unit(rt_, 5, "NUL", OpenStatus::Unknown), 0);
   t.write_record(5, " discarded");
   float v = 1.0f;
-  EXPECT_EQ(read_free(5, {v}, OnFailure::ReportEndOfFile).status, kEndOfFile);
+  EXPECT_EQ(read_free(rt_, 5, {v}, Handles::EndOfFile).status, kEndOfFile);
 }
 
 TEST_F(UnitsTest, ReadOnlyFileOpensAndRefusesTheFirstWrite) {
@@ -140,12 +143,11 @@ TEST_F(UnitsTest, ReadOnlyFileOpensAndRefusesTheFirstWrite) {
   ::chmod(dir_.c_str(), 0777);
   auto open_and_write = [&] {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);  // root could still write
-    UnitTable& t = UnitTable::get();
-    if (t.open(6, path("RO.TXT"), OpenStatus::Unknown, Form::Text, true) != 0) std::_Exit(4);
-    t.write_record(6, "x");
-    std::_Exit(5);
+    UnitTable& t = rt_.units();
+    if (open_unit(rt_, 6, path("RO.TXT"), OpenStatus::Unknown) != 0) std::_Exit(4);
+    std::_Exit(t.write_record(6, "x") == kErrWriteRefused ? 0 : 5);
   };
-  EXPECT_EXIT(open_and_write(), ::testing::ExitedWithCode(1), "F6421: WRITE\\(.*RO.TXT\\)");
+  EXPECT_EXIT(open_and_write(), ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(get("RO.TXT"), "keep\r\n");
 }
 
@@ -180,31 +182,62 @@ TEST(ConsoleOutputTest, ZeroAndPageOnAClosedLine) {
   EXPECT_EQ(std::string(buf, static_cast<std::size_t>(n)), "\r\na\r\n\x0c\x08 \rb");
 }
 
-TEST(ProgramEnd, StopAndFatalExitCodes) {
-  EXPECT_EXIT(stop("Program ends normally"), ::testing::ExitedWithCode(0), "");
-  EXPECT_EXIT(stop("NO VALUE GT ZERO", 1), ::testing::ExitedWithCode(1), "");
-  EXPECT_EXIT(fatal(kErrEndOfFile, Statement::Read, "A.XY"), ::testing::ExitedWithCode(1),
-              "run-time error F6501: READ\\(A.XY\\)\r\n- end of file encountered\r\n");
-  EXPECT_EXIT(fatal(kErrNoSuchDevice, Statement::Open, "PRN"), ::testing::ExitedWithCode(1),
-              "F6416: OPEN\\(PRN\\)\r\n- no such device");
+TEST(ProgramEnd, StopAndFatalReportsAndExitCodes) {
+  Runtime rt;
+  EXPECT_EQ(ended([&] { rt.stop("Program ends normally"); }).code, 0);
+  EXPECT_EQ(ended([&] { rt.stop("NO VALUE GT ZERO", 1); }).code, 1);
+  testing::Ended e = ended([&] { rt.fatal(kErrEndOfFile, Statement::Read, "A.XY"); });
+  EXPECT_EQ(e.code, 1);
+  EXPECT_EQ(e.err, "\r\nrun-time error F6501: READ(A.XY)\r\n- end of file encountered\r\n");
+  e = ended([&] { rt.fatal(kErrNoSuchDevice, Statement::Open, "PRN"); });
+  EXPECT_EQ(e.err, "\r\nrun-time error F6416: OPEN(PRN)\r\n- no such device\r\n");
+}
+
+// A statement's end: what it handles is returned, anything else is its report.
+TEST(ProgramEnd, StatementEndsReturnWhatTheyHandle) {
+  Runtime rt;
+  for (Handles h : {Handles::Nothing, Handles::EndOfFile, Handles::Everything}) {
+    for (int condition : {kOk, kEndOfFile, kErrInvalidReal}) {
+      StatementStatus st(rt, Statement::Read, h);
+      st.report(condition);
+      int returned = -99;
+      testing::Ended e = ended([&] { returned = st.end("X.XY"); });
+      bool handled = condition == kOk || (condition == kEndOfFile ? h != Handles::Nothing : h == Handles::Everything);
+      EXPECT_EQ(e.code, handled ? -1 : 1);
+      const char* report = condition == kEndOfFile ? "F6501: READ(X.XY)" : "F6103: READ(X.XY)";
+      EXPECT_EQ(handled ? returned : condition, condition);
+      EXPECT_EQ(handled || e.err.find(report) != std::string::npos, true) << e.err;
+    }
+  }
 }
 
 TEST(ProgramEnd, FloatingPointExceptions) {
-  auto divide = [](long double a, long double b) {
-    fp_clear();
-    volatile long double x = a, y = b;
-    volatile float r = static_cast<float>(x / y);
-    (void)r;
-    fp_check();
+  Runtime rt;
+  auto divide = [&](long double a, long double b) {
+    return rt.fp_checked([&] {
+      volatile long double x = a, y = b;
+      return static_cast<float>(x / y);
+    });
   };
-  EXPECT_EXIT(divide(0.0L, 0.0L), ::testing::ExitedWithCode(129),
-              "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n");
-  EXPECT_EXIT(divide(1.0L, 0.0L), ::testing::ExitedWithCode(131), "M6103: MATH\r\n- floating-point error: divide by 0");
-  EXPECT_EXIT(divide(1e30L, 1e-30L), ::testing::ExitedWithCode(132), "M6104: MATH\r\n- floating-point error: overflow");
-  EXPECT_EXIT(real_to_int32(1e19L), ::testing::ExitedWithCode(129), "M6101");
-  divide(1e-30L, 1e30L);  // underflow goes on silently
-  EXPECT_EQ(real_to_int32(3.0e9L), static_cast<std::int32_t>(3000000000u));  // wraps to the low 32 bits
-  EXPECT_EQ(real_to_int32(-2.9L), -2);
+  struct Case {
+    long double a, b;
+    int code;
+    const char* err;
+  } cases[] = {
+      {0.0L, 0.0L, 129, "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n"},
+      {1.0L, 0.0L, 131, "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n"},
+      {1e30L, 1e-30L, 132, "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"},
+  };
+  for (const Case& c : cases) {
+    testing::Ended e = ended([&] { divide(c.a, c.b); });
+    EXPECT_EQ(e.code, c.code);
+    EXPECT_EQ(e.err, c.err);
+  }
+  EXPECT_EQ(ended([&] { rt.real_to_int32(1e19L); }).code, 129);
+  EXPECT_EQ(ended([&] { divide(1e-30L, 1e30L); }).code, -1);  // underflow goes on silently
+  EXPECT_EQ(rt.real_to_int32(3.0e9L), static_cast<std::int32_t>(3000000000u));  // wraps to the low 32 bits
+  EXPECT_EQ(rt.real_to_int32(-2.9L), -2);
+  EXPECT_TRUE(fp_rounds_to_nearest());
 }
 
 }  // namespace

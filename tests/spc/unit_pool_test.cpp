@@ -2,60 +2,58 @@
 // and a number not handed out gets its console message.
 #include <gtest/gtest.h>
 
-#include "recio/units.h"
+#include "recio/runtime.h"
 #include "spc/unit_pool.h"
 
 namespace spc {
 namespace {
 
-class UnitPoolTest : public ::testing::Test {
- protected:
-  void SetUp() override { unit_pool() = UnitPool{}; }
-};
-
-TEST_F(UnitPoolTest, HandsOutTheLowestFreeNumber) {
+TEST(UnitPool, HandsOutTheLowestFreeNumber) {
+  recio::Runtime rt;
   std::int32_t u = -5, s = 0;
-  GETCHAN(u, s);
+  GETCHAN(rt, u, s);
   EXPECT_EQ(u, 1);
   EXPECT_EQ(s, 1);
-  EXPECT_EQ(unit_pool().NFREE, 19);
-  EXPECT_EQ(unit_pool().INUSE[0], 1);
-  PUTCHAN(1, s);
+  EXPECT_EQ(rt.pool().NFREE, 19);
+  EXPECT_EQ(rt.pool().INUSE[0], 1);
+  PUTCHAN(rt, 1, s);
   EXPECT_EQ(s, 1);
-  EXPECT_EQ(unit_pool().NFREE, 20);
-  EXPECT_EQ(unit_pool().INUSE[0], 0);
+  EXPECT_EQ(rt.pool().NFREE, 20);
+  EXPECT_EQ(rt.pool().INUSE[0], 0);
 
   std::vector<std::int32_t> got;
-  for (int i = 0; i < 5; ++i) GETCHAN(u, s), got.push_back(u);
+  for (int i = 0; i < 5; ++i) GETCHAN(rt, u, s), got.push_back(u);
   EXPECT_EQ(got, (std::vector<std::int32_t>{1, 2, 3, 4, 7}));
-  PUTCHAN(7, s);
-  GETCHAN(u, s);
+  PUTCHAN(rt, 7, s);
+  GETCHAN(rt, u, s);
   EXPECT_EQ(u, 7);
 }
 
-TEST_F(UnitPoolTest, TwentyFirstRequestFindsNoUnit) {
+TEST(UnitPool, TwentyFirstRequestFindsNoUnit) {
+  recio::Runtime rt;
   std::int32_t u = 0, s = 0;
-  for (int i = 0; i < 20; ++i) GETCHAN(u, s);
+  for (int i = 0; i < 20; ++i) GETCHAN(rt, u, s);
   EXPECT_EQ(u, 22);
   u = -3;
-  GETCHAN(u, s);
+  GETCHAN(rt, u, s);
   EXPECT_EQ(s, 13);
   EXPECT_EQ(u, -3);
 }
 
-TEST_F(UnitPoolTest, ReturningANumberNotHandedOutWritesTheMessage) {
+TEST(UnitPool, ReturningANumberNotHandedOutWritesTheMessage) {
+  recio::Runtime rt;
   std::int32_t u = 0, s = 0;
-  GETCHAN(u, s);
-  PUTCHAN(1, s);
+  GETCHAN(rt, u, s);
+  PUTCHAN(rt, 1, s);
   ::testing::internal::CaptureStdout();
-  PUTCHAN(5, s);
+  PUTCHAN(rt, 5, s);
   EXPECT_EQ(s, 1);
-  PUTCHAN(1, s);  // already freed
+  PUTCHAN(rt, 1, s);  // already freed
   EXPECT_EQ(s, 1);
-  (void)recio::UnitTable::get().console_out().flush();
+  (void)rt.units().console_out().flush();
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "PUTCHAN:  UNIT           5 WAS NOT OPEN. \r\nPUTCHAN:  UNIT           1 WAS NOT OPEN. ");
-  EXPECT_EQ(unit_pool().NFREE, 20);
+  EXPECT_EQ(rt.pool().NFREE, 20);
 }
 
 }  // namespace

@@ -1,0 +1,114 @@
+#include "recio/runtime.h"
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "recio/field_edit.h"
+#include "recio/os_write.h"
+#include "recio/statement.h"
+
+namespace recio {
+namespace {
+
+bool is_char_device(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+std::string_view statement_text(Statement s) {
+  switch (s) {
+    case Statement::Open: return ": OPEN(";
+    case Statement::Close: return ": CLOSE(";
+    case Statement::Read: return ": READ(";
+    case Statement::Write: return ": WRITE(";
+  }
+  return ": (";
+}
+
+}  // namespace
+
+ProcessFacts process_facts(int argc, char** argv) {
+  ProcessFacts f;
+  for (int i = 1; i < argc; ++i) f.args.emplace_back(argv[i]);
+  f.stdin_is_device = is_char_device(0);
+  f.stdout_is_device = is_char_device(1);
+  return f;
+}
+
+Runtime::Runtime(ProcessFacts facts)
+    : units_(std::move(facts.args), facts.stdin_is_device, facts.stdout_is_device) {
+  fp_round_to_nearest();  // what every conversion of the program assumes
+}
+
+void Runtime::stop(std::string_view message, int exit_code) {
+  ConsoleOutput& out = units_.console_out();
+  int e = out.end_line_if_open();
+  if (e == kOk) e = out.write_raw(message);
+  if (e == kOk) e = out.write_raw("\r\n");
+  if (e != kOk) fatal(e, Statement::Write, "CON");
+  end_run(exit_code);
+}
+
+void Runtime::end_run(int exit_code) {
+  for (int unit : units_.connected_units()) {
+    std::string name(units_.name_of(unit));
+    if (int e = units_.close(unit)) fatal(e, Statement::Close, name);
+  }
+  ConsoleOutput& out = units_.console_out();
+  int e = out.end_line_if_open();
+  if (e == kOk) e = out.flush();
+  if (e != kOk) fatal(e, Statement::Write, "CON");
+  throw ProgramEnd{exit_code};
+}
+
+void Runtime::end_after_report(std::string_view report, int exit_code) {
+  (void)units_.console_out().flush();  // the report follows what the program has written
+  (void)write_fully(2, report.data(), report.size());  // the report is all there is to say
+  units_.close_all_quietly();
+  throw ProgramEnd{exit_code};
+}
+
+void Runtime::fatal(int err, Statement statement, std::string_view name) {
+  char code[4];
+  edit_integer(code, report_number(err));  // every error number has four digits
+  std::string text = "\r\nrun-time error F";
+  text.append(code, 4);
+  text += statement_text(statement);
+  text += name;
+  text += ")\r\n- ";
+  text += describe(err);
+  text += "\r\n";
+  end_after_report(text, 1);
+}
+
+void Runtime::math_fatal(MathCondition condition) {
+  std::string_view digits = "01", what = "invalid";
+  int code = 129;
+  if (condition == MathCondition::DivideByZero) digits = "03", what = "divide by 0", code = 131;
+  if (condition == MathCondition::Overflow) digits = "04", what = "overflow", code = 132;
+  std::string text = "\r\nrun-time error M61";
+  text += digits;
+  text += ": MATH\r\n- floating-point error: ";
+  text += what;
+  text += "\r\n";
+  end_after_report(text, code);
+}
+
+std::int32_t Runtime::real_to_int32(long double v) {
+  constexpr long double kLimit = 9223372036854775808.0L;  // 2^63
+  if (!(v < kLimit && v > -kLimit)) {
+    // -2^63 itself fits, but nothing counts that many points.
+    if (v != -kLimit) math_fatal(MathCondition::Invalid);
+  }
+  auto t = static_cast<std::int64_t>(v);
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(t)));
+}
+
+int StatementStatus::end(std::string_view name) {
+  if (int e = rt_.units().take_console_failure()) rt_.fatal(e, Statement::Write, "CON");
+  if (handled(condition_)) return condition_ > 0 ? report_number(condition_) : condition_;  // a status is the number a report would show
+  rt_.fatal(condition_ == kEndOfFile ? kErrEndOfFile : condition_, kind_, name);
+}
+
+}  // namespace recio

@@ -1,0 +1,86 @@
+// Everything the record I/O layer keeps for one run, in one object that the
+// program's routines are given: the unit table with the console, the pool of
+// unit numbers of the SPC routines, the floating-point policy, and the ends
+// of the program.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "recio/errors.h"
+#include "recio/fp_policy.h"
+#include "recio/unit_numbers.h"
+#include "recio/units.h"
+
+namespace recio {
+
+// How a run ends: thrown by the runtime's ends once the reports are written
+// and every unit is closed. main() returns the exit code; a test or a fuzz
+// target catches it as an ordinary outcome.
+struct ProgramEnd {
+  int code;
+};
+
+// The pool's data block: which of its unit numbers are handed out.
+struct UnitPool {
+  static constexpr int kEntries = static_cast<int>(kPoolUnits.size());
+  std::array<std::int32_t, kEntries> UNITS = kPoolUnits;
+  std::array<std::int32_t, kEntries> INUSE{};
+  std::int32_t NFREE = kEntries;
+};
+
+// What a run learns of its process at the start.
+struct ProcessFacts {
+  std::vector<std::string> args;  // the command line after the program's name
+  bool stdin_is_device = false;   // character devices: the keyboard, the screen
+  bool stdout_is_device = false;
+};
+ProcessFacts process_facts(int argc, char** argv);
+
+class Runtime {
+ public:
+  explicit Runtime(ProcessFacts facts = {});
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  UnitTable& units() { return units_; }
+  UnitPool& pool() { return pool_; }
+
+  // The message on a line of its own on the console, then the end of the run.
+  [[noreturn]] void stop(std::string_view message, int exit_code = 0);
+  // Every unit closed, then the console (a failure is the fatal report), and
+  // the run ends with the code.
+  [[noreturn]] void end_run(int exit_code);
+  // The fatal report of an I/O or input condition on standard error, every
+  // unit closed without further reports, exit code 1.
+  [[noreturn]] void fatal(int err, Statement statement, std::string_view name);
+  // The floating-point report, exit code 129, 131 or 132.
+  [[noreturn]] void math_fatal(MathCondition condition);
+
+  // Runs one computation under the floating-point policy: the flags are
+  // cleared before it and checked after it, so no check depends on flags
+  // that earlier code left.
+  template <class Computation>
+  auto fp_checked(Computation compute) {
+    fp_clear();
+    auto result = compute();
+    __asm__ volatile("" : : "m"(result));  // the result is complete before the flags are read
+    if (auto c = fp_raised()) math_fatal(*c);
+    return result;
+  }
+  // A real converted to a 32-bit integer: truncated toward zero to 64 bits,
+  // the low 32 bits kept. A value whose truncation does not fit 64 bits (or a
+  // NaN) is an invalid operation.
+  std::int32_t real_to_int32(long double v);
+
+ private:
+  [[noreturn]] void end_after_report(std::string_view report, int exit_code);
+
+  UnitTable units_;
+  UnitPool pool_;
+};
+
+}  // namespace recio
