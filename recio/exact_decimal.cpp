@@ -27,8 +27,28 @@ constexpr auto kPow10 = [] {
   return t;
 }();
 
-// floor(m * 2^e2 * 10^k), for results below 2^64.
+constexpr auto kPow5U64 = [] {
+  std::array<std::uint64_t, 18> t{};
+  t[0] = 1;
+  for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 5;
+  return t;
+}();
+
+// floor(m * 2^e2 * 10^k), for results below 2^64 (m < 2^24).
 std::uint64_t scaled_floor(std::uint32_t m, int e2, int k) {
+  // The common ranges in 64 bits. With k <= 17, m * 5^k < 2^24 * 2^40; the
+  // result m * 5^k * 2^(e2 + k) is below 2^64 by the precondition, so a left
+  // shift loses nothing and a right shift is the floor.
+  if (k >= 0 && k <= 17) {
+    const std::uint64_t f = m * kPow5U64[static_cast<std::size_t>(k)];
+    const int s = e2 + k;
+    if (s >= 0) return f << s;
+    return -s < 64 ? f >> -s : 0;
+  }
+  // A value below 2^63 divided by a power of ten that fits 64 bits.
+  if (k < 0 && k >= -19 && e2 >= 0 && e2 <= 39) {
+    return (static_cast<std::uint64_t>(m) << e2) / static_cast<std::uint64_t>(kPow10[static_cast<std::size_t>(-k)]);
+  }
   if (k < 0) {
     // Large values: m * 2^e2 is an integer below 2^128.
     u128 n = static_cast<u128>(m) << e2;

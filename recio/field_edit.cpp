@@ -1,5 +1,6 @@
 #include "recio/field_edit.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -8,115 +9,142 @@
 namespace recio {
 namespace {
 
-constexpr std::uint32_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 constexpr int kMaxSignificant = 7;
 
-// A value rounded for display: its digits D1..Dn (as an integer) and its
-// decimal exponent p, so that the shown value is 0.D1..Dn x 10^p; later
-// positions are zeros. n == 0 means the shown value is zero.
+// The digit pairs "00" to "99", for turning an integer into characters
+// without a division per digit.
+constexpr auto kPairs = [] {
+  std::array<char, 200> t{};
+  for (int i = 0; i < 100; ++i) {
+    t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}();
+
+// The eight decimal digits of v (10^7 <= v < 10^8) as characters.
+void eight_digits(std::uint32_t v, char* out) {
+  const std::uint32_t hi = v / 10000, lo = v % 10000;
+  std::memcpy(out, &kPairs[2 * (hi / 100)], 2);
+  std::memcpy(out + 2, &kPairs[2 * (hi % 100)], 2);
+  std::memcpy(out + 4, &kPairs[2 * (lo / 100)], 2);
+  std::memcpy(out + 6, &kPairs[2 * (lo % 100)], 2);
+}
+
+// A value rounded for display: its digits D1..Dn and its decimal exponent p,
+// so that the shown value is 0.D1..Dn x 10^p; later positions are zeros.
+// n == 0 means the shown value is zero.
 struct Shown {
-  char d[kMaxSignificant + 1] = {};  // D1..Dn as characters
+  char d[8] = {};  // D1..Dn as characters
   int n = 0;
   int p = 0;
   bool negative = false;
 
   // The digit at significant position j (1-based); 0 outside D1..Dn.
   char digit(int j) const { return (j < 1 || j > n) ? '0' : d[j - 1]; }
-  void set_digits(std::uint32_t v) {
-    for (int i = n - 1; i >= 0; --i, v /= 10) d[i] = static_cast<char>('0' + v % 10);
-  }
 };
 
 // Rounds the exact value of v to the significant digits that a field asks for,
-// half away from zero: the digit after the last kept one decides. `wanted`
-// gives the number of digits for a decimal exponent p.
-// (Filled in place: copying the digit bytes out as one wide value would stall.)
+// half away from zero: the digit after the last kept one decides, so the first
+// eight digits of the exact expansion (at most seven are kept) are all it
+// takes. `wanted` gives the number of digits for a decimal exponent p.
 template <class Wanted>
 void round_value(float v, Wanted wanted, Shown& s) {
   if (v == 0.0f) return;  // zero and negative zero alike: no sign
-  LeadingDigits ld = leading_digits(v);
+  const LeadingDigits ld = leading_digits(v);
   int n = wanted(ld.p);
   if (n > kMaxSignificant) n = kMaxSignificant;
   if (n < 0) return;
-  std::uint32_t kept = ld.digits / kPow10[8 - n];
-  std::uint32_t next = ld.digits / kPow10[7 - n] % 10;
+  eight_digits(ld.digits, s.d);
   int p = ld.p;
-  if (next >= 5) {
-    ++kept;
-    if (kept == kPow10[n]) {  // 9.99 -> 10.0: one digit more in front
-      kept = n == 0 ? 1 : kPow10[n - 1];
+  if (s.d[n] >= '5') {
+    int i = n - 1;
+    while (i >= 0 && s.d[i] == '9') s.d[i--] = '0';
+    if (i >= 0) {
+      ++s.d[i];
+    } else {  // 0.99..9 -> 1.00..0: one digit more in front
+      s.d[0] = '1';
       ++p;
       if (n == 0) n = 1;
     }
+  } else if (n == 0) {
+    return;  // shown as zero
   }
-  if (kept == 0) return;  // shown as zero
   s.n = n;
   s.p = p;
-  s.set_digits(kept);
   s.negative = std::signbit(v);
 }
 
 void fill_stars(std::span<char> field) { std::memset(field.data(), '*', field.size()); }
 
-// Right-justifies the len characters of buf in the field, or fills it with asterisks.
-void place(std::span<char> field, const char* buf, std::size_t len) {
-  if (len > field.size()) return fill_stars(field);
-  std::memset(field.data(), ' ', field.size() - len);
-  std::memcpy(field.data() + (field.size() - len), buf, len);
+// The leading blanks of a field whose text has len characters; nullptr (and
+// asterisks across the field) when the text does not fit.
+char* start_field(std::span<char> field, std::size_t len) {
+  if (len > field.size()) {
+    fill_stars(field);
+    return nullptr;
+  }
+  return put_blanks(field.data(), field.size() - len);
 }
 
 }  // namespace
 
 void edit_integer(std::span<char> field, std::int32_t v) {
-  char buf[12];
-  int len = 0;
   std::uint32_t mag = v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
-  char digits[10];
+  char digits[10];  // the last first
   int nd = 0;
   do {
     digits[nd++] = static_cast<char>('0' + mag % 10);
     mag /= 10;
   } while (mag != 0);
-  if (v < 0) buf[len++] = '-';
-  while (nd > 0) buf[len++] = digits[--nd];
-  place(field, buf, static_cast<std::size_t>(len));
+  char* o = start_field(field, static_cast<std::size_t>((v < 0) + nd));
+  if (!o) return;
+  if (v < 0) *o++ = '-';
+  while (nd > 0) *o++ = digits[--nd];
 }
 
+// The fields are written from their right end: the characters of each part
+// in turn, then the blanks in front.
 void edit_fixed(std::span<char> field, int d, float v) {
   if (!std::isfinite(v)) return fill_stars(field);
   Shown s;
   round_value(v, [d](int p) { return p + d; }, s);
-  char buf[320];  // sign, up to 39 integer digits, point, up to 255 decimals
-  int len = 0;
-  if (s.negative) buf[len++] = '-';
-  for (int j = 1; j <= s.p; ++j) buf[len++] = s.digit(j);
-  if (s.n == 0 && d == 0) buf[len++] = '0';  // no digit at all otherwise
-  buf[len++] = '.';
-  for (int j = s.p + 1; j <= s.p + d; ++j) buf[len++] = s.digit(j);
-  place(field, buf, static_cast<std::size_t>(len));
+  const int before = s.p > 0 ? s.p : 0;  // digits before the point (none when the shown value is below 1)
+  const bool lone_zero = s.n == 0 && d == 0;  // no digit at all otherwise
+  const std::size_t len = static_cast<std::size_t>(s.negative + before + lone_zero + 1 + d);
+  if (len > field.size()) return fill_stars(field);
+  char* o = field.data() + field.size();
+  for (int j = s.p + d; j > s.p; --j) *--o = s.digit(j);
+  *--o = '.';
+  if (lone_zero) *--o = '0';
+  for (int j = before; j >= 1; --j) *--o = s.digit(j);
+  if (s.negative) *--o = '-';
+  put_blanks(field.data(), field.size() - len);
 }
 
 void edit_exponent(std::span<char> field, int d, float v) {
   if (!std::isfinite(v)) return fill_stars(field);
   Shown s;
   round_value(v, [d](int) { return d; }, s);
-  char buf[320];
-  int len = 0;
-  if (s.negative) buf[len++] = '-';
-  buf[len++] = '.';
-  for (int j = 1; j <= d; ++j) buf[len++] = s.digit(j);
+  const std::size_t len = static_cast<std::size_t>(s.negative + d + 5);
+  if (len > field.size()) return fill_stars(field);
+  char* o = field.data() + field.size();
   int e = s.n == 0 ? 0 : s.p;
-  buf[len++] = 'E';
-  buf[len++] = e < 0 ? '-' : '+';
-  if (e < 0) e = -e;
-  buf[len++] = static_cast<char>('0' + e / 10);
-  buf[len++] = static_cast<char>('0' + e % 10);
-  place(field, buf, static_cast<std::size_t>(len));
+  const bool e_negative = e < 0;
+  if (e_negative) e = -e;
+  o -= 2;
+  std::memcpy(o, &kPairs[static_cast<std::size_t>(2 * e)], 2);  // single precision: |p| <= 45
+  *--o = e_negative ? '-' : '+';
+  *--o = 'E';
+  for (int j = d; j >= 1; --j) *--o = s.digit(j);
+  *--o = '.';
+  if (s.negative) *--o = '-';
+  put_blanks(field.data(), field.size() - len);
 }
 
 void edit_text(RecordText& out, int w, std::string_view text) {
   std::size_t width = w == 0 ? text.size() : static_cast<std::size_t>(w);
-  if (width > text.size()) out.append(width - text.size(), ' ');
+  if (width > text.size()) out.append_blanks(width - text.size());
   out.append(text.substr(0, width));
 }
 

@@ -21,13 +21,13 @@ int close(Runtime& rt, int unit, Handles handles) {
 int read_bytes(Runtime& rt, int unit, std::span<std::uint8_t> dst, Handles handles, std::size_t* got) {
   StatementStatus st(rt, Statement::Read, handles);
   st.report(rt.units().read_bytes(unit, dst.data(), dst.size(), got));
-  return st.end(rt.units().name_of(unit));
+  return st.end_naming([&] { return rt.units().name_of(unit); });
 }
 
 void write_bytes(Runtime& rt, int unit, std::span<const std::uint8_t> src) {
   StatementStatus st(rt, Statement::Write, Handles::Nothing);
   st.report(rt.units().write_bytes(unit, src.data(), src.size()));
-  st.end(rt.units().name_of(unit));
+  st.end_naming([&] { return rt.units().name_of(unit); });
 }
 
 void flush(Runtime& rt, int unit) {

@@ -111,13 +111,12 @@ int FileStream::open(const std::string& path, OpenStatus status, Use use) {
 int FileStream::refill_buffer() {
   base_ += static_cast<off_t>(len_);
   len_ = rpos_ = 0;
-  if (buf_.size() != kBufferSize) buf_.assign(kBufferSize, 0);
-  if (std::size_t n = take_ahead(buf_.data(), kBufferSize)) {
+  if (std::size_t n = take_ahead(buf_.get(), kReadBlock)) {
     len_ = n;
     return kOk;
   }
   for (;;) {
-    ssize_t n = ::read(fd_, buf_.data(), kBufferSize);
+    ssize_t n = ::read(fd_, buf_.get(), kReadBlock);
     if (n > 0) {
       len_ = static_cast<std::size_t>(n);
       return kOk;
@@ -218,7 +217,7 @@ int FileStream::fill(const char*& begin, const char*& end) {
     off_t pos = base_ + static_cast<off_t>(rpos_);
     std::size_t first = rpos_;
     if (pos < clear_until_) first += static_cast<std::size_t>(std::min<off_t>(clear_until_ - pos, off_t(len_ - rpos_)));
-    const char* b = buf_.data();
+    const char* b = buf_.get();
     const void* z = std::memchr(b + first, '\0', len_ - first);
     const void* c = std::memchr(b + first, '\x1a', len_ - first);
     std::size_t special = len_;
@@ -233,8 +232,8 @@ int FileStream::fill(const char*& begin, const char*& end) {
     }
     stop = special;
   }
-  begin = buf_.data() + rpos_;
-  end = buf_.data() + stop;
+  begin = buf_.get() + rpos_;
+  end = buf_.get() + stop;
   rpos_ = stop;
   return kOk;
 }
@@ -249,7 +248,7 @@ int FileStream::read_exact(void* dst, std::size_t n, std::size_t* got) {
       if (int r = refill_buffer()) return r;
     }
     std::size_t k = std::min(n, len_ - rpos_);
-    std::memcpy(out, buf_.data() + rpos_, k);
+    std::memcpy(out, buf_.get() + rpos_, k);
     rpos_ += k;
     out += k;
     n -= k;
@@ -267,7 +266,6 @@ int FileStream::begin_writing() {
   }
   base_ = pos;
   len_ = rpos_ = 0;
-  if (buf_.size() != kBufferSize) buf_.assign(kBufferSize, 0);
   writing_ = true;
   return kOk;
 }
@@ -280,7 +278,7 @@ int FileStream::write(const void* src, std::size_t n) {
   const char* in = static_cast<const char*>(src);
   while (n > 0) {
     std::size_t k = std::min(n, kBufferSize - len_);
-    std::memcpy(buf_.data() + len_, in, k);
+    std::memcpy(buf_.get() + len_, in, k);
     len_ += k;
     in += k;
     n -= k;
@@ -293,7 +291,7 @@ int FileStream::write(const void* src, std::size_t n) {
 
 int FileStream::flush() {
   if (!writing_ || fd_ < 0) return kOk;
-  int e = write_fully(fd_, buf_.data(), len_);
+  int e = write_fully(fd_, buf_.get(), len_);
   if (e == kOk) base_ += static_cast<off_t>(len_);
   len_ = 0;  // what the system refused is lost: it is not tried again at close
   return e;

@@ -1,11 +1,14 @@
-// One open operating-system file seen through a 1024-byte buffer: the open with
-// its fall-backs, the cut at the first write, block reads and writes.
+// One open operating-system file seen through a buffer: the open with its
+// fall-backs, the cut at the first write, block reads and writes.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string_view>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,7 +34,12 @@ struct FileIdentity {
 
 class FileStream : public ByteSource {
  public:
+  // Writes go to the system in blocks of 1024 bytes: a full disk is met by
+  // the WRITE or by the CLOSE of a file as the program has always met it.
+  // Reads may take any size, since no byte of any output depends on it: large
+  // blocks keep the number of system calls small.
   static constexpr std::size_t kBufferSize = 1024;
+  static constexpr std::size_t kReadBlock = 64 * 1024;
 
   FileStream() = default;
   FileStream(const FileStream&) = delete;
@@ -54,12 +62,25 @@ class FileStream : public ByteSource {
   // of the file; such bytes elsewhere are data.
   void set_text_mode(bool text) { text_ = text; }
   // Tells the stream how much of the last window the reader has consumed.
-  void consumed(const char* upto) override { rpos_ = static_cast<std::size_t>(upto - buf_.data()); }
+  void consumed(const char* upto) override { rpos_ = static_cast<std::size_t>(upto - buf_.get()); }
   bool writing() const { return writing_; }
 
   // Writing: the first write after opening or reading cuts the file at the
   // current position. Returns 0 or the error number.
   int write(const void* src, std::size_t n);
+  // A text record: its characters, then CR LF.
+  int write_line(std::string_view record) {
+    if (writing_ && len_ + record.size() + 2 <= kBufferSize) {  // it fits the buffer as it is
+      char* at = buf_.get() + len_;
+      std::memcpy(at, record.data(), record.size());
+      at[record.size()] = '\r';
+      at[record.size() + 1] = '\n';
+      len_ += record.size() + 2;
+      return len_ == kBufferSize ? flush() : 0;
+    }
+    int e = write(record.data(), record.size());
+    return e ? e : write("\r\n", 2);
+  }
   int flush();
 
   // Writes out the buffer and closes the handle. Returns 0 or the error
@@ -92,7 +113,8 @@ class FileStream : public ByteSource {
   bool at_eof_ = false;
   Access access_ = Access::ReadWrite;
   FileIdentity identity_;
-  std::vector<char> buf_ = std::vector<char>(kBufferSize);
+  // Left uninitialised: a page is touched only when data reaches it.
+  std::unique_ptr<char[]> buf_ = std::make_unique_for_overwrite<char[]>(kReadBlock);
   off_t base_ = 0;        // file offset of buf_[0]
   std::size_t len_ = 0;   // bytes held in buf_ (read data or pending writes)
   std::size_t rpos_ = 0;  // bytes of buf_ consumed by the reader

@@ -120,7 +120,7 @@ ReadResult read_formatted(Runtime& rt, int unit, const Layout& layout, std::span
   ReadResult res = run_layout(r, layout, items);
   st.report(r.failure() ? r.failure() : res.status);
   t.end_read(unit, st.goes_on());
-  res.status = st.end(t.name_of(unit));
+  res.status = st.end_naming([&] { return t.name_of(unit); });
   return res;
 }
 

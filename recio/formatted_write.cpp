@@ -49,7 +49,7 @@ class RecordBuilder {
 
  private:
   void put_pending() {
-    record_.append(static_cast<std::size_t>(pending_), ' ');
+    record_.append_blanks(static_cast<std::size_t>(pending_));
     pending_ = 0;
   }
   Sink& sink_;
@@ -97,7 +97,7 @@ void write_formatted(Runtime& rt, int unit, const Layout& layout, std::span<cons
   StatementStatus st(rt, Statement::Write, Handles::Nothing);
   UnitSink sink{rt.units(), unit, st};
   run_layout(sink, st, layout, items);
-  st.end(rt.units().name_of(unit));
+  st.end_naming([&] { return rt.units().name_of(unit); });
 }
 
 void write_internal(Runtime& rt, std::span<char> text, const Layout& layout, std::span<const Value> items) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "recio/exact_decimal.h"
 #include "recio/value_parse.h"
 
 namespace recio {
@@ -60,6 +61,12 @@ ReadResult FreeFormReader::run(std::span<const Target> items) {
 // takes a lone comma as a null value and a slash as the end of the read, and
 // collects the value with its repeat count. Returns 0 or an error.
 int FreeFormReader::find_value(ItemKind k) {
+  if (k == ItemKind::Real) {  // the common case first: a plain number after blanks
+    const char* p = r_.pos();
+    const char* const e = r_.window_end();
+    while (p < e && *p == ' ') ++p;
+    if (e - p >= kPlainRealRoom && plain_real_at(p)) return take_separator();
+  }
   int c;
   for (;;) {
     const char* p = r_.pos();
@@ -119,6 +126,43 @@ int FreeFormReader::find_value(ItemKind k) {
   }
   kind_ = Kind::Plain;
   return take_separator();
+}
+
+// The common value of a real item in one pass: an optional sign, at most 18
+// digits with an optional point, an optional exponent of E or D and digits,
+// ended by a separator within the reader's window. It is converted as
+// parse_real converts the same text (the same digits, the same
+// decimal_to_float), so the result is the same; anything else (a repeat
+// count, a value that goes on in the next window, an exponent without a
+// letter, a value out of range) is left to the general path.
+bool FreeFormReader::plain_real_at(const char* p) {
+  const char* q = p;
+  auto digit = [&] { return static_cast<unsigned>(*q - '0') < 10; };
+  bool negative = false;
+  if (*q == '+' || *q == '-') negative = *q++ == '-';
+  std::uint64_t m = 0;
+  int digits = 0, decimals = 0;
+  for (; digit() && digits <= 18; ++q, ++digits) m = m * 10 + static_cast<unsigned>(*q - '0');
+  if (*q == '.') {
+    for (++q; digit() && digits <= 18; ++q, ++digits, ++decimals) m = m * 10 + static_cast<unsigned>(*q - '0');
+  }
+  if (digits == 0 || digits > 18) return false;
+  std::int64_t e10 = -decimals;
+  if (*q == 'E' || *q == 'e' || *q == 'D' || *q == 'd') {
+    ++q;
+    bool exp_negative = false;
+    if (*q == '+' || *q == '-') exp_negative = *q++ == '-';
+    int exp = 0, n = 0;
+    for (; digit() && n < 4; ++q, ++n) exp = exp * 10 + (*q - '0');
+    if (n == 0 || digit()) return false;
+    e10 += exp_negative ? -exp : exp;
+  }
+  const char c = *q;
+  if (c != ' ' && c != ',' && c != '\r' && c != '\n' && c != '\t' && c != '/') return false;
+  if (decimal_to_float(negative, m, e10, real_) != kOk) return false;
+  r_.set_pos(q);  // the blanks before the value and the value
+  kind_ = Kind::Real;
+  return true;
 }
 
 // Finds an unquoted value up to its separator (or an asterisk). A value that
@@ -210,6 +254,10 @@ int FreeFormReader::store(const Target& t, bool& stored) const {
       break;
     }
     case ItemKind::Real: {
+      if (kind_ == Kind::Real) {
+        t.real() = real_;
+        break;
+      }
       if (kind_ == Kind::Quoted) return kErrQuotedForNumber;
       float v;
       if (int e = parse_real(text_, v)) return e;
@@ -234,7 +282,7 @@ ReadResult read_free(Runtime& rt, int unit, std::span<const Target> items, Handl
   ReadResult res = FreeFormReader(r).run(items);
   st.report(r.failure() ? r.failure() : res.status);  // a refused read shows as the end of the data
   t.end_read(unit, st.goes_on());
-  res.status = st.end(t.name_of(unit));
+  res.status = st.end_naming([&] { return t.name_of(unit); });
   return res;
 }
 

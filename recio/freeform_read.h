@@ -24,9 +24,14 @@ class FreeFormReader {
 
  private:
   enum class Sep { Comma, Blank };
-  enum class Kind { Plain, Quoted, Null };
+  enum class Kind { Plain, Quoted, Null, Real };
 
   int find_value(ItemKind k);
+  // Every loop of plain_real_at stops after at most 19 digits, so it reads
+  // at most 29 characters: with 32 left in the window it needs no check of
+  // the window's end.
+  static constexpr std::ptrdiff_t kPlainRealRoom = 32;
+  bool plain_real_at(const char* p);
   int read_quoted();
   int collect_plain();
   int take_separator();
@@ -39,6 +44,7 @@ class FreeFormReader {
   Kind kind_ = Kind::Plain;
   std::string value_;      // a value's text when it had to be collected
   std::string_view text_;  // the current value's text: in the record, or value_
+  float real_ = 0.0f;      // a value that plain_real_at has converted already
   int repeat_left_ = 0;
 };
 

@@ -50,7 +50,7 @@ void write_free(Runtime& rt, int unit, std::span<const Value> items) {
     after_number = true;
   }
   if (st.ok()) st.report(t.write_record(unit, record));
-  st.end(t.name_of(unit));
+  st.end_naming([&] { return t.name_of(unit); });
 }
 
 }  // namespace recio

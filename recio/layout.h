@@ -228,7 +228,7 @@ class LayoutScan {
   int cur_ = 0;
   int left_ = 0;
   bool reverted_ = false;
-  int taken_[Layout::kMaxElements] = {};
+  int taken_[Layout::kMaxElements];  // set when the scan enters a group, read only inside it
 };
 
 }  // namespace recio

@@ -105,6 +105,8 @@ std::int32_t Runtime::real_to_int32(long double v) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(t)));
 }
 
+bool StatementStatus::console_failed() const { return rt_.units().console_failure() != kOk; }
+
 int StatementStatus::end(std::string_view name) {
   if (int e = rt_.units().take_console_failure()) rt_.fatal(e, Statement::Write, "CON");
   if (handled(condition_)) return condition_ > 0 ? report_number(condition_) : condition_;  // a status is the number a report would show

@@ -33,8 +33,15 @@ class StatementStatus {
   // Any other condition ends the run with the fatal report naming `name`; so
   // does a failure of the console's output met on the way (as a WRITE of CON).
   int end(std::string_view name);
+  // The same, with the name asked for only when a report needs it (a
+  // statement that went well never looks it up).
+  template <class NameOf>
+  int end_naming(NameOf name_of) {
+    return condition_ == kOk && !console_failed() ? kOk : end(name_of());
+  }
 
  private:
+  bool console_failed() const;
   bool handled(int c) const {
     return c == kOk || (c == kEndOfFile ? handles_ != Handles::Nothing : handles_ == Handles::Everything);
   }

@@ -186,8 +186,7 @@ int UnitTable::write_record(int unit, std::string_view record) {
   if (r.file) {
     FileStream& f = r.file->file;
     if (!f.writing()) r.file->reader.sync();
-    int e = f.write(record.data(), record.size());
-    return e == kOk ? f.write("\r\n", 2) : e;
+    return f.write_line(record);
   }
   if (r.device == Device::Error) console_failed(out_.flush());  // keep the order of the two streams
   return output_of(r.device).write_record(record);

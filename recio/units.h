@@ -71,6 +71,7 @@ class UnitTable {
   // A failure of the console's output met inside an operation of another
   // statement (a prompt written out before a read): taken by the statement's end.
   int take_console_failure() { return std::exchange(console_failure_, kOk); }
+  int console_failure() const { return console_failure_; }
 
  private:
   enum class Device { None, Console, Error, Null };

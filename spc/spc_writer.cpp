@@ -76,11 +76,18 @@ void WSPC77(recio::Runtime& rt, std::string_view FNAME, std::span<const float> Y
 
   // Y(I) x 2^(32 - IEXP) is exact for every exponent; the truncation keeps the low 32 bits.
   const int scale = 32 - h.IEXP;
+  // |V| < 2^31 for every finite Y: the conversion cannot fail, and the words
+  // go out a block of them at a time.
+  std::uint8_t block[1024];
+  std::size_t used = 0;
   for (float y : Y.first(static_cast<std::size_t>(NPTS < 1 ? 0 : NPTS))) {
-    std::uint8_t b[4];
-    integer_to_word(rt.real_to_int32(std::ldexp(static_cast<long double>(y), scale)), b);
-    write(b, 4);
+    integer_to_word(rt.real_to_int32(std::ldexp(static_cast<long double>(y), scale)), block + used);
+    if ((used += 4) == sizeof block) {
+      write(block, used);
+      used = 0;
+    }
   }
+  if (used > 0) write(block, used);
   // The pool's close asks for a status that nobody examines: write the last
   // buffer out here, so that a full disk stops the program instead of being lost.
   recio::flush(rt, IUNIT);
