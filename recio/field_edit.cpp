@@ -35,13 +35,13 @@ void eight_digits(std::uint32_t v, char* out) {
 // so that the shown value is 0.D1..Dn x 10^p; later positions are zeros.
 // n == 0 means the shown value is zero.
 struct Shown {
-  char d[8] = {};  // D1..Dn as characters
+  char d[8] = {'0', '0', '0', '0', '0', '0', '0', '0'};  // D1..Dn, then zeros
   int n = 0;
   int p = 0;
   bool negative = false;
 
   // The digit at significant position j (1-based); 0 outside D1..Dn.
-  char digit(int j) const { return (j < 1 || j > n) ? '0' : d[j - 1]; }
+  char digit(int j) const { return (j < 1 || j > 8) ? '0' : d[j - 1]; }
 };
 
 // Rounds the exact value of v to the significant digits that a field asks for,
@@ -55,15 +55,16 @@ void round_value(float v, Wanted wanted, Shown& s) {
   int n = wanted(ld.p);
   if (n > kMaxSignificant) n = kMaxSignificant;
   if (n < 0) return;
-  eight_digits(ld.digits, s.d);
+  char d[8];
+  eight_digits(ld.digits, d);
   int p = ld.p;
-  if (s.d[n] >= '5') {
+  if (d[n] >= '5') {
     int i = n - 1;
-    while (i >= 0 && s.d[i] == '9') s.d[i--] = '0';
+    while (i >= 0 && d[i] == '9') d[i--] = '0';
     if (i >= 0) {
-      ++s.d[i];
+      ++d[i];
     } else {  // 0.99..9 -> 1.00..0: one digit more in front
-      s.d[0] = '1';
+      d[0] = '1';
       ++p;
       if (n == 0) n = 1;
     }
@@ -73,6 +74,27 @@ void round_value(float v, Wanted wanted, Shown& s) {
   s.n = n;
   s.p = p;
   s.negative = std::signbit(v);
+  // The positions after the kept digits show zeros.
+  std::uint64_t digits;
+  std::memcpy(&digits, d, 8);
+  const std::uint64_t kept = n >= 8 ? ~0ull : (1ull << (8 * n)) - 1;  // little-endian: the first n bytes
+  digits = (digits & kept) | (0x3030303030303030ull & ~kept);
+  std::memcpy(s.d, &digits, 8);
+}
+
+// n (0 to 8) characters, each count a copy of fixed size.
+void copy_small(char* dst, const char* src, int n) {
+  switch (n) {
+    case 8: std::memcpy(dst, src, 8); break;
+    case 7: std::memcpy(dst, src, 7); break;
+    case 6: std::memcpy(dst, src, 6); break;
+    case 5: std::memcpy(dst, src, 5); break;
+    case 4: std::memcpy(dst, src, 4); break;
+    case 3: std::memcpy(dst, src, 3); break;
+    case 2: std::memcpy(dst, src, 2); break;
+    case 1: *dst = *src; break;
+    default: break;
+  }
 }
 
 void fill_stars(std::span<char> field) { std::memset(field.data(), '*', field.size()); }
@@ -114,10 +136,19 @@ void edit_fixed(std::span<char> field, int d, float v) {
   const std::size_t len = static_cast<std::size_t>(s.negative + before + lone_zero + 1 + d);
   if (len > field.size()) return fill_stars(field);
   char* o = field.data() + field.size();
-  for (int j = s.p + d; j > s.p; --j) *--o = s.digit(j);
-  *--o = '.';
-  if (lone_zero) *--o = '0';
-  for (int j = before; j >= 1; --j) *--o = s.digit(j);
+  if (s.p >= 0 && s.p + d <= 8) {  // every digit shown is one of the eight
+    o -= d;
+    copy_small(o, s.d + s.p, d);
+    *--o = '.';
+    if (lone_zero) *--o = '0';
+    o -= before;
+    copy_small(o, s.d, before);
+  } else {
+    for (int j = s.p + d; j > s.p; --j) *--o = s.digit(j);
+    *--o = '.';
+    if (lone_zero) *--o = '0';
+    for (int j = before; j >= 1; --j) *--o = s.digit(j);
+  }
   if (s.negative) *--o = '-';
   put_blanks(field.data(), field.size() - len);
 }
@@ -136,7 +167,12 @@ void edit_exponent(std::span<char> field, int d, float v) {
   std::memcpy(o, &kPairs[static_cast<std::size_t>(2 * e)], 2);  // single precision: |p| <= 45
   *--o = e_negative ? '-' : '+';
   *--o = 'E';
-  for (int j = d; j >= 1; --j) *--o = s.digit(j);
+  if (d <= 8) {
+    o -= d;
+    copy_small(o, s.d, d);
+  } else {
+    for (int j = d; j >= 1; --j) *--o = s.digit(j);
+  }
   *--o = '.';
   if (s.negative) *--o = '-';
   put_blanks(field.data(), field.size() - len);

@@ -16,7 +16,12 @@ float axis_point(recio::Runtime& rt, float XFIRST, float DX, std::int64_t I) {
 
 void rebuild_even_axis(recio::Runtime& rt, Spectrum& s) {
   const float DX = axis_spacing(rt, s.XFIRST, s.XLAST, s.NPTS);
-  for (std::int32_t I = 1; I <= s.NPTS && I <= kCapacity; ++I) s.x(I) = axis_point(rt, s.XFIRST, DX, I);
+  // The whole axis is one computation: nothing happens between its points.
+  rt.fp_checked([&] {
+    for (std::int32_t I = 1; I <= s.NPTS && I <= kCapacity; ++I)
+      s.x(I) = static_cast<float>(s.XFIRST - static_cast<long double>(I - 1) * DX);
+    return s.NPTS;
+  });
 }
 
 }  // namespace spectrum
