@@ -91,13 +91,13 @@ std::string xy_text() {
   return s;
 }
 
-// The file's bytes in 1024-byte windows, as the file buffer hands them out.
+// The file's bytes in 64 KiB windows, as the file buffer hands them out.
 class MemorySource : public recio::ByteSource {
  public:
   explicit MemorySource(const std::string& s) : s_(s) {}
   int fill(const char*& begin, const char*& end) override {
     if (pos_ >= s_.size()) return recio::kEndOfFile;
-    std::size_t n = std::min<std::size_t>(1024, s_.size() - pos_);
+    std::size_t n = std::min<std::size_t>(64 * 1024, s_.size() - pos_);
     begin = s_.data() + pos_;
     end = begin + n;
     pos_ += n;
