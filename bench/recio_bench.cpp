@@ -115,7 +115,7 @@ void BM_FreeFormReadXY(benchmark::State& st) {
   std::vector<float> x(16384), y(16384);
   for (auto _ : st) {
     MemorySource src(text);
-    recio::RecordReader r(&src, "BENCH.XY");
+    recio::RecordReader r(&src);
     for (std::size_t i = 0; i < x.size(); ++i) {
       recio::Target items[] = {x[i], y[i]};
       recio::FreeFormReader(r).run(items);

@@ -1,4 +1,3 @@
-#include "driver/command_line.h"
 #include "driver/conversion.h"
 #include "driver/dialogue.h"
 #include "recio/read.h"
@@ -85,17 +84,6 @@ void run_interactive(recio::Runtime& rt, Session& s) {
     recio::write_free(rt, kConsole, {" want to do another conversion ? (Y/n) : "});
     recio::read_formatted(rt, kConsole, kLetter, {s.ANS});
   } while (s.ANS[0] == 'Y' || s.ANS[0] == 'y');
-}
-
-void run(recio::Runtime& rt, Session& s, std::span<const std::string> args) {
-  if (!args.empty() && !args[0].empty() && args[0][0] == '-') run_command_line(rt, args, s);
-  startup_notices(rt);
-  if (ask_mode(rt, s)) {
-    run_interactive(rt, s);
-  } else {
-    run_batch(rt, s);
-  }
-  rt.stop("Program ends normally");
 }
 
 }  // namespace driver

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The first byte picks the items of each read, the second the window size.
   std::uint8_t pattern = data[0];
   ExactWindows src(data + 2, size - 2, 1 + data[1] % 64);
-  recio::RecordReader r(&src, "FUZZ");
+  recio::RecordReader r(&src);
   std::int32_t i1 = 0, i2 = 0;
   float f1 = 0, f2 = 0, f3 = 0;
   recio::Text<12> t12;

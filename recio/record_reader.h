@@ -4,9 +4,7 @@
 #pragma once
 
 #include <cstring>
-#include <string>
 #include <string_view>
-#include <utility>
 
 #include "recio/errors.h"
 
@@ -27,10 +25,9 @@ class RecordReader {
   static constexpr int kEndOfRecord = -1;
 
   RecordReader() = default;
-  RecordReader(ByteSource* src, std::string name) : src_(src), name_(std::move(name)) {}
-  void attach(ByteSource* src, std::string name) {
+  explicit RecordReader(ByteSource* src) : src_(src) {}
+  void attach(ByteSource* src) {
     src_ = src;
-    name_ = std::move(name);
     p_ = end_ = nullptr;
     in_record_ = false;
     failure_ = kOk;
@@ -39,7 +36,6 @@ class RecordReader {
   // sees the end of the data, and the statement reports this instead.
   int failure() const { return failure_; }
   void clear_failure() { failure_ = kOk; }
-  std::string_view name() const { return name_; }
 
   // Starts a record: kOk, or kEndOfFile when no byte is left.
   int begin_record() {
@@ -93,7 +89,6 @@ class RecordReader {
   const char* end_ = nullptr;
   bool in_record_ = false;
   int failure_ = kOk;
-  std::string name_;
 };
 
 }  // namespace recio

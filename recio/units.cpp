@@ -152,7 +152,7 @@ int UnitTable::open(int unit, std::string_view given, const OpenSpec& spec, std:
   } else {
     if (int e = c->file.open(name, spec.status, spec.use)) return e;
     c->file.set_text_mode(spec.form == Form::Text);
-    c->reader.attach(&c->file, name);
+    c->reader.attach(&c->file);
   }
   *free_slot = std::move(c);
   return kOk;

@@ -108,7 +108,7 @@ class UnitTable {
   ConsoleOutput err_{2, false};
   ConsoleOutput null_{-1, false};
   ConsoleInput in_{0, false};
-  RecordReader console_reader_{&in_, "CON"};
+  RecordReader console_reader_{&in_};
   RecordReader empty_reader_{};
 };
 

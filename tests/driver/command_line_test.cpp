@@ -10,9 +10,6 @@
 namespace spcconv_test {
 namespace {
 
-const char* kPoint = "4000 0.5\n";
-const char* kPointLine = "  4000.000    .5000000E+00\r\n";
-
 TEST(CommandLine, SeveralInputsAreWrittenBesideThemselves) {
   Folder dir;
   std::filesystem::create_directories(dir.file("data"));

@@ -14,9 +14,6 @@
 namespace spcconv_test {
 namespace {
 
-const char* kPoint = "4000 0.5\n";
-const char* kPointLine = "  4000.000    .5000000E+00\r\n";
-
 TEST(Faults, FullDiskIsFatalAndEarlierFilesKeepTheirContent) {
   Folder dir;
   dir.write("IN.XY", kPoint);

@@ -15,9 +15,6 @@
 namespace spcconv_test {
 namespace {
 
-const char* kPoint = "4000 0.5\n";
-const char* kPointLine = "  4000.000    .5000000E+00\r\n";
-
 TEST(Hostile, ClosedStandardDescriptorsNeverReachAFile) {
   for (RunOptions closed : {RunOptions{.close_stderr = true}, RunOptions{.close_stdout = true, .close_stderr = true}}) {
     Folder dir;

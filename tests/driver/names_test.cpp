@@ -13,8 +13,6 @@ namespace spcconv_test {
 namespace {
 
 const std::string kLong = "BC408_5mmHorizontal_second_sample_01.xy";  // 39 characters
-const char* kPoint = "4000 0.5\n";
-const char* kPointLine = "  4000.000    .5000000E+00\r\n";
 
 TEST(Names, LongNamesAndSubFoldersInteractively) {
   Folder dir;

@@ -17,7 +17,7 @@ using testing::StringSource;
 // Reads with `items` from `input` and returns the result; each read starts
 // where the previous one ended, as on a unit.
 struct Reader {
-  explicit Reader(std::string input, std::size_t window = 7) : src(std::move(input), window), r(&src, "TEST.XY") {}
+  explicit Reader(std::string input, std::size_t window = 7) : src(std::move(input), window), r(&src) {}
   ReadResult read(std::initializer_list<Target> items) {
     ReadResult res = FreeFormReader(r).run(std::span<const Target>(items.begin(), items.size()));
     r.end_record();

@@ -10,6 +10,10 @@
 
 namespace spcconv_test {
 
+// One point as an XY file holds it, and the line the XY writer makes of it.
+inline constexpr const char* kPoint = "4000 0.5\n";
+inline constexpr const char* kPointLine = "  4000.000    .5000000E+00\r\n";
+
 // The answers of one interactive conversion: input name and format code,
 // output name and format code, and the memo that SPC output asks for.
 struct Conversion {

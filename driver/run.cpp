@@ -1,0 +1,17 @@
+#include "driver/command_line.h"
+#include "driver/dialogue.h"
+
+namespace driver {
+
+void run(recio::Runtime& rt, Session& s, std::span<const std::string> args) {
+  if (!args.empty() && !args[0].empty() && args[0][0] == '-') run_command_line(rt, args, s);
+  startup_notices(rt);
+  if (ask_mode(rt, s)) {
+    run_interactive(rt, s);
+  } else {
+    run_batch(rt, s);
+  }
+  rt.stop("Program ends normally");
+}
+
+}  // namespace driver
