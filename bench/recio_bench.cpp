@@ -12,6 +12,8 @@
 #include "recio/field_edit.h"
 #include "recio/freeform_read.h"
 #include "recio/record_reader.h"
+#include "recio/runtime.h"
+#include "recio/write.h"
 
 namespace {
 
@@ -75,6 +77,23 @@ void BM_SnprintfF9_3(benchmark::State& st) {
     }
   }
   st.SetItemsProcessed(st.iterations() * static_cast<std::int64_t>(v.size()));
+}
+
+// A whole XY record through the layout editor, as the XY writer makes each
+// line (into an internal record, so that no file is involved).
+void BM_LayoutXYRecord(benchmark::State& st) {
+  auto x = abscissae();
+  auto y = ordinates();
+  static constexpr recio::Layout kLine("(1X,F9.3,2X,E14.7)");
+  recio::Runtime rt;
+  char line[26];
+  for (auto _ : st) {
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      recio::write_internal(rt, line, kLine, {x[i], y[i]});
+      benchmark::DoNotOptimize(line);
+    }
+  }
+  st.SetItemsProcessed(st.iterations() * static_cast<std::int64_t>(x.size()));
 }
 
 // The text of a 16384-line XY file as the XY writer makes it.
@@ -148,6 +167,7 @@ BENCHMARK(BM_EditE14_7);
 BENCHMARK(BM_SnprintfE14_6);
 BENCHMARK(BM_EditF9_3);
 BENCHMARK(BM_SnprintfF9_3);
+BENCHMARK(BM_LayoutXYRecord);
 BENCHMARK(BM_FreeFormReadXY);
 BENCHMARK(BM_StrtofXY);
 
