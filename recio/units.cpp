@@ -63,7 +63,7 @@ UnitTable::Connection* UnitTable::find(int unit) const {
 UnitTable::Route UnitTable::route(int unit) const {
   Connection* c = find(unit);
   if (!c) return {};
-  return {c->device == Device::None ? c : nullptr, c->device, c};
+  return {c->device == Device::None ? c : nullptr, c->device};
 }
 
 ConsoleOutput& UnitTable::output_of(Device d) {

@@ -87,9 +87,8 @@ class UnitTable {
   // open has connected reaches the console, as units 5 and 6 do before their
   // opens.
   struct Route {
-    Connection* file = nullptr;
+    Connection* file = nullptr;  // a connected file, else a device
     Device device = Device::Console;
-    Connection* connection = nullptr;
   };
 
   Connection* find(int unit) const;
