@@ -12,7 +12,7 @@
 namespace spcconv_test {
 namespace {
 
-const std::string kLong = "BC408_5mmHorizontal_second_sample_01.xy";  // 39 characters
+const std::string kLong = "BC408_5mmHorizontal_second_sample_001.xy";  // 40 characters
 
 TEST(Names, LongNamesAndSubFoldersInteractively) {
   Folder dir;
