@@ -21,8 +21,6 @@ void run_batch(recio::Runtime& rt, Session& s) {
 // output name and its format code (names quoted), and after a job with SPC
 // output its memo line. The file stays open on unit 7 until the stop.
 void run_jobs(recio::Runtime& rt, Session& s) {
-  static constexpr recio::Layout kCapacity(
-      "(\"   File \",A,\": Number of Points exceeds array size \",I5,/,\" No output created\")");
   std::int32_t NJOBS = 0;
   recio::read_free(rt, recio::kJobUnit, {NJOBS});
   for (std::int32_t job = 1; job <= NJOBS; ++job) {
@@ -30,7 +28,7 @@ void run_jobs(recio::Runtime& rt, Session& s) {
     if (s.ITYPOUT == kSpc) recio::read_formatted(rt, recio::kJobUnit, kLine, {s.MEMO});
     if (!input_step(rt, s)) continue;
     if (over_capacity(s)) {
-      recio::write_formatted(rt, recio::kConsole, kCapacity, {s.INFILE, spectrum::kCapacity});
+      report_capacity_of_file(rt, s);
       continue;
     }
     output_step(rt, s);

@@ -171,8 +171,6 @@ void run_command_line(recio::Runtime& rt, std::span<const std::string> args, Ses
   // Messages and stops go where a script expects them: standard output stays empty.
   rt.units().console_to_standard_error();
   s.MEMO.assign(parsed.line.memo);
-  static constexpr recio::Layout kCapacity(
-      "(\"   File \",A,\": Number of Points exceeds array size \",I5,/,\" No output created\")");
   for (const Job& j : planned.jobs) {
     s.INFILE.assign(j.in);
     s.OUTFILE.assign(j.out);
@@ -180,7 +178,7 @@ void run_command_line(recio::Runtime& rt, std::span<const std::string> args, Ses
     s.ITYPOUT = j.ITYPOUT;
     input_step(rt, s);
     if (over_capacity(s)) {
-      recio::write_formatted(rt, recio::kConsole, kCapacity, {s.INFILE, spectrum::kCapacity});
+      report_capacity_of_file(rt, s);
       rt.end_run(1);
     }
     output_step(rt, s);

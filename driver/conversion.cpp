@@ -48,4 +48,10 @@ void output_step(recio::Runtime& rt, Session& s) {
   recio::close(rt, recio::kOutputUnit);
 }
 
+void report_capacity_of_file(recio::Runtime& rt, const Session& s) {
+  static constexpr recio::Layout kCapacity(
+      "(\"   File \",A,\": Number of Points exceeds array size \",I5,/,\" No output created\")");
+  recio::write_formatted(rt, recio::kConsole, kCapacity, {s.INFILE, spectrum::kCapacity});
+}
+
 }  // namespace driver

@@ -18,4 +18,8 @@ void output_step(recio::Runtime& rt, Session& s);
 // True when the buffer holds more points than any writer takes.
 inline bool over_capacity(const Session& s) { return s.spectrum.over_capacity(); }
 
+// The capacity message that names the input file (batch mode and the
+// command line): two records, the second " No output created".
+void report_capacity_of_file(recio::Runtime& rt, const Session& s);
+
 }  // namespace driver

@@ -99,43 +99,43 @@ void copy_small(char* dst, const char* src, int n) {
 
 void fill_stars(std::span<char> field) { std::memset(field.data(), '*', field.size()); }
 
-// The leading blanks of a field whose text has len characters; nullptr (and
-// asterisks across the field) when the text does not fit.
-char* start_field(std::span<char> field, std::size_t len) {
+// A field whose text has len characters: the blanks in front of it are put
+// in and the field's end is returned, where the text is then written from
+// its last character back. nullptr (and asterisks across the field) when the
+// text does not fit.
+char* right_end(std::span<char> field, std::size_t len) {
   if (len > field.size()) {
     fill_stars(field);
     return nullptr;
   }
-  return put_blanks(field.data(), field.size() - len);
+  put_blanks(field.data(), field.size() - len);
+  return field.data() + field.size();
 }
 
 }  // namespace
 
 void edit_integer(std::span<char> field, std::int32_t v) {
   std::uint32_t mag = v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
-  char digits[10];  // the last first
+  char digits[10];  // the last digit first
   int nd = 0;
   do {
     digits[nd++] = static_cast<char>('0' + mag % 10);
     mag /= 10;
   } while (mag != 0);
-  char* o = start_field(field, static_cast<std::size_t>((v < 0) + nd));
+  char* o = right_end(field, static_cast<std::size_t>((v < 0) + nd));
   if (!o) return;
-  if (v < 0) *o++ = '-';
-  while (nd > 0) *o++ = digits[--nd];
+  for (int i = 0; i < nd; ++i) *--o = digits[i];
+  if (v < 0) *--o = '-';
 }
 
-// The fields are written from their right end: the characters of each part
-// in turn, then the blanks in front.
 void edit_fixed(std::span<char> field, int d, float v) {
   if (!std::isfinite(v)) return fill_stars(field);
   Shown s;
   round_value(v, [d](int p) { return p + d; }, s);
   const int before = s.p > 0 ? s.p : 0;  // digits before the point (none when the shown value is below 1)
   const bool lone_zero = s.n == 0 && d == 0;  // no digit at all otherwise
-  const std::size_t len = static_cast<std::size_t>(s.negative + before + lone_zero + 1 + d);
-  if (len > field.size()) return fill_stars(field);
-  char* o = field.data() + field.size();
+  char* o = right_end(field, static_cast<std::size_t>(s.negative + before + lone_zero + 1 + d));
+  if (!o) return;
   if (s.p >= 0 && s.p + d <= 8) {  // every digit shown is one of the eight
     o -= d;
     copy_small(o, s.d + s.p, d);
@@ -150,16 +150,14 @@ void edit_fixed(std::span<char> field, int d, float v) {
     for (int j = before; j >= 1; --j) *--o = s.digit(j);
   }
   if (s.negative) *--o = '-';
-  put_blanks(field.data(), field.size() - len);
 }
 
 void edit_exponent(std::span<char> field, int d, float v) {
   if (!std::isfinite(v)) return fill_stars(field);
   Shown s;
   round_value(v, [d](int) { return d; }, s);
-  const std::size_t len = static_cast<std::size_t>(s.negative + d + 5);
-  if (len > field.size()) return fill_stars(field);
-  char* o = field.data() + field.size();
+  char* o = right_end(field, static_cast<std::size_t>(s.negative + d + 5));
+  if (!o) return;
   int e = s.n == 0 ? 0 : s.p;
   const bool e_negative = e < 0;
   if (e_negative) e = -e;
@@ -175,7 +173,6 @@ void edit_exponent(std::span<char> field, int d, float v) {
   }
   *--o = '.';
   if (s.negative) *--o = '-';
-  put_blanks(field.data(), field.size() - len);
 }
 
 void edit_text(RecordText& out, int w, std::string_view text) {

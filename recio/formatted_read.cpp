@@ -3,6 +3,7 @@
 #include <string>
 
 #include "recio/read.h"
+#include "recio/read_statement.h"
 #include "recio/record_reader.h"
 #include "recio/value_parse.h"
 
@@ -114,14 +115,7 @@ ReadResult run_layout(Cursor& c, const Layout& layout, std::span<const Target> i
 }  // namespace
 
 ReadResult read_formatted(Runtime& rt, int unit, const Layout& layout, std::span<const Target> items, Handles handles) {
-  UnitTable& t = rt.units();
-  StatementStatus st(rt, Statement::Read, handles);
-  RecordReader& r = t.begin_read(unit);
-  ReadResult res = run_layout(r, layout, items);
-  st.report(r.failure() ? r.failure() : res.status);
-  t.end_read(unit, st.goes_on());
-  res.status = st.end_naming([&] { return t.name_of(unit); });
-  return res;
+  return read_statement(rt, unit, handles, [&](RecordReader& r) { return run_layout(r, layout, items); });
 }
 
 ReadResult read_internal(Runtime& rt, std::string_view text, const Layout& layout, std::span<const Target> items,

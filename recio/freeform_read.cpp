@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "recio/exact_decimal.h"
+#include "recio/read_statement.h"
 #include "recio/value_parse.h"
 
 namespace recio {
@@ -128,38 +128,14 @@ int FreeFormReader::find_value(ItemKind k) {
   return take_separator();
 }
 
-// The common value of a real item in one pass: an optional sign, at most 18
-// digits with an optional point, an optional exponent of E or D and digits,
-// ended by a separator within the reader's window. It is converted as
-// parse_real converts the same text (the same digits, the same
-// decimal_to_float), so the result is the same; anything else (a repeat
-// count, a value that goes on in the next window, an exponent without a
-// letter, a value out of range) is left to the general path.
+// A plain number (see parse_plain_real) ended by a separator is stored as
+// it stands; anything else, a repeat count or bad data among them, is left
+// to the general path.
 bool FreeFormReader::plain_real_at(const char* p) {
-  const char* q = p;
-  auto digit = [&] { return static_cast<unsigned>(*q - '0') < 10; };
-  bool negative = false;
-  if (*q == '+' || *q == '-') negative = *q++ == '-';
-  std::uint64_t m = 0;
-  int digits = 0, decimals = 0;
-  for (; digit() && digits <= 18; ++q, ++digits) m = m * 10 + static_cast<unsigned>(*q - '0');
-  if (*q == '.') {
-    for (++q; digit() && digits <= 18; ++q, ++digits, ++decimals) m = m * 10 + static_cast<unsigned>(*q - '0');
-  }
-  if (digits == 0 || digits > 18) return false;
-  std::int64_t e10 = -decimals;
-  if (*q == 'E' || *q == 'e' || *q == 'D' || *q == 'd') {
-    ++q;
-    bool exp_negative = false;
-    if (*q == '+' || *q == '-') exp_negative = *q++ == '-';
-    int exp = 0, n = 0;
-    for (; digit() && n < 4; ++q, ++n) exp = exp * 10 + (*q - '0');
-    if (n == 0 || digit()) return false;
-    e10 += exp_negative ? -exp : exp;
-  }
+  const char* q = parse_plain_real(p, real_);
+  if (!q) return false;
   const char c = *q;
   if (c != ' ' && c != ',' && c != '\r' && c != '\n' && c != '\t' && c != '/') return false;
-  if (decimal_to_float(negative, m, e10, real_) != kOk) return false;
   r_.set_pos(q);  // the blanks before the value and the value
   kind_ = Kind::Real;
   return true;
@@ -276,14 +252,7 @@ int FreeFormReader::store(const Target& t, bool& stored) const {
 }
 
 ReadResult read_free(Runtime& rt, int unit, std::span<const Target> items, Handles handles) {
-  UnitTable& t = rt.units();
-  StatementStatus st(rt, Statement::Read, handles);
-  RecordReader& r = t.begin_read(unit);
-  ReadResult res = FreeFormReader(r).run(items);
-  st.report(r.failure() ? r.failure() : res.status);  // a refused read shows as the end of the data
-  t.end_read(unit, st.goes_on());
-  res.status = st.end_naming([&] { return t.name_of(unit); });
-  return res;
+  return read_statement(rt, unit, handles, [&](RecordReader& r) { return FreeFormReader(r).run(items); });
 }
 
 }  // namespace recio

@@ -27,9 +27,8 @@ class FreeFormReader {
   enum class Kind { Plain, Quoted, Null, Real };
 
   int find_value(ItemKind k);
-  // Every loop of plain_real_at stops after at most 19 digits, so it reads
-  // at most 29 characters: with 32 left in the window it needs no check of
-  // the window's end.
+  // parse_plain_real reads at most 29 characters: with 32 left in the
+  // window plain_real_at needs no check of the window's end.
   static constexpr std::ptrdiff_t kPlainRealRoom = 32;
   bool plain_real_at(const char* p);
   int read_quoted();

@@ -105,4 +105,30 @@ int parse_real(std::string_view s, float& out, int implied_decimals) {
   return decimal_to_float(negative, m, e10, out);
 }
 
+const char* parse_plain_real(const char* p, float& out) {
+  const char* q = p;
+  auto digit = [&] { return is_digit(*q); };
+  bool negative = false;
+  if (*q == '+' || *q == '-') negative = *q++ == '-';
+  std::uint64_t m = 0;
+  int digits = 0, decimals = 0;
+  // Each run stops after 19 digits at the most, which is already too many.
+  for (; digit() && digits <= 18; ++q, ++digits) m = m * 10 + static_cast<unsigned>(*q - '0');
+  if (*q == '.') {
+    for (++q; digit() && digits <= 18; ++q, ++digits, ++decimals) m = m * 10 + static_cast<unsigned>(*q - '0');
+  }
+  if (digits == 0 || digits > 18) return nullptr;
+  std::int64_t e10 = -decimals;
+  if (*q == 'E' || *q == 'e' || *q == 'D' || *q == 'd') {
+    ++q;
+    bool exp_negative = false;
+    if (*q == '+' || *q == '-') exp_negative = *q++ == '-';
+    int exp = 0, n = 0;
+    for (; digit() && n < 4; ++q, ++n) exp = exp * 10 + (*q - '0');
+    if (n == 0 || digit()) return nullptr;
+    e10 += exp_negative ? -exp : exp;
+  }
+  return decimal_to_float(negative, m, e10, out) == kOk ? q : nullptr;
+}
+
 }  // namespace recio
