@@ -82,8 +82,8 @@ struct OldHeader {
 // The new-format header: 512 bytes; the fields a reader of the first spectrum needs.
 struct NewHeader {
   static constexpr int kSize = 512;
-  static constexpr int kResolutionAt = 36, kResolutionSize = 9;
-  static constexpr int kCommentAt = 88, kCommentSize = 130;
+  static constexpr int kResolutionAt = 36;  // nine characters; the first eight are read as in the old header
+  static constexpr int kCommentAt = 88;     // 130 characters, as in the old header
 
   std::uint8_t flags = 0;
   ByteOrder order = ByteOrder::Little;
