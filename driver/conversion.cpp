@@ -28,7 +28,7 @@ bool input_step(recio::Runtime& rt, Session& s) {
   if (s.ITYPIN < kY || s.ITYPIN > kSixXY) return true;  // nothing read: the buffer keeps its content
   // An input that does not exist is an error, and nothing is created.
   recio::open(rt, recio::kInputUnit, s.INFILE.view(), {.status = recio::OpenStatus::Old});
-  const std::int32_t MAXPTS = spectrum::kCapacity;
+  const std::int32_t MAXPTS = spectrum::kClassicCapacity;
   if (s.ITYPIN == kY) RDY(rt, s.spectrum, MAXPTS);
   if (s.ITYPIN == kXY) RDXY(rt, s.spectrum, MAXPTS);
   if (s.ITYPIN == kSixXY) RD6XY(rt, s.INFILE.view(), s.spectrum, MAXPTS);
@@ -51,7 +51,7 @@ void output_step(recio::Runtime& rt, Session& s) {
 void report_capacity_of_file(recio::Runtime& rt, const Session& s) {
   static constexpr recio::Layout kCapacity(
       "(\"   File \",A,\": Number of Points exceeds array size \",I5,/,\" No output created\")");
-  recio::write_formatted(rt, recio::kConsole, kCapacity, {s.INFILE, spectrum::kCapacity});
+  recio::write_formatted(rt, recio::kConsole, kCapacity, {s.INFILE, spectrum::kClassicCapacity});
 }
 
 }  // namespace driver

@@ -43,8 +43,8 @@ void startup_notices(recio::Runtime& rt) {
       "(/,\"  Type 5 input files are limited to\",I6,\" points.\",/,\"  No output is produced from larger files\",/)");
   static constexpr Layout kFirst(
       "(\"  Only the first\",I6,\" points are processed from input\",/,\"  files of types 1, 2 and 3.\",/)");
-  recio::write_formatted(rt, kConsole, kLimit, {spectrum::kCapacity});
-  recio::write_formatted(rt, kConsole, kFirst, {spectrum::kCapacity});
+  recio::write_formatted(rt, kConsole, kLimit, {spectrum::kClassicCapacity});
+  recio::write_formatted(rt, kConsole, kFirst, {spectrum::kClassicCapacity});
   recio::write_free(rt, kConsole, {" The program does not yet handle type 4 input files"});
   recio::write_free(rt, kConsole, {});
 }
@@ -75,7 +75,7 @@ void run_interactive(recio::Runtime& rt, Session& s) {
       summary(rt, s);
       if (over_capacity(s)) {
         static constexpr Layout kCapacity("(\"   Number of Points exceeds array size \",I5,/,\"   No output created\")");
-        recio::write_formatted(rt, kConsole, kCapacity, {spectrum::kCapacity});
+        recio::write_formatted(rt, kConsole, kCapacity, {spectrum::kClassicCapacity});
       } else {
         if (s.ITYPOUT == kSpc) ask_memo(rt, s);
         output_step(rt, s);

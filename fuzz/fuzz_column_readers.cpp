@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string path = fuzz::input_file(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), "columns");
   int format = data[0] % 3;
   fuzz::run_part([&](recio::Runtime& rt) {
-    const std::int32_t MAXPTS = spectrum::kCapacity;
+    const std::int32_t MAXPTS = spectrum::kClassicCapacity;
     recio::open(rt, recio::kInputUnit, path, {.status = recio::OpenStatus::Old});
     if (format == 0) columns::RDY(rt, s, MAXPTS);
     if (format == 1) columns::RDXY(rt, s, MAXPTS);

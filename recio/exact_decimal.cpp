@@ -92,6 +92,15 @@ class BigUint {
     }
     if (carry) d_[n_++] = static_cast<std::uint32_t>(carry);
   }
+  void add_small(std::uint64_t v) {
+    std::uint64_t carry = v;
+    for (int i = 0; carry != 0; ++i) {
+      if (i == n_) d_[n_++] = 0;
+      std::uint64_t x = static_cast<std::uint64_t>(d_[i]) + static_cast<std::uint32_t>(carry);
+      d_[i] = static_cast<std::uint32_t>(x);
+      carry = (carry >> 32) + (x >> 32);
+    }
+  }
   void shl(int bits) {
     int limbs = bits / 32, r = bits % 32;
     for (int i = n_ - 1 + limbs + 1; i >= 0; --i) {
@@ -168,6 +177,48 @@ long double round_to_extended(std::uint64_t m, std::int64_t e10) {
   return std::ldexp(static_cast<long double>(static_cast<std::uint64_t>(q)), b);
 }
 
+// m x 10^e10 rounded once to binary32, ties to even, subnormals included:
+// the exact quotient N / D with N = m x 10^max(e10, 0), D = 10^max(-e10, 0)
+// is taken to 27 bits and a remainder, then cut to the binary32 precision.
+// m < 2^128 and -85 <= e10 <= 38 keep N below 2^256 and D below 2^283; the
+// shift that brings the quotient to 27 bits keeps both below 2^440, well
+// inside the 640 bits of BigUint.
+int round_once(u128 m, std::int64_t e10, float& out) {
+  BigUint num(static_cast<std::uint64_t>(m >> 64)), den(1);
+  num.shl(64);
+  num.add_small(static_cast<std::uint64_t>(m));
+  for (std::int64_t i = 0; i < e10; ++i) num.mul_small(10);
+  for (std::int64_t i = 0; i < -e10; ++i) den.mul_small(10);
+  const int s = num.bits() - den.bits() - 26;  // N / D / 2^s lies in (2^25, 2^27)
+  if (s >= 0) den.shl(s); else num.shl(-s);
+  BigUint step = den;
+  step.shl(27);
+  std::uint64_t q = 0;
+  for (int i = 27; i >= 0; --i) {
+    if (num.compare(step) >= 0) {
+      num.subtract(step);
+      q |= std::uint64_t{1} << i;
+    }
+    step.shr1();
+  }
+  // q x 2^s <= value < (q + 1) x 2^s, and num is the remainder.
+  const int lead = std::bit_width(q) - 1 + s;  // floor(log2 value)
+  int t = lead - 23;                           // the exponent of the last binary32 bit
+  if (t < -149) t = -149;                      // subnormal
+  const int k = t - s;                         // bits of q below that bit (at least 2)
+  std::uint64_t Q = k < 64 ? q >> k : 0;
+  const bool half = k <= 64 && ((q >> (k - 1)) & 1);
+  const bool sticky = !num.zero() || (k - 1 < 64 && (q & ((std::uint64_t{1} << (k - 1)) - 1)) != 0) || (k - 1 >= 64 && q != 0);
+  if (half && (sticky || (Q & 1))) ++Q;
+  if (Q == (std::uint64_t{1} << 24)) {
+    Q >>= 1;
+    ++t;
+  }
+  if (t > 104) return kErrRealOutOfRange;  // beyond (2^24 - 1) x 2^104, the largest binary32 value
+  out = std::ldexp(static_cast<float>(Q), t);
+  return kOk;
+}
+
 constexpr long double kPow10L[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
                                    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
                                    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
@@ -195,6 +246,16 @@ bool fast_double_route(std::uint64_t m, std::int64_t e10, float& out) {
 }
 
 }  // namespace
+
+int decimal_to_float_once(bool negative, unsigned __int128 m, std::int64_t e10, float& out) {
+  float f = 0.0f;
+  if (m != 0 && e10 >= -85) {
+    if (e10 > 38) return kErrRealOutOfRange;
+    if (int e = round_once(m, e10, f)) return e;
+  }
+  out = negative ? -f : f;
+  return kOk;
+}
 
 LeadingDigits leading_digits(float v) {
   std::uint32_t bits;

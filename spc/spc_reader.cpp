@@ -12,7 +12,6 @@
 
 namespace spc {
 
-using spectrum::kCapacity;
 using spectrum::Spectrum;
 
 namespace {
@@ -80,7 +79,7 @@ float header_abscissa(recio::Runtime& rt, double x) {
 void read_ordinates(SpcBytes& in, const OrdinateCoding& coding, std::int32_t count, Spectrum& s) {
   in.points(count, coding.size(), [&](std::int64_t I, const std::uint8_t* p) {
     const float y = coding.decode(in.runtime(), p);
-    if (I <= kCapacity) s.y(static_cast<std::int32_t>(I)) = y;
+    if (I <= s.capacity()) s.y(static_cast<std::int32_t>(I)) = y;
   });
 }
 
@@ -90,7 +89,7 @@ void read_abscissae(SpcBytes& in, ByteOrder order, std::int32_t count, Spectrum&
   float last = s.x(1);
   in.points(count, 4, [&](std::int64_t I, const std::uint8_t* p) {
     last = Fields(std::span<const std::uint8_t>(p, 4), order).f32(0);
-    if (I <= kCapacity) s.x(static_cast<std::int32_t>(I)) = last;
+    if (I <= s.capacity()) s.x(static_cast<std::int32_t>(I)) = last;
   });
   s.XFIRST = s.x(1);
   s.XLAST = last;

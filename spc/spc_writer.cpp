@@ -14,14 +14,14 @@ void WRSPC(recio::Runtime& rt, std::string_view FNAME, const spectrum::Spectrum&
   SpcHeaderValues header;
   header.first = s.x(1);
   header.last = s.last_abscissa();  // no point: the first abscissa
-  WSPC77(rt, FNAME, s.Y, s.NPTS, header, MEMO);
+  WSPC77(rt, FNAME, s, header, MEMO);
 }
 
-void MAXMIN(std::span<const float> array, std::int32_t first, std::int32_t last, float& largest, float& smallest) {
-  largest = smallest = array[static_cast<std::size_t>(first - 1)];
+void MAXMIN(const spectrum::Spectrum& s, std::int32_t first, std::int32_t last, float& largest, float& smallest) {
+  largest = smallest = s.y(first);
   if (last < first) return;
   for (std::int32_t i = first; i <= last; ++i) {
-    float v = array[static_cast<std::size_t>(i - 1)];
+    float v = s.y(i);
     if (v > largest) largest = v;
     if (v < smallest) smallest = v;
   }
@@ -35,8 +35,9 @@ std::int32_t exponent_for(float ybig) {
   return e + 1;
 }
 
-void WSPC77(recio::Runtime& rt, std::string_view FNAME, std::span<const float> Y, std::int32_t NPTS,
-            const SpcHeaderValues& values, const recio::Text<130>& MEMO) {
+void WSPC77(recio::Runtime& rt, std::string_view FNAME, const spectrum::Spectrum& s, const SpcHeaderValues& values,
+            const recio::Text<130>& MEMO) {
+  const std::int32_t NPTS = s.NPTS;
   const std::int32_t IUNIT =
       open_on_pool_unit(rt, FNAME, PoolOpen::CreateIfMissing, "ERROR OPENING SPECTRA-CALC FILE IN WSPC77");
   auto write = [&](const void* bytes, std::size_t n) {
@@ -45,11 +46,10 @@ void WSPC77(recio::Runtime& rt, std::string_view FNAME, std::span<const float> Y
 
   // The values MAXMIN examines; a NaN or an infinity among them cannot be
   // scaled to an integer, and is refused before anything is written.
-  const std::span<const float> examined = Y.first(static_cast<std::size_t>(NPTS < 1 ? 1 : NPTS));
-  for (float y : examined)
-    if (!std::isfinite(y)) rt.math_fatal(recio::MathCondition::Invalid);
+  for (std::int32_t I = 1; I <= (NPTS < 1 ? 1 : NPTS); ++I)
+    if (!std::isfinite(s.y(I))) rt.math_fatal(recio::MathCondition::Invalid);
   float YMAX = 0.0f, YMIN = 0.0f;
-  MAXMIN(Y, 1, NPTS, YMAX, YMIN);
+  MAXMIN(s, 1, NPTS, YMAX, YMIN);
   const float YBIG = std::fabs(YMIN) > std::fabs(YMAX) ? std::fabs(YMIN) : std::fabs(YMAX);
   if (!(YBIG > 0.0f)) rt.stop("NO VALUE GT ZERO", 1);  // before anything is written
 
@@ -80,8 +80,8 @@ void WSPC77(recio::Runtime& rt, std::string_view FNAME, std::span<const float> Y
   // go out a block of them at a time.
   std::uint8_t block[1024];
   std::size_t used = 0;
-  for (float y : Y.first(static_cast<std::size_t>(NPTS < 1 ? 0 : NPTS))) {
-    integer_to_word(rt.real_to_int32(std::ldexp(static_cast<long double>(y), scale)), block + used);
+  for (std::int32_t I = 1; I <= NPTS; ++I) {
+    integer_to_word(rt.real_to_int32(std::ldexp(static_cast<long double>(s.y(I)), scale)), block + used);
     if ((used += 4) == sizeof block) {
       write(block, used);
       used = 0;

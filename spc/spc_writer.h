@@ -25,13 +25,12 @@ struct SpcHeaderValues {
 
 // Opens FNAME on a pool unit, chooses the exponent that puts the largest
 // magnitude in [0.25, 0.5), writes the header and the scaled integers, closes.
-// Y is the buffer: Y(1) .. Y(NPTS), and Y(1) is examined even when NPTS < 1.
-void WSPC77(recio::Runtime& rt, std::string_view FNAME, std::span<const float> Y, std::int32_t NPTS,
-            const SpcHeaderValues& header, const recio::Text<130>& MEMO);
+// The ordinates are Y(1) .. Y(NPTS) of s, and Y(1) is examined even when NPTS < 1.
+void WSPC77(recio::Runtime& rt, std::string_view FNAME, const spectrum::Spectrum& s, const SpcHeaderValues& header,
+            const recio::Text<130>& MEMO);
 
-// The largest and smallest element of array[first..last] (1-based); the first
-// element found wins among equal ones.
-void MAXMIN(std::span<const float> array, std::int32_t first, std::int32_t last, float& largest, float& smallest);
+// The largest and smallest of Y(first..last); the first found wins among equal ones.
+void MAXMIN(const spectrum::Spectrum& s, std::int32_t first, std::int32_t last, float& largest, float& smallest);
 
 // The exponent for which ybig / 2^IEXP lies in [0.25, 0.5); ybig > 0 and finite.
 std::int32_t exponent_for(float ybig);

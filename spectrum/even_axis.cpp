@@ -18,7 +18,7 @@ void rebuild_even_axis(recio::Runtime& rt, Spectrum& s) {
   const float DX = axis_spacing(rt, s.XFIRST, s.XLAST, s.NPTS);
   // The whole axis is one computation: nothing happens between its points.
   rt.fp_checked([&] {
-    for (std::int32_t I = 1; I <= s.NPTS && I <= kCapacity; ++I)
+    for (std::int32_t I = 1; I <= s.NPTS && I <= s.capacity(); ++I)
       s.x(I) = static_cast<float>(s.XFIRST - static_cast<long double>(I - 1) * DX);
     return s.NPTS;
   });

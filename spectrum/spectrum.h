@@ -1,37 +1,106 @@
-// The spectrum buffer that a reader fills and a writer reads: abscissae and
-// ordinates indexed from 1, the number of points held and the first and last
-// abscissa. It lives for the whole run and is never cleared, so a reader
-// overwrites only what it reads.
+// A spectrum as a reader fills it and a writer reads it: abscissae and
+// ordinates indexed from 1, the number of points held, the first and last
+// abscissa, whether the axis is even or stored, and what the file says of
+// itself. It owns its points: storage grows with what is stored, up to the
+// capacity its owner gives. The dialogue's spectrum lives for the whole run
+// and is never cleared, so a reader overwrites only what it reads.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <span>
+#include <optional>
+#include <string>
+
+#include "spectrum/points.h"
 
 namespace spectrum {
 
-// The most points the buffer holds, and the most any writer takes.
-constexpr std::int32_t kCapacity = 16384;
+// The classic capacity: the dialogue and the job file hold at most this many
+// points, and their start-up notices say so.
+constexpr std::int32_t kClassicCapacity = 16384;
+// The most points a spectrum of the command line holds: the old SPC format
+// stores its count as a binary32 value, which is exact up to 2^24.
+constexpr std::int32_t kMaxPoints = 1 << 24;
 
-struct Spectrum {
-  std::array<float, kCapacity> X{};
-  std::array<float, kCapacity> Y{};
-  std::int32_t NPTS = 0;
-  float XFIRST = 0.0f;
-  float XLAST = 0.0f;
+// Even: the abscissae run evenly from XFIRST to XLAST, as the file defines
+// them (a Y file, an SPC file without stored abscissae). Stored: each
+// abscissa is the file's own (an XY file, stored SPC abscissae), and whether
+// they happen to be even is decided by the one rule of even_axis.h.
+enum class Axis : std::uint8_t { Even, Stored };
 
-  // Element I of the 1-based arrays.
-  float& x(std::int32_t I) { return X[static_cast<std::size_t>(I - 1)]; }
-  float& y(std::int32_t I) { return Y[static_cast<std::size_t>(I - 1)]; }
-  float x(std::int32_t I) const { return X[static_cast<std::size_t>(I - 1)]; }
-  float y(std::int32_t I) const { return Y[static_cast<std::size_t>(I - 1)]; }
+// A date as files keep it, to the minute; all zero when the file gives none.
+struct Date {
+  std::uint16_t year = 0;
+  std::uint8_t month = 0, day = 0, hour = 0, minute = 0;
+  bool known() const { return year != 0 || month != 0 || day != 0; }
+  bool operator==(const Date&) const = default;
+};
+
+// What a file says of its spectrum beside the points. Units are the SPC unit
+// codes where one exists, and the file's own words where it names them in
+// words (JCAMP-DX "1/CM", "HZ"); an empty optional is a unit nobody stated.
+struct Description {
+  std::optional<std::uint8_t> x_code, y_code;
+  std::string x_label, y_label;
+  std::uint8_t technique = 0;  // the SPC technique code (0 general)
+  std::string title;           // the memo of an SPC file, the title of others
+  Date date;
+  std::string resolution;      // as the file writes it, e.g. "4.0"
+  std::string instrument;
+  float z = 0.0f;              // the Z value of one spectrum of a series
+
+  bool operator==(const Description&) const = default;
+};
+
+class Spectrum {
+ public:
+  // A capacity of up to kClassicCapacity is held from the start, as the
+  // dialogue's buffer always was; a larger one grows with the points stored.
+  explicit Spectrum(std::int32_t capacity = kClassicCapacity) : capacity_(capacity) {
+    if (capacity <= kClassicCapacity) {
+      X_.grow(static_cast<std::size_t>(capacity));
+      Y_.grow(static_cast<std::size_t>(capacity));
+    }
+  }
+
+  std::int32_t capacity() const { return capacity_; }
+
+  // Element I of the 1-based arrays, 1 <= I <= capacity. Storing into an
+  // element beyond those held grows the storage; an element never stored
+  // reads as 0.
+  float& x(std::int32_t I) { return X_.at(index(I)); }
+  float& y(std::int32_t I) { return Y_.at(index(I)); }
+  float x(std::int32_t I) const { return X_.get(index(I)); }
+  float y(std::int32_t I) const { return Y_.get(index(I)); }
+
+  // Room for n points at once, when a file states its count before its points.
+  void reserve(std::int32_t n) {
+    const auto k = static_cast<std::size_t>(n < capacity_ ? n : capacity_);
+    X_.reserve(k);
+    Y_.reserve(k);
+  }
 
   // X(NPTS), or X(1) when no point is held: the value a reader gives XLAST
   // and the SPC writer its last abscissa when the count is below 1.
-  float last_abscissa() const { return x(NPTS >= 1 && NPTS <= kCapacity ? NPTS : 1); }
+  float last_abscissa() const { return x(NPTS >= 1 && NPTS <= capacity_ ? NPTS : 1); }
 
-  // More points than any writer takes: the driver reports them and writes nothing.
-  bool over_capacity() const { return NPTS > kCapacity; }
+  // More points than the capacity: the driver reports them and writes nothing.
+  bool over_capacity() const { return NPTS > capacity_; }
+
+  std::int32_t NPTS = 0;
+  float XFIRST = 0.0f;
+  float XLAST = 0.0f;
+  Axis axis = Axis::Stored;
+  // The smallest step the file's own digits resolve in the abscissae (for a
+  // text file the place of the last digit written); 0 when not known. The
+  // rule that tells an even axis from an uneven one allows for it.
+  double x_resolution = 0.0;
+  Description description;
+
+ private:
+  static std::size_t index(std::int32_t I) { return static_cast<std::size_t>(I - 1); }
+
+  std::int32_t capacity_;
+  Points X_, Y_;
 };
 
 }  // namespace spectrum

@@ -3,6 +3,8 @@
 // the program can give is explained.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -166,8 +168,9 @@ TEST_F(Readme, GnuParallelLineRuns) {
   Folder dir;
   for (const char* b : {"batch-1", "batch-2"}) copy_examples(dir, b);
   fs::copy(kSource / "examples/run-batch.sh", fs::path(dir.path()) / "run-batch.sh");
-  std::string out;
-  EXPECT_EQ(shell(dir, m[1].str(), &out), 0) << out;
+  std::string out, command = m[1].str();
+  std::replace(command.begin(), command.end(), '\n', ' ');  // the guide wraps the line
+  EXPECT_EQ(shell(dir, command, &out), 0) << out;
   EXPECT_NE(out.find("batch-2/ 0"), std::string::npos) << out;
 }
 
