@@ -24,6 +24,17 @@ struct ProgramEnd {
   int code;
 };
 
+// Why one conversion of the command line failed: thrown by Runtime::fail and
+// caught by the command line, which shows it as one message and goes on with
+// the next input. `name` is the file it concerns; `line` (from 1) and `text`
+// locate it in a text file where that is known.
+struct Failure {
+  std::string name;
+  std::string reason;
+  std::int64_t line = 0;
+  std::string text;
+};
+
 // The pool's data block: which of its unit numbers are handed out.
 struct UnitPool {
   static constexpr int kEntries = static_cast<int>(kPoolUnits.size());
@@ -59,6 +70,9 @@ class Runtime {
   [[noreturn]] void fatal(int err, Statement statement, std::string_view name);
   // The floating-point report, exit code 129, 131 or 132.
   [[noreturn]] void math_fatal(MathCondition condition);
+  // A refusal of the command line's own (a count beyond its capacity, a
+  // line that breaks its format): the conversion fails with this reason.
+  [[noreturn]] void fail(Failure failure) { throw failure; }
 
   // Runs one computation under the floating-point policy: the flags are
   // cleared before it and checked after it, so no check depends on flags

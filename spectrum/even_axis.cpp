@@ -24,4 +24,18 @@ void rebuild_even_axis(recio::Runtime& rt, Spectrum& s) {
   });
 }
 
+void fill_exact_even_axis(recio::Runtime& rt, Spectrum& s) {
+  const std::int32_t n = s.NPTS < s.capacity() ? s.NPTS : s.capacity();
+  if (n < 1) return;
+  s.reserve(n);
+  rt.fp_checked([&] {
+    const double first = s.XFIRST, span = static_cast<double>(s.XLAST) - first;
+    s.x(1) = s.XFIRST;
+    for (std::int32_t I = 2; I < n; ++I)
+      s.x(I) = static_cast<float>(first + span * static_cast<double>(I - 1) / static_cast<double>(n - 1));
+    if (n > 1) s.x(n) = s.XLAST;
+    return n;
+  });
+}
+
 }  // namespace spectrum

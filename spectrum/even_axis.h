@@ -21,4 +21,10 @@ float axis_point(recio::Runtime& rt, float XFIRST, float DX, std::int64_t I);
 // XFIRST and XLAST stay as they are.
 void rebuild_even_axis(recio::Runtime& rt, Spectrum& s);
 
+// The command line's even axis: X(I) = XFIRST + (I - 1) (XLAST - XFIRST) /
+// (NPTS - 1), each computed in binary64 and rounded once to binary32, so that
+// no error of a rounded spacing grows along the axis. X(1) is XFIRST and
+// X(NPTS) is XLAST. An invalid or overflowing computation is the math failure.
+void fill_exact_even_axis(recio::Runtime& rt, Spectrum& s);
+
 }  // namespace spectrum
