@@ -32,8 +32,8 @@ void fill_exact_even_axis(recio::Runtime& rt, Spectrum& s) {
     const double first = s.XFIRST, span = static_cast<double>(s.XLAST) - first;
     s.x(1) = s.XFIRST;
     for (std::int32_t I = 2; I < n; ++I)
-      s.x(I) = static_cast<float>(first + span * static_cast<double>(I - 1) / static_cast<double>(n - 1));
-    if (n > 1) s.x(n) = s.XLAST;
+      s.x(I) = static_cast<float>(first + span * static_cast<double>(I - 1) / static_cast<double>(s.NPTS - 1));
+    if (n > 1 && n == s.NPTS) s.x(n) = s.XLAST;
     return n;
   });
 }
