@@ -1,5 +1,7 @@
 #include "spectrum/even_axis.h"
 
+#include <cmath>
+
 
 namespace spectrum {
 
@@ -36,6 +38,30 @@ void fill_exact_even_axis(recio::Runtime& rt, Spectrum& s) {
     if (n > 1 && n == s.NPTS) s.x(n) = s.XLAST;
     return n;
   });
+}
+
+bool is_even(const Spectrum& s) {
+  if (s.axis == Axis::Even || s.NPTS <= 2) return true;
+  const std::int32_t n = s.NPTS;
+  double largest = 0.0;
+  for (std::int32_t I = 1; I <= n; ++I) {
+    const double x = s.x(I);
+    if (!std::isfinite(x)) return false;
+    largest = std::fmax(largest, std::fabs(x));
+  }
+  if (largest == 0.0) return true;
+  // Binary64 is more than wide enough here: the rule compares differences of
+  // binary32 values with steps of at least one binary32 spacing.
+  const double seventh = std::pow(10.0, std::floor(std::log10(largest)) - 6);
+  const double step = std::fmax(s.x_resolution, seventh);
+  const double first = s.x(1), span = static_cast<double>(s.x(n)) - first;
+  for (std::int32_t I = 2; I < n; ++I) {
+    const double x = s.x(I);
+    const double on_axis = first + span * static_cast<double>(I - 1) / static_cast<double>(n - 1);
+    const double spacing = std::ldexp(1.0, std::ilogb(std::fmax(std::fabs(x), 1e-38)) - 23);
+    if (std::fabs(x - on_axis) > step + 2 * spacing) return false;
+  }
+  return true;
 }
 
 }  // namespace spectrum

@@ -27,4 +27,14 @@ void rebuild_even_axis(recio::Runtime& rt, Spectrum& s);
 // X(NPTS) is XLAST. An invalid or overflowing computation is the math failure.
 void fill_exact_even_axis(recio::Runtime& rt, Spectrum& s);
 
+// The one rule that tells an even axis from an uneven one. An axis the file
+// defines as even is even. Stored abscissae are even when every X(I) lies on
+// the straight axis from X(1) to X(NPTS) within what the file's digits
+// resolve: one step of the last digit written (s.x_resolution; the first
+// and the last abscissa were rounded to it too), never finer than the
+// seventh significant digit of the largest abscissa (all that binary32 and
+// the text layouts keep), plus two binary32 spacings for the rounding of
+// each value read. A NaN or an infinity among them is uneven.
+bool is_even(const Spectrum& s);
+
 }  // namespace spectrum
