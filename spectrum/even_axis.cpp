@@ -51,8 +51,13 @@ bool is_even(const Spectrum& s) {
   }
   if (largest == 0.0) return true;
   // Binary64 is more than wide enough here: the rule compares differences of
-  // binary32 values with steps of at least one binary32 spacing.
-  const double seventh = std::pow(10.0, std::floor(std::log10(largest)) - 6);
+  // binary32 values with steps of at least one binary32 spacing. The power of
+  // ten is found by IEEE multiplications and divisions alone, so that every
+  // machine draws the same line.
+  double decade = 1.0;  // the power of ten of the largest abscissa's first digit
+  while (decade * 10.0 <= largest) decade *= 10.0;
+  while (decade > largest) decade /= 10.0;
+  const double seventh = decade / 1e6;
   const double step = std::fmax(s.x_resolution, seventh);
   const double first = s.x(1), span = static_cast<double>(s.x(n)) - first;
   for (std::int32_t I = 2; I < n; ++I) {
