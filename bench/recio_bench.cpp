@@ -114,7 +114,7 @@ std::string xy_text() {
 class MemorySource : public recio::ByteSource {
  public:
   explicit MemorySource(const std::string& s) : s_(s) {}
-  int fill(const char*& begin, const char*& end) override {
+  recio::Status fill(const char*& begin, const char*& end) override {
     if (pos_ >= s_.size()) return recio::kEndOfFile;
     std::size_t n = std::min<std::size_t>(64 * 1024, s_.size() - pos_);
     begin = s_.data() + pos_;

@@ -1,5 +1,10 @@
 #include "columns/six_xy_format.h"
 
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "columns/strict_lines.h"
 #include "recio/read.h"
 #include "recio/write.h"
 
@@ -7,16 +12,47 @@ namespace columns {
 
 using recio::Layout;
 
-void RD6XY(recio::Runtime& rt, std::string_view INFILE, spectrum::Spectrum& s, const std::int32_t& MAXPTS) {
+namespace {
+
+void read_strictly(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spectrum::Limits& limits) {
+  StrictLines lines(rt, unit);
+  std::int32_t count = 0;
+  int coarsest = INT_MIN;  // the place of the last digit of the least precise abscissa
+  float v[6] = {};
+  int place[3] = {};
+  for (;;) {
+    const int n = lines.next({{v[0], place[0]}, v[1], {v[2], place[1]}, v[3], {v[4], place[2]}, v[5]});
+    if (n == 0) break;
+    if (n % 2 != 0) lines.fail("an abscissa without its ordinate");
+    if (count + n / 2 > limits.capacity) lines.fail("more than " + std::to_string(limits.capacity) + " points");
+    for (int k = 0; k < n / 2; ++k) {
+      ++count;
+      s.x(count) = v[2 * k];
+      s.y(count) = v[2 * k + 1];
+      coarsest = std::max(coarsest, place[k]);
+    }
+  }
+  s.NPTS = count;
+  s.XFIRST = s.x(1);
+  s.XLAST = s.last_abscissa();
+  s.axis = spectrum::Axis::Stored;
+  s.x_resolution = count > 0 ? step_of_place(coarsest) : 0.0;
+}
+
+}  // namespace
+
+void RD6XY(recio::Runtime& rt, int unit, std::string_view INFILE, spectrum::Spectrum& s,
+           const spectrum::Limits& limits) {
   static constexpr Layout kLimit("(\"   File \",A,\": \",I6,\" lines read & converted but\",\" end of input file not reached\")");
-  const std::int32_t MAXLINES = MAXPTS / 3;
+  if (limits.strict) return read_strictly(rt, unit, s, limits);
+  const std::int32_t MAXLINES = limits.capacity / 3;
   std::int32_t count = 0;
   bool ended = false;
   for (std::int32_t L = 1; L <= MAXLINES && !ended; ++L) {
     std::int32_t J = 3 * (L - 1) + 1;
-    auto r = recio::read_free(rt, recio::kInputUnit, {s.x(J), s.y(J), s.x(J + 1), s.y(J + 1), s.x(J + 2), s.y(J + 2)},
+    auto r = recio::read_free(rt, unit, {s.x(J), s.y(J), s.x(J + 1), s.y(J + 1), s.x(J + 2), s.y(J + 2)},
                               recio::Handles::EndOfFile);
-    if (r.status == recio::kEndOfFile) {
+    if (r.status.end_of_file()) {
       count += (r.stored + 1) / 2;  // a point counts from its abscissa on
       ended = true;
     } else {
@@ -29,7 +65,7 @@ void RD6XY(recio::Runtime& rt, std::string_view INFILE, spectrum::Spectrum& s, c
   s.XLAST = s.last_abscissa();  // no point read: the first abscissa, as XFIRST
 }
 
-void WR6XY(recio::Runtime& rt, const spectrum::Spectrum& s) {
+void WR6XY(recio::Runtime& rt, int unit, const spectrum::Spectrum& s) {
   static constexpr Layout kThree("(3(F9.3,1X,E14.7,10X))");
   static constexpr Layout kTwo("(2(F9.3,1X,E14.7,10X))");
   static constexpr Layout kOne("(F9.3,1X,E14.7)");
@@ -40,11 +76,11 @@ void WR6XY(recio::Runtime& rt, const spectrum::Spectrum& s) {
     std::int32_t J = 3 * (L - 1) + 1;
     std::int32_t pairs = L < NLINES ? 3 : NLAST;
     if (pairs == 3) {
-      recio::write_formatted(rt, recio::kOutputUnit, kThree, {s.x(J), s.y(J), s.x(J + 1), s.y(J + 1), s.x(J + 2), s.y(J + 2)});
+      recio::write_formatted(rt, unit, kThree, {s.x(J), s.y(J), s.x(J + 1), s.y(J + 1), s.x(J + 2), s.y(J + 2)});
     } else if (pairs == 2) {
-      recio::write_formatted(rt, recio::kOutputUnit, kTwo, {s.x(J), s.y(J), s.x(J + 1), s.y(J + 1)});
+      recio::write_formatted(rt, unit, kTwo, {s.x(J), s.y(J), s.x(J + 1), s.y(J + 1)});
     } else {
-      recio::write_formatted(rt, recio::kOutputUnit, kOne, {s.x(J), s.y(J)});
+      recio::write_formatted(rt, unit, kOne, {s.x(J), s.y(J)});
     }
   }
 }

@@ -2,18 +2,20 @@
 // holding the one, two or three points left.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
 #include "recio/runtime.h"
+#include "spectrum/limits.h"
 #include "spectrum/spectrum.h"
 
 namespace columns {
 
-// Reads groups of three pairs from unit 5, at most MAXPTS / 3 groups; INFILE
-// names the file in the console message at that limit, as it stands (a
-// driver's name is padded to 12 characters).
-void RD6XY(recio::Runtime& rt, std::string_view INFILE, spectrum::Spectrum& s, const std::int32_t& MAXPTS);
-void WR6XY(recio::Runtime& rt, const spectrum::Spectrum& s);
+// Reads the unit. With the classic limits: groups of three pairs, at most
+// capacity / 3 groups, and INFILE (as it stands: a driver's name is padded
+// to 12 characters) named in the console message at that limit. With strict
+// limits: up to three pairs a line, a count beyond the capacity refused.
+void RD6XY(recio::Runtime& rt, int unit, std::string_view INFILE, spectrum::Spectrum& s,
+           const spectrum::Limits& limits);
+void WR6XY(recio::Runtime& rt, int unit, const spectrum::Spectrum& s);
 
 }  // namespace columns

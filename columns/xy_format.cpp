@@ -1,15 +1,21 @@
 #include "columns/xy_format.h"
 
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "columns/strict_lines.h"
 #include "recio/read.h"
 #include "recio/write.h"
 
 namespace columns {
 
-void RDXY(recio::Runtime& rt, spectrum::Spectrum& s, const std::int32_t& MAXPTS) {
+void RDXY(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spectrum::Limits& limits) {
+  if (limits.strict) return read_pairs(rt, unit, s, limits);
   std::int32_t count = 0;
-  for (std::int32_t I = 1; I <= MAXPTS; ++I) {
-    auto r = recio::read_free(rt, recio::kInputUnit, {s.x(I), s.y(I)}, recio::Handles::EndOfFile);
-    if (r.status == recio::kEndOfFile) break;
+  for (std::int32_t I = 1; I <= limits.capacity; ++I) {
+    auto r = recio::read_free(rt, unit, {s.x(I), s.y(I)}, recio::Handles::EndOfFile);
+    if (r.status.end_of_file()) break;
     ++count;
   }
   s.NPTS = count;
@@ -17,9 +23,31 @@ void RDXY(recio::Runtime& rt, spectrum::Spectrum& s, const std::int32_t& MAXPTS)
   s.XLAST = s.last_abscissa();  // no point read: the first abscissa, as XFIRST
 }
 
-void WRXY(recio::Runtime& rt, const spectrum::Spectrum& s) {
+void read_pairs(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spectrum::Limits& limits) {
+  StrictLines lines(rt, unit);
+  std::int32_t count = 0;
+  int coarsest = INT_MIN;  // the place of the last digit of the least precise abscissa
+  for (float x = 0, y = 0;;) {
+    int place = 0;
+    const int n = lines.next({{x, place}, y});
+    if (n == 0) break;
+    if (n == 1) lines.fail("an abscissa without its ordinate");
+    if (count == limits.capacity) lines.fail("more than " + std::to_string(limits.capacity) + " points");
+    ++count;
+    s.x(count) = x;
+    s.y(count) = y;
+    coarsest = std::max(coarsest, place);
+  }
+  s.NPTS = count;
+  s.XFIRST = s.x(1);
+  s.XLAST = s.last_abscissa();
+  s.axis = spectrum::Axis::Stored;
+  s.x_resolution = count > 0 ? step_of_place(coarsest) : 0.0;
+}
+
+void WRXY(recio::Runtime& rt, int unit, const spectrum::Spectrum& s) {
   static constexpr recio::Layout kLine("(1X,F9.3,2X,E14.7)");
-  for (std::int32_t I = 1; I <= s.NPTS; ++I) recio::write_formatted(rt, recio::kOutputUnit, kLine, {s.x(I), s.y(I)});
+  for (std::int32_t I = 1; I <= s.NPTS; ++I) recio::write_formatted(rt, unit, kLine, {s.x(I), s.y(I)});
 }
 
 }  // namespace columns

@@ -1,5 +1,9 @@
 #include "columns/y_format.h"
 
+#include <cmath>
+#include <string>
+
+#include "columns/strict_lines.h"
 #include "recio/read.h"
 #include "recio/write.h"
 #include "spectrum/even_axis.h"
@@ -8,32 +12,60 @@ namespace columns {
 
 using recio::Layout;
 
-void RDY(recio::Runtime& rt, spectrum::Spectrum& s, const std::int32_t& MAXPTS) {
+namespace {
+
+void read_strictly(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spectrum::Limits& limits) {
+  StrictLines lines(rt, unit);
   float count = 0.0f;
-  recio::read_free(rt, recio::kInputUnit, {s.XFIRST});
-  recio::read_free(rt, recio::kInputUnit, {s.XLAST});
-  recio::read_free(rt, recio::kInputUnit, {count});
+  for (float* header : {&s.XFIRST, &s.XLAST, &count})
+    if (lines.next({*header}) == 0) lines.fail("the header ends before its three values: first abscissa, last abscissa, count");
+  if (!(count >= 0.0f) || std::trunc(count) != count) lines.fail("the point count is no whole number");
+  if (count > static_cast<float>(limits.capacity))
+    lines.fail("more than " + std::to_string(limits.capacity) + " points");
+  s.NPTS = static_cast<std::int32_t>(count);
+  s.reserve(s.NPTS);
+  for (std::int32_t I = 1; I <= s.NPTS; ++I)
+    if (lines.next({s.y(I)}) == 0)
+      lines.fail("the file ends after " + std::to_string(I - 1) + " of its " + std::to_string(s.NPTS) + " ordinates");
+  float more = 0.0f;
+  if (lines.next({more}) != 0) lines.fail("more ordinates than the count of " + std::to_string(s.NPTS));
+  s.axis = spectrum::Axis::Even;
+  spectrum::fill_exact_even_axis(rt, s);
+}
+
+}  // namespace
+
+void RDY(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spectrum::Limits& limits) {
+  if (limits.strict) return read_strictly(rt, unit, s, limits);
+  float count = 0.0f;
+  recio::read_free(rt, unit, {s.XFIRST});
+  recio::read_free(rt, unit, {s.XLAST});
+  recio::read_free(rt, unit, {count});
 
   s.NPTS = rt.real_to_int32(count);
   const float DX = spectrum::axis_spacing(rt, s.XFIRST, s.XLAST, s.NPTS);  // from the count before any capping
-  if (s.NPTS > MAXPTS) {
-    s.NPTS = MAXPTS;
-    s.XLAST = spectrum::axis_point(rt, s.XFIRST, DX, MAXPTS);
+  if (s.NPTS > limits.capacity) {
+    s.NPTS = limits.capacity;
+    s.XLAST = spectrum::axis_point(rt, s.XFIRST, DX, limits.capacity);
   }
   for (std::int32_t I = 1; I <= s.NPTS; ++I) {
-    recio::read_free(rt, recio::kInputUnit, {s.y(I)});
+    recio::read_free(rt, unit, {s.y(I)});
     s.x(I) = spectrum::axis_point(rt, s.XFIRST, DX, I);
   }
+  s.axis = spectrum::Axis::Even;
 }
 
-void WRY(recio::Runtime& rt, const spectrum::Spectrum& s) {
+void WRY(recio::Runtime& rt, int unit, const spectrum::Spectrum& s) {
   static constexpr Layout kAbscissa("(F9.3)");
-  static constexpr Layout kCount("(I5)");
   static constexpr Layout kOrdinate("(1X,E14.7)");
-  recio::write_formatted(rt, recio::kOutputUnit, kAbscissa, {s.XFIRST});
-  recio::write_formatted(rt, recio::kOutputUnit, kAbscissa, {s.XLAST});
-  recio::write_formatted(rt, recio::kOutputUnit, kCount, {s.NPTS});
-  for (std::int32_t I = 1; I <= s.NPTS; ++I) recio::write_formatted(rt, recio::kOutputUnit, kOrdinate, {s.y(I)});
+  // The count's field widens to the digits it needs beyond 99999 points, for
+  // the readers read it free-form.
+  static constexpr Layout kCount[] = {Layout("(I5)"), Layout("(I6)"), Layout("(I7)"), Layout("(I8)")};
+  const int wider = s.NPTS > 9999999 ? 3 : s.NPTS > 999999 ? 2 : s.NPTS > 99999 ? 1 : 0;
+  recio::write_formatted(rt, unit, kAbscissa, {s.XFIRST});
+  recio::write_formatted(rt, unit, kAbscissa, {s.XLAST});
+  recio::write_formatted(rt, unit, kCount[wider], {s.NPTS});
+  for (std::int32_t I = 1; I <= s.NPTS; ++I) recio::write_formatted(rt, unit, kOrdinate, {s.y(I)});
 }
 
 }  // namespace columns

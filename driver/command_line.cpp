@@ -169,7 +169,7 @@ void run_command_line(recio::Runtime& rt, std::span<const std::string> args, Ses
   if (!planned.error.empty()) usage_error(rt, planned.error);
 
   // Messages and stops go where a script expects them: standard output stays empty.
-  rt.units().console_to_standard_error();
+  (void)rt.units().console_to_standard_error();
   s.MEMO.assign(parsed.line.memo);
   for (const Job& j : planned.jobs) {
     s.INFILE.assign(j.in);

@@ -1,5 +1,7 @@
 #include "driver/conversion.h"
 
+#include "driver/unit_numbers.h"
+
 #include "columns/six_xy_format.h"
 #include "columns/xy_format.h"
 #include "columns/y_format.h"
@@ -27,12 +29,12 @@ bool input_step(recio::Runtime& rt, Session& s) {
   }
   if (s.ITYPIN < kY || s.ITYPIN > kSixXY) return true;  // nothing read: the buffer keeps its content
   // An input that does not exist is an error, and nothing is created.
-  recio::open(rt, recio::kInputUnit, s.INFILE.view(), {.status = recio::OpenStatus::Old});
-  const std::int32_t MAXPTS = spectrum::kClassicCapacity;
-  if (s.ITYPIN == kY) RDY(rt, s.spectrum, MAXPTS);
-  if (s.ITYPIN == kXY) RDXY(rt, s.spectrum, MAXPTS);
-  if (s.ITYPIN == kSixXY) RD6XY(rt, s.INFILE.view(), s.spectrum, MAXPTS);
-  recio::close(rt, recio::kInputUnit);
+  recio::open(rt, kInputUnit, s.INFILE.view(), {.status = recio::OpenStatus::Old});
+  const spectrum::Limits& limits = spectrum::kClassicLimits;
+  if (s.ITYPIN == kY) RDY(rt, kInputUnit, s.spectrum, limits);
+  if (s.ITYPIN == kXY) RDXY(rt, kInputUnit, s.spectrum, limits);
+  if (s.ITYPIN == kSixXY) RD6XY(rt, kInputUnit, s.INFILE.view(), s.spectrum, limits);
+  recio::close(rt, kInputUnit);
   return true;
 }
 
@@ -41,11 +43,11 @@ void output_step(recio::Runtime& rt, Session& s) {
   if (s.ITYPOUT == kJcamp) return not_available(rt);
   if (s.ITYPOUT == kSpc) return spc::WRSPC(rt, s.OUTFILE.view(), s.spectrum, s.MEMO);
   if (s.ITYPOUT < kY || s.ITYPOUT > kSixXY) return;
-  recio::open(rt, recio::kOutputUnit, s.OUTFILE.view(), {.use = recio::Use::Write});
-  if (s.ITYPOUT == kY) WRY(rt, s.spectrum);
-  if (s.ITYPOUT == kXY) WRXY(rt, s.spectrum);
-  if (s.ITYPOUT == kSixXY) WR6XY(rt, s.spectrum);
-  recio::close(rt, recio::kOutputUnit);
+  recio::open(rt, kOutputUnit, s.OUTFILE.view(), {.use = recio::Use::Write});
+  if (s.ITYPOUT == kY) WRY(rt, kOutputUnit, s.spectrum);
+  if (s.ITYPOUT == kXY) WRXY(rt, kOutputUnit, s.spectrum);
+  if (s.ITYPOUT == kSixXY) WR6XY(rt, kOutputUnit, s.spectrum);
+  recio::close(rt, kOutputUnit);
 }
 
 void report_capacity_of_file(recio::Runtime& rt, const Session& s) {

@@ -14,6 +14,7 @@
 
 #include "driver/dialogue.h"
 #include "driver/session.h"
+#include "driver/unit_numbers.h"
 #include "harness.h"
 #include "recio/file_statements.h"
 
@@ -38,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fwrite(data, 1, size, f);
   std::fclose(f);
   auto session = std::make_unique<driver::Session>();
-  fuzz::run_part([&](recio::Runtime& rt) {
-    recio::open(rt, recio::kJobUnit, "JOBS", {.status = recio::OpenStatus::Old});
+  fuzz::run_case([&](recio::Runtime& rt) {
+    recio::open(rt, driver::kJobUnit, "JOBS", {.status = recio::OpenStatus::Old});
     driver::run_jobs(rt, *session);
   });
   return 0;

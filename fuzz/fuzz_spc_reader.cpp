@@ -10,6 +10,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static spectrum::Spectrum s;
   std::string path = fuzz::input_file(std::string_view(reinterpret_cast<const char*>(data), size), "spc");
-  fuzz::run_part([&](recio::Runtime& rt) { spc::RDSPC(rt, path, s); });
+  fuzz::run_case([&](recio::Runtime& rt) { spc::RDSPC(rt, path, s); });
   return 0;
 }

@@ -14,14 +14,16 @@
 
 namespace fuzz {
 
-// Runs one part of the program as the program would, with fresh state.
-template <class Part>
-void run_part(Part&& part) {
+// Runs one fuzz case through the program's routines as the program would,
+// with fresh state; the end of a run and a failed conversion are outcomes.
+template <class Body>
+void run_case(Body&& body) {
   recio::Runtime rt;
   try {
-    part(rt);
+    body(rt);
     rt.end_run(0);
   } catch (const recio::ProgramEnd&) {
+  } catch (const recio::Failure&) {
   }
 }
 

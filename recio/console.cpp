@@ -4,25 +4,24 @@
 
 #include <cerrno>
 
-#include "recio/errors.h"
 #include "recio/os_write.h"
 
 namespace recio {
-int ConsoleOutput::write_raw(std::string_view bytes) {
+Status ConsoleOutput::write_raw(std::string_view bytes) {
   if (fd_ < 0) return kOk;
   if (!buffered_) return write_fully(fd_, bytes.data(), bytes.size());
   pending_.append(bytes);
   return pending_.size() >= 4096 ? flush() : kOk;
 }
 
-int ConsoleOutput::flush() {
+Status ConsoleOutput::flush() {
   if (fd_ < 0 || pending_.empty()) return kOk;
-  int e = write_fully(fd_, pending_.data(), pending_.size());
+  Status e = write_fully(fd_, pending_.data(), pending_.size());
   pending_.clear();
   return e;
 }
 
-int ConsoleOutput::write_record(std::string_view record) {
+Status ConsoleOutput::write_record(std::string_view record) {
   char control = record.empty() ? ' ' : record[0];
   std::string_view before;
   switch (control) {
@@ -32,11 +31,11 @@ int ConsoleOutput::write_record(std::string_view record) {
     default: before = line_open_ ? "\r\n" : ""; break;
   }
   line_open_ = true;
-  if (int e = write_raw(before)) return e;
+  if (Status e = write_raw(before)) return e;
   return write_raw(record.empty() ? record : record.substr(1));
 }
 
-int ConsoleInput::read_raw_line(std::string& line) {
+Status ConsoleInput::read_raw_line(std::string& line) {
   line.clear();
   if (char_device_) {
     // The keyboard gives one edited line per read.
@@ -45,10 +44,10 @@ int ConsoleInput::read_raw_line(std::string& line) {
     do {
       n = ::read(fd_, buf, sizeof buf);
     } while (n < 0 && errno == EINTR);
-    if (n < 0) return kErrReadFailed;
+    if (n < 0) return {Condition::ReadFailed, errno};
     if (n == 0) return kEndOfFile;
     line.assign(buf, static_cast<std::size_t>(n));
-    if (line.back() != '\n' && line.size() == kLineLimit) return kErrConsoleLineTooLong;
+    if (line.back() != '\n' && line.size() == kLineLimit) return Condition::ConsoleLineTooLong;
     return kOk;
   }
   for (;;) {
@@ -57,7 +56,7 @@ int ConsoleInput::read_raw_line(std::string& line) {
       std::size_t stop = lf == std::string::npos ? inbuf_.size() : lf + 1;
       line.append(inbuf_, inpos_, stop - inpos_);
       inpos_ = stop;
-      if (line.size() > kRedirectedLineLimit) return kErrRedirectedLineTooLong;
+      if (line.size() > kRedirectedLineLimit) return Condition::RedirectedLineTooLong;
       if (lf != std::string::npos) return kOk;
     }
     if (eof_) return line.empty() ? kEndOfFile : kOk;
@@ -69,15 +68,15 @@ int ConsoleInput::read_raw_line(std::string& line) {
     } while (n < 0 && errno == EINTR);
     if (n < 0) {
       inbuf_.clear();
-      return kErrReadFailed;
+      return {Condition::ReadFailed, errno};
     }
     inbuf_.resize(static_cast<std::size_t>(n));
     if (n == 0) eof_ = true;
   }
 }
 
-int ConsoleInput::read_line(std::string& line) {
-  if (int r = read_raw_line(line)) return r;
+Status ConsoleInput::read_line(std::string& line) {
+  if (Status r = read_raw_line(line)) return r;
   if (!line.empty() && line.back() == '\n') line.pop_back();
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (!line.empty() && line.back() == '\x1a') {
@@ -87,8 +86,8 @@ int ConsoleInput::read_line(std::string& line) {
   return kOk;
 }
 
-int ConsoleInput::fill(const char*& begin, const char*& end) {
-  if (int r = read_line(line_)) return r;
+Status ConsoleInput::fill(const char*& begin, const char*& end) {
+  if (Status r = read_line(line_)) return r;
   line_.push_back('\n');
   begin = line_.data();
   end = begin + line_.size();

@@ -18,12 +18,11 @@ class ConsoleOutput {
   // fd -1 discards everything (the NUL device).
   explicit ConsoleOutput(int fd, bool buffered) : fd_(fd), buffered_(buffered) {}
 
-  // Returns 0 or the error number of a failing write.
-  int write_record(std::string_view record);
-  int write_raw(std::string_view bytes);  // bytes as they stand, no line state change
-  int flush();
+  Status write_record(std::string_view record);
+  Status write_raw(std::string_view bytes);  // bytes as they stand, no line state change
+  Status flush();
   // Ends the open line (CR LF) without changing the line state.
-  int end_line_if_open() { return line_open_ ? write_raw("\r\n") : 0; }
+  Status end_line_if_open() { return line_open_ ? write_raw("\r\n") : kOk; }
   bool line_open() const { return line_open_; }
   void set_line_open(bool open) { line_open_ = open; }
 
@@ -46,12 +45,12 @@ class ConsoleInput : public ByteSource {
   static constexpr std::size_t kRedirectedLineLimit = 8192;
 
   explicit ConsoleInput(int fd, bool char_device) : fd_(fd), char_device_(char_device) {}
-  int fill(const char*& begin, const char*& end) override;
-  // One line without its line end: kOk, kEndOfFile or an error number.
-  int read_line(std::string& line);
+  Status fill(const char*& begin, const char*& end) override;
+  // One line without its line end: kOk, kEndOfFile or the failure.
+  Status read_line(std::string& line);
 
  private:
-  int read_raw_line(std::string& line);
+  Status read_raw_line(std::string& line);
 
   int fd_;
   bool char_device_;

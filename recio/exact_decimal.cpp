@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "recio/errors.h"
 
 namespace recio {
 namespace {
@@ -183,7 +182,7 @@ long double round_to_extended(std::uint64_t m, std::int64_t e10) {
 // m < 2^128 and -85 <= e10 <= 38 keep N below 2^256 and D below 2^283; the
 // shift that brings the quotient to 27 bits keeps both below 2^440, well
 // inside the 640 bits of BigUint.
-int round_once(u128 m, std::int64_t e10, float& out) {
+Status round_once(u128 m, std::int64_t e10, float& out) {
   BigUint num(static_cast<std::uint64_t>(m >> 64)), den(1);
   num.shl(64);
   num.add_small(static_cast<std::uint64_t>(m));
@@ -214,7 +213,7 @@ int round_once(u128 m, std::int64_t e10, float& out) {
     Q >>= 1;
     ++t;
   }
-  if (t > 104) return kErrRealOutOfRange;  // beyond (2^24 - 1) x 2^104, the largest binary32 value
+  if (t > 104) return Condition::RealOutOfRange;  // beyond (2^24 - 1) x 2^104, the largest binary32 value
   out = std::ldexp(static_cast<float>(Q), t);
   return kOk;
 }
@@ -247,11 +246,11 @@ bool fast_double_route(std::uint64_t m, std::int64_t e10, float& out) {
 
 }  // namespace
 
-int decimal_to_float_once(bool negative, unsigned __int128 m, std::int64_t e10, float& out) {
+Status decimal_to_float_once(bool negative, unsigned __int128 m, std::int64_t e10, float& out) {
   float f = 0.0f;
   if (m != 0 && e10 >= -85) {
-    if (e10 > 38) return kErrRealOutOfRange;
-    if (int e = round_once(m, e10, f)) return e;
+    if (e10 > 38) return Condition::RealOutOfRange;
+    if (Status e = round_once(m, e10, f)) return e;
   }
   out = negative ? -f : f;
   return kOk;
@@ -275,7 +274,7 @@ LeadingDigits leading_digits(float v) {
   return {static_cast<std::uint32_t>(q), p};
 }
 
-int decimal_to_float(bool negative, std::uint64_t m, std::int64_t e10, float& out) {
+Status decimal_to_float(bool negative, std::uint64_t m, std::int64_t e10, float& out) {
   float f;
   if (fast_double_route(m, e10, f)) {
     out = negative ? -f : f;
@@ -285,7 +284,7 @@ int decimal_to_float(bool negative, std::uint64_t m, std::int64_t e10, float& ou
   if (m == 0 || e10 < -70) {
     x = 0.0L;  // below every binary32 value even with 19 digits
   } else if (e10 > 38) {
-    return kErrRealOutOfRange;
+    return Condition::RealOutOfRange;
   } else if (e10 >= -27 && e10 <= 27) {
     // Both operands are exact with 64-bit significands: one correctly rounded step.
     x = static_cast<long double>(m);
@@ -294,7 +293,7 @@ int decimal_to_float(bool negative, std::uint64_t m, std::int64_t e10, float& ou
   } else {
     x = round_to_extended(m, e10);
   }
-  if (x > static_cast<long double>(FLT_MAX)) return kErrRealOutOfRange;
+  if (x > static_cast<long double>(FLT_MAX)) return Condition::RealOutOfRange;
   f = static_cast<float>(x);
   out = negative ? -f : f;
   return kOk;

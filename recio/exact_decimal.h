@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "recio/status.h"
+
 namespace recio {
 
 // The first eight significant decimal digits of a positive finite value,
@@ -25,14 +27,15 @@ static_assert(floor_log10_pow2(-149) == -45 && floor_log10_pow2(-1) == -1 && flo
 
 // The binary32 value of (-1)^negative * m * 10^e10: m (below 10^19) is rounded
 // to the nearest value with a 64-bit significand, then that to the nearest
-// binary32, both with ties to even. Returns 0, or 6104 when the magnitude of the
-// 64-bit-significand value exceeds the largest binary32 value.
-int decimal_to_float(bool negative, std::uint64_t m, std::int64_t e10, float& out);
+// binary32, both with ties to even. Returns kOk, or a real out of range when
+// the magnitude of the 64-bit-significand value exceeds the largest binary32 value.
+Status decimal_to_float(bool negative, std::uint64_t m, std::int64_t e10, float& out);
 
 // The binary32 value of (-1)^negative * m * 10^e10 rounded once, to nearest
 // with ties to even: for values computed exactly in decimal (a product of
-// two decimals) that must reach binary32 with a single rounding. Returns 0,
-// or 6104 when the rounded magnitude exceeds the largest binary32 value.
-int decimal_to_float_once(bool negative, unsigned __int128 m, std::int64_t e10, float& out);
+// two decimals) that must reach binary32 with a single rounding. Returns kOk,
+// or a real out of range when the rounded magnitude exceeds the largest
+// binary32 value.
+Status decimal_to_float_once(bool negative, unsigned __int128 m, std::int64_t e10, float& out);
 
 }  // namespace recio

@@ -4,21 +4,21 @@
 
 namespace recio {
 
-int open(Runtime& rt, int unit, std::string_view name, const OpenSpec& spec, Handles handles) {
+Status open(Runtime& rt, int unit, std::string_view name, const OpenOptions& how, Handles handles) {
   StatementStatus st(rt, Statement::Open, handles);
   std::string opened;
-  st.report(rt.units().open(unit, name, spec, opened));
+  st.report(rt.units().open(unit, name, how, opened, st));
   return st.end(opened);
 }
 
-int close(Runtime& rt, int unit, Handles handles) {
+Status close(Runtime& rt, int unit, Handles handles) {
   StatementStatus st(rt, Statement::Close, handles);
   std::string name(rt.units().name_of(unit));
   st.report(rt.units().close(unit));
   return st.end(name);
 }
 
-int read_bytes(Runtime& rt, int unit, std::span<std::uint8_t> dst, Handles handles, std::size_t* got) {
+Status read_bytes(Runtime& rt, int unit, std::span<std::uint8_t> dst, Handles handles, std::size_t* got) {
   StatementStatus st(rt, Statement::Read, handles);
   st.report(rt.units().read_bytes(unit, dst.data(), dst.size(), got));
   return st.end_naming([&] { return rt.units().name_of(unit); });
@@ -27,13 +27,13 @@ int read_bytes(Runtime& rt, int unit, std::span<std::uint8_t> dst, Handles handl
 void write_bytes(Runtime& rt, int unit, std::span<const std::uint8_t> src) {
   StatementStatus st(rt, Statement::Write, Handles::Nothing);
   st.report(rt.units().write_bytes(unit, src.data(), src.size()));
-  st.end_naming([&] { return rt.units().name_of(unit); });
+  (void)st.end_naming([&] { return rt.units().name_of(unit); });  // handles nothing: returns only kOk
 }
 
 void flush(Runtime& rt, int unit) {
   StatementStatus st(rt, Statement::Write, Handles::Nothing);
   st.report(rt.units().flush(unit));
-  st.end(rt.units().name_of(unit));
+  (void)st.end(rt.units().name_of(unit));
 }
 
 }  // namespace recio

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "recio/errors.h"
 #include "recio/os_write.h"
 
 namespace recio {
@@ -16,27 +15,27 @@ namespace {
 
 bool is_padding(char c) { return c == '\x1a' || c == '\0'; }
 
-int open_error(int e) {
+Status open_error(int e) {
   switch (e) {
     case ENOENT:
-    case ENOTDIR: return kErrPathNotFound;
+    case ENOTDIR: return {Condition::PathNotFound, e};
     case EMFILE:
-    case ENFILE: return kErrTooManyOpenFiles;
+    case ENFILE: return {Condition::TooManyOpenFiles, e};
     case ENAMETOOLONG:
     case EINVAL:
     case EILSEQ:
-    case ELOOP: return kErrInvalidName;
-    default: return kErrAccessDenied;
+    case ELOOP: return {Condition::InvalidName, e};
+    default: return {Condition::AccessDenied, e};
   }
 }
 
 // A name that does not exist: the file itself is missing when its folder is
 // there, else a folder of the path is.
-int not_found(const std::string& path) {
+Status not_found(const std::string& path) {
   std::size_t slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
   struct stat st {};
-  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? kErrFileNotFound : kErrPathNotFound;
+  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? Condition::FileNotFound : Condition::PathNotFound;
 }
 
 // Access refusals after which the next, weaker access is tried.
@@ -46,7 +45,7 @@ bool refused(int e) { return e == EACCES || e == EPERM || e == EROFS || e == ETX
 
 FileStream::~FileStream() { abandon(); }
 
-int FileStream::open(const std::string& path, OpenStatus status, Use use) {
+Status FileStream::open(const std::string& path, OpenStatus status, Use use) {
   constexpr int kMode = 0666;
   int fd = -1;
   created_ = false;
@@ -86,13 +85,13 @@ int FileStream::open(const std::string& path, OpenStatus status, Use use) {
       }
       return open_error(e == EISDIR ? EACCES : errno);
     }
-    if (fd < 0) return kErrAccessDenied;
+    if (fd < 0) return Condition::AccessDenied;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     // A directory is not a file: it cannot be opened as one.
     ::close(fd);
-    return kErrAccessDenied;
+    return {Condition::AccessDenied, EISDIR};
   }
   fd_ = fd;
   identity_ = {st.st_dev, st.st_ino};
@@ -108,7 +107,7 @@ int FileStream::open(const std::string& path, OpenStatus status, Use use) {
 }
 
 // Reads the next block into the buffer: kOk with bytes, kEndOfFile, or an error.
-int FileStream::refill_buffer() {
+Status FileStream::refill_buffer() {
   base_ += static_cast<off_t>(len_);
   len_ = rpos_ = 0;
   if (std::size_t n = take_ahead(buf_.get(), kReadBlock)) {
@@ -122,7 +121,7 @@ int FileStream::refill_buffer() {
       return kOk;
     }
     if (n == 0) return kEndOfFile;
-    if (errno != EINTR) return kErrReadFailed;
+    if (errno != EINTR) return {Condition::ReadFailed, errno};
   }
 }
 
@@ -204,12 +203,12 @@ std::size_t FileStream::take_ahead(char* dst, std::size_t n) {
   return k;
 }
 
-int FileStream::fill(const char*& begin, const char*& end) {
+Status FileStream::fill(const char*& begin, const char*& end) {
   if (writing_ || at_eof_ || fd_ < 0) return kEndOfFile;
   if (rpos_ >= len_) {
-    int r = refill_buffer();
-    if (r == kEndOfFile) at_eof_ = true;
-    if (r != kOk) return r;
+    Status r = refill_buffer();
+    if (r.end_of_file()) at_eof_ = true;
+    if (r) return r;
   }
   std::size_t stop = len_;
   if (text_) {
@@ -238,14 +237,14 @@ int FileStream::fill(const char*& begin, const char*& end) {
   return kOk;
 }
 
-int FileStream::read_exact(void* dst, std::size_t n, std::size_t* got) {
+Status FileStream::read_exact(void* dst, std::size_t n, std::size_t* got) {
   char* const start = static_cast<char*>(dst);
   char* out = start;
   if (got) *got = 0;
   while (n > 0) {
     if (writing_ || fd_ < 0) return kEndOfFile;
     if (rpos_ >= len_) {
-      if (int r = refill_buffer()) return r;
+      if (Status r = refill_buffer()) return r;
     }
     std::size_t k = std::min(n, len_ - rpos_);
     std::memcpy(out, buf_.get() + rpos_, k);
@@ -257,8 +256,8 @@ int FileStream::read_exact(void* dst, std::size_t n, std::size_t* got) {
   return kOk;
 }
 
-int FileStream::begin_writing() {
-  if (access_ == Access::ReadOnly) return kErrWriteRefused;
+Status FileStream::begin_writing() {
+  if (access_ == Access::ReadOnly) return Condition::WriteRefused;
   off_t pos = base_ + static_cast<off_t>(rpos_);
   if (seekable_) {
     if (::ftruncate(fd_, pos) != 0) return write_error(errno);
@@ -270,10 +269,10 @@ int FileStream::begin_writing() {
   return kOk;
 }
 
-int FileStream::write(const void* src, std::size_t n) {
-  if (fd_ < 0) return kErrWriteRefused;
+Status FileStream::write(const void* src, std::size_t n) {
+  if (fd_ < 0) return Condition::WriteRefused;
   if (!writing_) {
-    if (int e = begin_writing()) return e;
+    if (Status e = begin_writing()) return e;
   }
   const char* in = static_cast<const char*>(src);
   while (n > 0) {
@@ -283,24 +282,24 @@ int FileStream::write(const void* src, std::size_t n) {
     in += k;
     n -= k;
     if (len_ == kBufferSize) {
-      if (int e = flush()) return e;
+      if (Status e = flush()) return e;
     }
   }
   return kOk;
 }
 
-int FileStream::flush() {
+Status FileStream::flush() {
   if (!writing_ || fd_ < 0) return kOk;
-  int e = write_fully(fd_, buf_.get(), len_);
-  if (e == kOk) base_ += static_cast<off_t>(len_);
+  Status e = write_fully(fd_, buf_.get(), len_);
+  if (e.ok()) base_ += static_cast<off_t>(len_);
   len_ = 0;  // what the system refused is lost: it is not tried again at close
   return e;
 }
 
-int FileStream::close() {
+Status FileStream::close() {
   if (fd_ < 0) return kOk;
-  int e = flush();
-  if (::close(fd_) != 0 && e == kOk && errno != EINTR) e = write_error(errno);
+  Status e = flush();
+  if (::close(fd_) != 0 && e.ok() && errno != EINTR) e = write_error(errno);
   fd_ = -1;
   return e;
 }

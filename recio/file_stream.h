@@ -47,17 +47,17 @@ class FileStream : public ByteSource {
   ~FileStream() override;
 
   // Opens path by status; a regular file read-write, else read only, else
-  // write only. Returns 0 or the error number of the failure.
-  int open(const std::string& path, OpenStatus status, Use use = Use::Read);
+  // write only.
+  Status open(const std::string& path, OpenStatus status, Use use = Use::Read);
   bool is_open() const { return fd_ >= 0; }
   FileIdentity identity() const { return identity_; }
 
   // Reading. The window [begin, end) receives the next bytes of the file.
-  // Returns kOk, kEndOfFile, or kErrReadFailed when the system refuses the read.
-  int fill(const char*& begin, const char*& end) override;
+  // Returns kOk, kEndOfFile, or a read failure when the system refuses the read.
+  Status fill(const char*& begin, const char*& end) override;
   // Copies n bytes; kEndOfFile when fewer were left (*got, when given, tells
   // how many were copied).
-  int read_exact(void* dst, std::size_t n, std::size_t* got = nullptr);
+  Status read_exact(void* dst, std::size_t n, std::size_t* got = nullptr);
   // Text reading stops before a run of Ctrl-Z and NUL bytes that reaches the end
   // of the file; such bytes elsewhere are data.
   void set_text_mode(bool text) { text_ = text; }
@@ -66,32 +66,31 @@ class FileStream : public ByteSource {
   bool writing() const { return writing_; }
 
   // Writing: the first write after opening or reading cuts the file at the
-  // current position. Returns 0 or the error number.
-  int write(const void* src, std::size_t n);
+  // current position.
+  Status write(const void* src, std::size_t n);
   // A text record: its characters, then CR LF.
-  int write_line(std::string_view record) {
+  Status write_line(std::string_view record) {
     if (writing_ && len_ + record.size() + 2 <= kBufferSize) {  // it fits the buffer as it is
       char* at = buf_.get() + len_;
       std::memcpy(at, record.data(), record.size());
       at[record.size()] = '\r';
       at[record.size() + 1] = '\n';
       len_ += record.size() + 2;
-      return len_ == kBufferSize ? flush() : 0;
+      return len_ == kBufferSize ? flush() : kOk;
     }
-    int e = write(record.data(), record.size());
+    Status e = write(record.data(), record.size());
     return e ? e : write("\r\n", 2);
   }
-  int flush();
+  Status flush();
 
-  // Writes out the buffer and closes the handle. Returns 0 or the error
-  // number of the failure.
-  int close();
+  // Writes out the buffer and closes the handle.
+  Status close();
   // Closes without writing anything more (after a fatal report, failures ignored).
   void abandon();
 
  private:
-  int begin_writing();
-  int refill_buffer();
+  Status begin_writing();
+  Status refill_buffer();
   bool padding_reaches_end(std::size_t from);
   bool stream_padding_reaches_end();
   std::size_t take_ahead(char* dst, std::size_t n);

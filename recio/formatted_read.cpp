@@ -14,7 +14,7 @@ namespace {
 class TextCursor {
  public:
   explicit TextCursor(std::string_view s) : s_(s) {}
-  int begin_record() { return used_ ? kEndOfFile : (used_ = true, kOk); }
+  Status begin_record() { return used_ ? kEndOfFile : (used_ = true, kOk); }
   int peek() const { return i_ < s_.size() ? static_cast<unsigned char>(s_[i_]) : RecordReader::kEndOfRecord; }
   void advance() { ++i_; }
   void end_record() { i_ = s_.size(); }
@@ -28,7 +28,7 @@ class TextCursor {
 template <class Cursor>
 struct ControlHandler {
   Cursor& c;
-  int status = kOk;
+  Status status;
 
   void control(const LayoutElement& e) {
     if (e.kind == LayoutElement::X) {
@@ -40,7 +40,7 @@ struct ControlHandler {
   void end_of_layout() { next_record(); }
   void next_record() {
     c.end_record();
-    if (status == kOk && c.begin_record() != kOk) status = kEndOfFile;
+    if (status.ok() && !c.begin_record().ok()) status = kEndOfFile;
   }
 };
 
@@ -74,7 +74,7 @@ std::string numeric_field(Cursor& c, int w) {
 }
 
 template <class Cursor>
-int read_field(Cursor& c, const LayoutElement& f, const Target& t) {
+Status read_field(Cursor& c, const LayoutElement& f, const Target& t) {
   if (f.kind == LayoutElement::A) {
     read_text(c, f.w, t);
     return kOk;
@@ -83,14 +83,14 @@ int read_field(Cursor& c, const LayoutElement& f, const Target& t) {
   if (f.kind == LayoutElement::I) {
     std::int32_t v = 0;
     if (!s.empty()) {
-      if (int e = parse_integer(s, v)) return e;
+      if (Status e = parse_integer(s, v)) return e;
     }
     t.integer() = v;
     return kOk;
   }
   float v = 0.0f;
   if (!s.empty()) {
-    if (int e = parse_real(s, v, f.d)) return e;
+    if (Status e = parse_real(s, v, f.d)) return e;
   }
   t.real() = v;
   return kOk;
@@ -99,14 +99,14 @@ int read_field(Cursor& c, const LayoutElement& f, const Target& t) {
 template <class Cursor>
 ReadResult run_layout(Cursor& c, const Layout& layout, std::span<const Target> items) {
   ReadResult res;
-  if (c.begin_record() != kOk) return {kEndOfFile, 0};
-  ControlHandler<Cursor> h{c};
+  if (!c.begin_record().ok()) return {kEndOfFile, 0};
+  ControlHandler<Cursor> h{c, kOk};
   LayoutScan scan(layout);
   for (const Target& t : items) {
     const LayoutElement* f = scan.next_field(h, true);
-    if (h.status != kOk) return {h.status, res.stored};
-    if (int e = kind_error(f, t.kind)) return {e, res.stored};
-    if (int e = read_field(c, *f, t)) return {e, res.stored};
+    if (h.status) return {h.status, res.stored};
+    if (Status e = kind_error(f, t.kind)) return {e, res.stored};
+    if (Status e = read_field(c, *f, t)) return {e, res.stored};
     ++res.stored;
   }
   return res;

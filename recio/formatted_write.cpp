@@ -64,7 +64,7 @@ void run_layout(Sink& sink, StatementStatus& st, const Layout& layout, std::span
   LayoutScan scan(layout);
   for (const Value& v : items) {
     const LayoutElement* f = scan.next_field(b, true);
-    if (int err = kind_error(f, v.kind)) return st.report(err);
+    if (Status err = kind_error(f, v.kind)) return st.report(err);
     b.field(*f, v);
   }
   scan.next_field(b, false);  // the closing scan: texts up to the next field
@@ -76,7 +76,7 @@ struct UnitSink {
   int unit;
   StatementStatus& st;
   void put(std::string_view record) {
-    if (st.ok()) st.report(table.write_record(unit, record));  // nothing more after a failure
+    if (st.ok()) st.report(table.write_record(unit, record, st));  // nothing more after a failure
   }
 };
 
@@ -85,7 +85,7 @@ struct TextSink {
   StatementStatus& st;
   int records = 0;
   void put(std::string_view record) {
-    if (++records > 1 || record.size() > text.size()) return st.report(kErrInternalOverflow);
+    if (++records > 1 || record.size() > text.size()) return st.report(Condition::InternalOverflow);
     std::memcpy(text.data(), record.data(), record.size());
     std::memset(text.data() + record.size(), ' ', text.size() - record.size());
   }
@@ -97,14 +97,14 @@ void write_formatted(Runtime& rt, int unit, const Layout& layout, std::span<cons
   StatementStatus st(rt, Statement::Write, Handles::Nothing);
   UnitSink sink{rt.units(), unit, st};
   run_layout(sink, st, layout, items);
-  st.end_naming([&] { return rt.units().name_of(unit); });
+  (void)st.end_naming([&] { return rt.units().name_of(unit); });  // handles nothing: returns only kOk
 }
 
 void write_internal(Runtime& rt, std::span<char> text, const Layout& layout, std::span<const Value> items) {
   StatementStatus st(rt, Statement::Write, Handles::Nothing);
   TextSink sink{text, st};
   run_layout(sink, st, layout, items);
-  st.end("internal");
+  (void)st.end("internal");
 }
 
 }  // namespace recio

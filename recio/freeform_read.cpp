@@ -27,40 +27,56 @@ bool is_separator(int c) {
 
 }  // namespace
 
-int FreeFormReader::bad_data(ItemKind k) {
+Status FreeFormReader::bad_data(ItemKind k) {
   switch (k) {
-    case ItemKind::Integer: return kErrInvalidInteger;
-    case ItemKind::Real: return kErrInvalidReal;
-    case ItemKind::Text: return kErrTextWithoutApostrophes;
+    case ItemKind::Integer: return Condition::InvalidInteger;
+    case ItemKind::Real: return Condition::InvalidReal;
+    case ItemKind::Text: return Condition::TextWithoutApostrophes;
   }
-  return kErrInvalidReal;
+  return Condition::InvalidReal;
 }
 
 ReadResult FreeFormReader::run(std::span<const Target> items) {
   ReadResult res;
   if (items.empty()) return res;
-  if (r_.begin_record() != kOk) return {kEndOfFile, 0};
+  if (!r_.begin_record().ok()) return {kEndOfFile, 0};
   for (const Target& t : items) {
     if (repeat_left_ > 0) {
       --repeat_left_;
     } else {
       if (slash_) break;
-      if (int e = find_value(t.kind)) return {e, res.stored};
+      if (Status e = find_value(t.kind)) return {e, res.stored};
+      if (kind_ == Kind::LineEnd) return res;
     }
     if (kind_ != Kind::Null) {
       bool stored = false;
-      if (int e = store(t, stored)) return {e, res.stored};
+      if (Status e = store(t, stored)) return {e, res.stored};
       if (stored) ++res.stored;
     }
     if (slash_ && repeat_left_ == 0) break;
   }
+  if (line_bound_) res.more_on_line = repeat_left_ > 0 || value_follows();
   return res;
+}
+
+// After the last item of a read bounded by its line: whether anything but
+// blanks (and the comma of a separator) is left on the line.
+bool FreeFormReader::value_follows() {
+  for (int c; (c = r_.peek()) != RecordReader::kEndOfRecord; r_.advance()) {
+    if (c == ' ' || c == '\t') continue;
+    if (c == ',' && sep_ == Sep::Blank) {
+      sep_ = Sep::Comma;
+      continue;
+    }
+    return true;
+  }
+  return false;
 }
 
 // Moves to the next value for an item of kind k: skips blanks and line ends,
 // takes a lone comma as a null value and a slash as the end of the read, and
 // collects the value with its repeat count. Returns 0 or an error.
-int FreeFormReader::find_value(ItemKind k) {
+Status FreeFormReader::find_value(ItemKind k) {
   if (k == ItemKind::Real) {  // the common case first: a plain number after blanks
     const char* p = r_.pos();
     const char* const e = r_.window_end();
@@ -75,8 +91,12 @@ int FreeFormReader::find_value(ItemKind k) {
     r_.set_pos(p);
     c = r_.peek();
     if (c == RecordReader::kEndOfRecord) {
+      if (line_bound_) {
+        kind_ = Kind::LineEnd;
+        return kOk;
+      }
       r_.end_record();
-      if (r_.begin_record() != kOk) return kEndOfFile;
+      if (!r_.begin_record().ok()) return kEndOfFile;
       continue;
     }
     if (c == ' ' || c == '\t') {
@@ -89,10 +109,12 @@ int FreeFormReader::find_value(ItemKind k) {
         sep_ = Sep::Comma;
         continue;
       }
+      if (line_bound_) return bad_data(k);  // a line's values are all given
       kind_ = Kind::Null;
       return kOk;
     }
     if (c == '/') {
+      if (line_bound_) return bad_data(k);
       r_.advance();
       slash_ = true;
       kind_ = Kind::Null;
@@ -104,15 +126,15 @@ int FreeFormReader::find_value(ItemKind k) {
   // the wrong kind only once it is complete (store says so), and a file that
   // ends inside it ends the read.
   if (c == '\'') return read_quoted();
-  if (c == '(') return k == ItemKind::Text ? kErrTextWithoutApostrophes : kErrQuotedForNumber;
-  if (collect_plain() != kOk) return bad_data(k);
+  if (c == '(') return k == ItemKind::Text ? Condition::TextWithoutApostrophes : Condition::QuotedForNumber;
+  if (collect_plain()) return bad_data(k);
   if (r_.peek() == '*') {
     r_.advance();
     std::int32_t count = 0;
-    int e = text_.empty() ? kErrInvalidInteger : parse_integer(text_, count);
-    if (e == kErrIntegerOverflow) return kErrRepeatCount;
-    if (e != kOk) return kErrInvalidInteger;
-    if (count < 1 || count > 65535) return kErrRepeatCount;
+    Status e = text_.empty() ? Status(Condition::InvalidInteger) : parse_integer(text_, count);
+    if (e == Condition::IntegerOverflow) return Condition::RepeatCount;
+    if (e) return Condition::InvalidInteger;
+    if (count < 1 || count > 65535) return Condition::RepeatCount;
     repeat_left_ = count - 1;
     c = r_.peek();
     if (is_separator(c)) {
@@ -120,9 +142,9 @@ int FreeFormReader::find_value(ItemKind k) {
       return take_separator();
     }
     if (c == '\'') return read_quoted();
-    if (c == '(') return k == ItemKind::Text ? kErrTextWithoutApostrophes : kErrQuotedForNumber;
-    if (collect_plain() != kOk) return bad_data(k);
-    if (r_.peek() == '*') return kErrSecondAsterisk;
+    if (c == '(') return k == ItemKind::Text ? Condition::TextWithoutApostrophes : Condition::QuotedForNumber;
+    if (collect_plain()) return bad_data(k);
+    if (r_.peek() == '*') return Condition::SecondAsterisk;
   }
   kind_ = Kind::Plain;
   return take_separator();
@@ -132,7 +154,7 @@ int FreeFormReader::find_value(ItemKind k) {
 // it stands; anything else, a repeat count or bad data among them, is left
 // to the general path.
 bool FreeFormReader::plain_real_at(const char* p) {
-  const char* q = parse_plain_real(p, real_);
+  const char* q = parse_plain_real(p, real_, &real_place_);
   if (!q) return false;
   const char c = *q;
   if (c != ' ' && c != ',' && c != '\r' && c != '\n' && c != '\t' && c != '/') return false;
@@ -145,7 +167,7 @@ bool FreeFormReader::plain_real_at(const char* p) {
 // ends inside the reader's window is used where it stands; one that crosses
 // windows is collected into value_. Fails beyond the 260 characters that a
 // value may have.
-int FreeFormReader::collect_plain() {
+Status FreeFormReader::collect_plain() {
   const char* p = r_.pos();
   const char* e = r_.window_end();
   const char* q = p;
@@ -153,7 +175,7 @@ int FreeFormReader::collect_plain() {
   r_.set_pos(q);
   if (q < e) {
     text_ = std::string_view(p, static_cast<std::size_t>(q - p));
-    return text_.size() > kMaxValue ? kErrInvalidReal : kOk;
+    return text_.size() > kMaxValue ? Status(Condition::InvalidReal) : kOk;
   }
   value_.assign(p, static_cast<std::size_t>(q - p));
   while (r_.peek() != RecordReader::kEndOfRecord) {  // refilled: the value goes on
@@ -163,24 +185,24 @@ int FreeFormReader::collect_plain() {
     while (q < e && !ends_plain(*q)) ++q;
     value_.append(p, static_cast<std::size_t>(q - p));
     r_.set_pos(q);
-    if (value_.size() > kMaxValue) return kErrInvalidReal;
+    if (value_.size() > kMaxValue) return Condition::InvalidReal;
     if (q < e) break;
   }
   text_ = value_;
-  return value_.size() > kMaxValue ? kErrInvalidReal : kOk;
+  return value_.size() > kMaxValue ? Status(Condition::InvalidReal) : kOk;
 }
 
 // A quoted text: up to the closing apostrophe, two apostrophes standing for
 // one. At a line end the text goes on in the next record, whose first
 // character is skipped.
-int FreeFormReader::read_quoted() {
+Status FreeFormReader::read_quoted() {
   r_.advance();
   value_.clear();
   for (;;) {
     int c = r_.peek();
     if (c == RecordReader::kEndOfRecord) {
       r_.end_record();
-      if (r_.begin_record() != kOk) return kEndOfFile;
+      if (!r_.begin_record().ok()) return kEndOfFile;
       if (r_.peek() != RecordReader::kEndOfRecord) r_.advance();
       continue;
     }
@@ -205,7 +227,7 @@ int FreeFormReader::read_quoted() {
 
 // Consumes the separator that ends a value. A line end is left for the next
 // value's search (or skipped with the rest of the record at the end of the read).
-int FreeFormReader::take_separator() {
+Status FreeFormReader::take_separator() {
   int c = r_.peek();
   if (c == RecordReader::kEndOfRecord || c == ' ' || c == '\t') {
     if (c != RecordReader::kEndOfRecord) r_.advance();
@@ -220,28 +242,29 @@ int FreeFormReader::take_separator() {
   return kOk;
 }
 
-int FreeFormReader::store(const Target& t, bool& stored) const {
+Status FreeFormReader::store(const Target& t, bool& stored) const {
   switch (t.kind) {
     case ItemKind::Integer: {
-      if (kind_ == Kind::Quoted) return kErrQuotedForNumber;
+      if (kind_ == Kind::Quoted) return Condition::QuotedForNumber;
       std::int32_t v;
-      if (int e = parse_integer(text_, v)) return e;
+      if (Status e = parse_integer(text_, v)) return e;
       t.integer() = v;
       break;
     }
     case ItemKind::Real: {
       if (kind_ == Kind::Real) {
         t.real() = real_;
+        if (t.place) *t.place = real_place_;
         break;
       }
-      if (kind_ == Kind::Quoted) return kErrQuotedForNumber;
+      if (kind_ == Kind::Quoted) return Condition::QuotedForNumber;
       float v;
-      if (int e = parse_real(text_, v)) return e;
+      if (Status e = parse_real(text_, v, -1, t.place)) return e;
       t.real() = v;
       break;
     }
     case ItemKind::Text: {
-      if (kind_ == Kind::Plain) return kErrTextWithoutApostrophes;
+      if (kind_ == Kind::Plain) return Condition::TextWithoutApostrophes;
       if (text_.empty()) return kOk;  // '' leaves the item as it was
       t.store_text(text_);
       break;
@@ -253,6 +276,16 @@ int FreeFormReader::store(const Target& t, bool& stored) const {
 
 ReadResult read_free(Runtime& rt, int unit, std::span<const Target> items, Handles handles) {
   return read_statement(rt, unit, handles, [&](RecordReader& r) { return FreeFormReader(r).run(items); });
+}
+
+ReadResult read_line(Runtime& rt, int unit, std::span<const Target> items, Handles handles) {
+  ReadResult res = read_statement(rt, unit, handles, [&](RecordReader& r) {
+    ReadResult line = FreeFormReader(r, true).run(items);
+    line.where.line = r.line();
+    if (line.status || line.stored != static_cast<int>(items.size()) || line.more_on_line) line.where.text = r.record_text();
+    return line;
+  });
+  return res;
 }
 
 }  // namespace recio

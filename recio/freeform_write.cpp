@@ -14,7 +14,7 @@ void write_free(Runtime& rt, int unit, std::span<const Value> items) {
   std::size_t free = kColumns;
   bool after_number = false;
   auto end_record = [&](bool leading_blank) {
-    if (st.ok()) st.report(t.write_record(unit, record));
+    if (st.ok()) st.report(t.write_record(unit, record, st));
     record.clear();
     if (leading_blank) record.push_back(' ');
     free = kColumns;
@@ -49,8 +49,8 @@ void write_free(Runtime& rt, int unit, std::span<const Value> items) {
     free = width < free ? free - width : 0;
     after_number = true;
   }
-  if (st.ok()) st.report(t.write_record(unit, record));
-  st.end_naming([&] { return t.name_of(unit); });
+  if (st.ok()) st.report(t.write_record(unit, record, st));
+  (void)st.end_naming([&] { return t.name_of(unit); });  // handles nothing: returns only kOk
 }
 
 }  // namespace recio

@@ -35,9 +35,11 @@ struct Target {
   void* ptr;
   std::size_t len = 0;  // characters, for a text: its fixed length, or what a name keeps
   bool whole = false;   // a file name, which takes the whole text instead of a fixed length
+  int* place = nullptr; // a real whose reader also wants the decimal exponent of its last digit
 
   Target(std::int32_t& v) : kind(ItemKind::Integer), ptr(&v) {}
   Target(float& v) : kind(ItemKind::Real), ptr(&v) {}
+  Target(float& v, int& last_place) : kind(ItemKind::Real), ptr(&v), place(&last_place) {}
   template <std::size_t N>
   Target(Text<N>& t) : kind(ItemKind::Text), ptr(t.c), len(N) {}
   Target(FileName& n) : kind(ItemKind::Text), ptr(&n), len(FileName::kKept), whole(true) {}

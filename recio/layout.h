@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "recio/errors.h"
 #include "recio/items.h"
+#include "recio/status.h"
 
 namespace recio {
 
@@ -24,14 +24,14 @@ struct LayoutElement {
   constexpr bool is_data() const { return kind == I || kind == F || kind == E || kind == A; }
 };
 
-// The error for an item that meets a data field of another kind (or no field
-// at all: nullptr), for writes and reads alike; 0 when they match.
-constexpr int kind_error(const LayoutElement* f, ItemKind k) {
+// The condition of an item that meets a data field of another kind (or no
+// field at all: nullptr), for writes and reads alike; kOk when they match.
+constexpr Status kind_error(const LayoutElement* f, ItemKind k) {
   switch (k) {
-    case ItemKind::Text: return f && f->kind == LayoutElement::A ? kOk : kErrTextUnderNonA;
+    case ItemKind::Text: return f && f->kind == LayoutElement::A ? kOk : Status(Condition::TextUnderNonA);
     case ItemKind::Real:
-      return f && (f->kind == LayoutElement::F || f->kind == LayoutElement::E) ? kOk : kErrRealUnderNonFE;
-    case ItemKind::Integer: return f && f->kind == LayoutElement::I ? kOk : kErrIntegerUnderNonI;
+      return f && (f->kind == LayoutElement::F || f->kind == LayoutElement::E) ? kOk : Status(Condition::RealUnderNonFE);
+    case ItemKind::Integer: return f && f->kind == LayoutElement::I ? kOk : Status(Condition::IntegerUnderNonI);
   }
   return kOk;
 }

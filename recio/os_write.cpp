@@ -4,20 +4,18 @@
 
 #include <cerrno>
 
-#include "recio/errors.h"
-
 namespace recio {
 
-int write_error(int errno_value) {
+Status write_error(int errno_value) {
   switch (errno_value) {
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return kErrDiskFull;
-    default: return kErrWriteRefused;
+    case EFBIG: return {Condition::DiskFull, errno_value};
+    default: return {Condition::WriteRefused, errno_value};
   }
 }
 
-int write_fully(int fd, const char* p, std::size_t n) {
+Status write_fully(int fd, const char* p, std::size_t n) {
   while (n > 0) {
     ssize_t k = ::write(fd, p, n);
     if (k < 0) {

@@ -1,14 +1,17 @@
 // Handing bytes to the operating system: the whole block, retried after
-// interruptions, with a refusal turned into its error number.
+// interruptions, with a refusal turned into its status.
 #pragma once
 
 #include <cstddef>
 
+#include "recio/status.h"
+
 namespace recio {
 
-// 6422 when the disk is full, 6421 for any other refusal.
-int write_error(int errno_value);
-// Writes all n bytes to fd; returns 0 or the error number of the refusal.
-int write_fully(int fd, const char* p, std::size_t n);
+// Disk full for a full disk, a quota or a file-size limit; a refused write
+// otherwise, with the system's error number.
+Status write_error(int errno_value);
+// Writes all n bytes to fd.
+Status write_fully(int fd, const char* p, std::size_t n);
 
 }  // namespace recio

@@ -1,5 +1,7 @@
 // Input statements: free-form reads of numbers and quoted texts, and formatted
-// reads with A, Aw and Fw.d fields, from a unit (or kConsole) or a text.
+// reads with A, Aw and Fw.d fields, from a unit (or kConsole) or a text. A
+// statement given no Handles handles nothing: every condition it meets ends
+// the run, so it has nothing to return.
 #pragma once
 
 #include <initializer_list>
@@ -13,29 +15,47 @@
 
 namespace recio {
 
-struct ReadResult {
-  int status = kOk;  // kOk, or the condition the statement handles (kEndOfFile or an error number)
-  int stored = 0;    // items that received a value before the read ended
+struct [[nodiscard]] ReadResult {
+  ReadResult() = default;
+  ReadResult(Status s, int n) : status(s), stored(n) {}
+
+  Status status;              // kOk, or the condition the statement handles
+  int stored = 0;             // items that received a value before the read ended
+  bool more_on_line = false;  // read_line: the line holds values beyond the items
+  Where where;                // read_line: the line read, and its text where the read fell short
 };
 
-ReadResult read_free(Runtime& rt, int unit, std::span<const Target> items, Handles handles = Handles::Nothing);
-inline ReadResult read_free(Runtime& rt, int unit, std::initializer_list<Target> items,
-                            Handles handles = Handles::Nothing) {
+ReadResult read_free(Runtime& rt, int unit, std::span<const Target> items, Handles handles);
+inline ReadResult read_free(Runtime& rt, int unit, std::initializer_list<Target> items, Handles handles) {
   return read_free(rt, unit, std::span<const Target>(items.begin(), items.size()), handles);
 }
+inline void read_free(Runtime& rt, int unit, std::initializer_list<Target> items) {
+  (void)read_free(rt, unit, items, Handles::Nothing);
+}
 
-ReadResult read_formatted(Runtime& rt, int unit, const Layout& layout, std::span<const Target> items,
-                          Handles handles = Handles::Nothing);
+// A free-form read of one line: the values of the current record alone, for
+// readers that take a file line by line. Its end ends the read (stored
+// tells how many items it filled), a null value or a slash is no number, and
+// more_on_line tells whether the line goes on with further values.
+ReadResult read_line(Runtime& rt, int unit, std::span<const Target> items, Handles handles);
+inline ReadResult read_line(Runtime& rt, int unit, std::initializer_list<Target> items, Handles handles) {
+  return read_line(rt, unit, std::span<const Target>(items.begin(), items.size()), handles);
+}
+
+ReadResult read_formatted(Runtime& rt, int unit, const Layout& layout, std::span<const Target> items, Handles handles);
 inline ReadResult read_formatted(Runtime& rt, int unit, const Layout& layout, std::initializer_list<Target> items,
-                                 Handles handles = Handles::Nothing) {
+                                 Handles handles) {
   return read_formatted(rt, unit, layout, std::span<const Target>(items.begin(), items.size()), handles);
+}
+inline void read_formatted(Runtime& rt, int unit, const Layout& layout, std::initializer_list<Target> items) {
+  (void)read_formatted(rt, unit, layout, items, Handles::Nothing);
 }
 
 // Internal read: the text is one record; every character of it is data.
 ReadResult read_internal(Runtime& rt, std::string_view text, const Layout& layout, std::span<const Target> items,
-                         Handles handles = Handles::Nothing);
+                         Handles handles);
 inline ReadResult read_internal(Runtime& rt, std::string_view text, const Layout& layout,
-                                std::initializer_list<Target> items, Handles handles = Handles::Nothing) {
+                                std::initializer_list<Target> items, Handles handles) {
   return read_internal(rt, text, layout, std::span<const Target>(items.begin(), items.size()), handles);
 }
 

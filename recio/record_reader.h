@@ -3,10 +3,12 @@
 // LF both end a line and text between a lone CR and the LF is lost.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
-#include "recio/errors.h"
+#include "recio/status.h"
 
 namespace recio {
 
@@ -14,8 +16,8 @@ namespace recio {
 class ByteSource {
  public:
   virtual ~ByteSource() = default;
-  // Makes the next bytes available: kOk, kEndOfFile or an error number.
-  virtual int fill(const char*& begin, const char*& end) = 0;
+  // Makes the next bytes available: kOk, kEndOfFile or the failure.
+  virtual Status fill(const char*& begin, const char*& end) = 0;
   // The reader has consumed the bytes of the current window up to `upto`.
   virtual void consumed(const char* /*upto*/) {}
 };
@@ -23,29 +25,36 @@ class ByteSource {
 class RecordReader {
  public:
   static constexpr int kEndOfRecord = -1;
+  // The most characters of a record kept for a message that shows it.
+  static constexpr std::size_t kShownText = 160;
 
   RecordReader() = default;
   explicit RecordReader(ByteSource* src) : src_(src) {}
   void attach(ByteSource* src) {
     src_ = src;
-    p_ = end_ = nullptr;
+    p_ = end_ = record_ = nullptr;
     in_record_ = false;
     failure_ = kOk;
+    line_ = 0;
+    carried_.clear();
   }
   // A failure of the source (the system refused a read): the reader then
   // sees the end of the data, and the statement reports this instead.
-  int failure() const { return failure_; }
+  Status failure() const { return failure_; }
   void clear_failure() { failure_ = kOk; }
 
   // Starts a record: kOk, or kEndOfFile when no byte is left.
-  int begin_record() {
-    if (p_ == end_ && more() != kOk) return kEndOfFile;
+  Status begin_record() {
+    if (p_ == end_ && !more().ok()) return kEndOfFile;
     in_record_ = true;
+    ++line_;
+    record_ = p_;
+    carried_.clear();
     return kOk;
   }
   // The current character of the record, or kEndOfRecord at its end.
   int peek() {
-    if (p_ == end_ && (!in_record_ || more() != kOk)) return kEndOfRecord;
+    if (p_ == end_ && (!in_record_ || !more().ok())) return kEndOfRecord;
     unsigned char c = static_cast<unsigned char>(*p_);
     return (c == '\r' || c == '\n') ? kEndOfRecord : c;
   }
@@ -60,7 +69,7 @@ class RecordReader {
         return;
       }
       p_ = end_;
-      more();
+      (void)more();  // a failure stays in failure(); the end of the data ends the record
     }
   }
   // Fast access for scanners: the bytes of the current window from the position.
@@ -68,27 +77,48 @@ class RecordReader {
   const char* window_end() const { return end_; }
   void set_pos(const char* p) { p_ = p; }
 
+  // The number of the current record, from 1 (0 before the first), and its
+  // text (its first kShownText characters) for a message that shows it.
+  std::int64_t line() const { return line_; }
+  std::string record_text() const {
+    std::string text = carried_;
+    for (const char* q = record_; q && q < end_ && *q != '\r' && *q != '\n' && text.size() < kShownText; ++q)
+      text.push_back(*q);
+    return text;
+  }
+
   // Tells the source how far the reader has got (before a write cuts the file).
   void sync() {
     if (src_ && p_) src_->consumed(p_);
   }
 
  private:
-  int more() {
+  Status more() {
+    if (in_record_ && record_) keep_record_start();
     if (!src_) return kEndOfFile;
-    int r = src_->fill(p_, end_);
-    if (r == kOk) return r;
-    p_ = end_ = nullptr;
+    Status r = src_->fill(p_, end_);
+    record_ = p_;
+    if (r.ok()) return r;
+    p_ = end_ = record_ = nullptr;
     in_record_ = false;
-    if (r != kEndOfFile && failure_ == kOk) failure_ = r;
+    if (!r.end_of_file() && failure_.ok()) failure_ = r;
     return r;
+  }
+  // The window is about to change inside a record: what it held of the record
+  // is kept for record_text().
+  void keep_record_start() {
+    for (const char* q = record_; q < end_ && *q != '\r' && *q != '\n' && carried_.size() < kShownText; ++q)
+      carried_.push_back(*q);
   }
 
   ByteSource* src_ = nullptr;
   const char* p_ = nullptr;
   const char* end_ = nullptr;
+  const char* record_ = nullptr;  // where the current record's text starts in the window
   bool in_record_ = false;
-  int failure_ = kOk;
+  Status failure_;
+  std::int64_t line_ = 0;
+  std::string carried_;
 };
 
 }  // namespace recio

@@ -41,24 +41,25 @@ Runtime::Runtime(ProcessFacts facts)
   fp_round_to_nearest();  // what every conversion of the program assumes
 }
 
-void Runtime::stop(std::string_view message, int exit_code) {
+void Runtime::stop(std::string_view message, int exit_code, std::string_view reason) {
+  if (face_ == Face::CommandLine) throw Failure{{}, std::string(reason.empty() ? message : reason)};
   ConsoleOutput& out = units_.console_out();
-  int e = out.end_line_if_open();
-  if (e == kOk) e = out.write_raw(message);
-  if (e == kOk) e = out.write_raw("\r\n");
-  if (e != kOk) fatal(e, Statement::Write, "CON");
+  Status e = out.end_line_if_open();
+  if (e.ok()) e = out.write_raw(message);
+  if (e.ok()) e = out.write_raw("\r\n");
+  if (e) fatal(e, Statement::Write, "CON");
   end_run(exit_code);
 }
 
 void Runtime::end_run(int exit_code) {
   for (int unit : units_.connected_units()) {
     std::string name(units_.name_of(unit));
-    if (int e = units_.close(unit)) fatal(e, Statement::Close, name);
+    if (Status e = units_.close(unit)) fatal(e, Statement::Close, name);
   }
   ConsoleOutput& out = units_.console_out();
-  int e = out.end_line_if_open();
-  if (e == kOk) e = out.flush();
-  if (e != kOk) fatal(e, Statement::Write, "CON");
+  Status e = out.end_line_if_open();
+  if (e.ok()) e = out.flush();
+  if (e) fatal(e, Statement::Write, "CON");
   throw ProgramEnd{exit_code};
 }
 
@@ -69,15 +70,16 @@ void Runtime::end_after_report(std::string_view report, int exit_code) {
   throw ProgramEnd{exit_code};
 }
 
-void Runtime::fatal(int err, Statement statement, std::string_view name) {
+void Runtime::fatal(Status status, Statement statement, std::string_view name, const Where& where) {
   char code[4];
-  edit_integer(code, report_number(err));  // every error number has four digits
+  edit_integer(code, report_number(status));  // every report number has four digits
+  if (face_ == Face::CommandLine) throw Failure{std::string(name), describe(status), where.line, where.text, "F" + std::string(code, 4)};
   std::string text = "\r\nrun-time error F";
   text.append(code, 4);
   text += statement_text(statement);
   text += name;
   text += ")\r\n- ";
-  text += describe(err);
+  text += describe(status);
   text += "\r\n";
   end_after_report(text, 1);
 }
@@ -87,6 +89,8 @@ void Runtime::math_fatal(MathCondition condition) {
   int code = 129;
   if (condition == MathCondition::DivideByZero) digits = "03", what = "divide by 0", code = 131;
   if (condition == MathCondition::Overflow) digits = "04", what = "overflow", code = 132;
+  if (face_ == Face::CommandLine)
+    throw Failure{{}, "floating-point error: " + std::string(what), 0, {}, "M61" + std::string(digits)};
   std::string text = "\r\nrun-time error M61";
   text += digits;
   text += ": MATH\r\n- floating-point error: ";
@@ -105,12 +109,10 @@ std::int32_t Runtime::real_to_int32(long double v) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(t)));
 }
 
-bool StatementStatus::console_failed() const { return rt_.units().console_failure() != kOk; }
-
-int StatementStatus::end(std::string_view name) {
-  if (int e = rt_.units().take_console_failure()) rt_.fatal(e, Statement::Write, "CON");
-  if (handled(condition_)) return condition_ > 0 ? report_number(condition_) : condition_;  // a status is the number a report would show
-  rt_.fatal(condition_ == kEndOfFile ? kErrEndOfFile : condition_, kind_, name);
+Status StatementStatus::end(std::string_view name) {
+  if (console_) rt_.fatal(console_, Statement::Write, "CON");
+  if (handled(status_)) return status_;
+  rt_.fatal(status_, kind_, name, where_);
 }
 
 }  // namespace recio

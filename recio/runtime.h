@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "recio/errors.h"
 #include "recio/fp_policy.h"
+#include "recio/statement.h"
+#include "recio/status.h"
 #include "recio/unit_numbers.h"
 #include "recio/units.h"
 
@@ -24,16 +26,28 @@ struct ProgramEnd {
   int code;
 };
 
-// Why one conversion of the command line failed: thrown by Runtime::fail and
-// caught by the command line, which shows it as one message and goes on with
-// the next input. `name` is the file it concerns; `line` (from 1) and `text`
-// locate it in a text file where that is known.
+// Why one conversion of the command line failed: thrown instead of a fatal
+// report, a stop or a math report when the run is the command line's, and by
+// Runtime::fail for the command line's own refusals; caught by the command
+// line, which shows it as one message and goes on with the next input.
+// `name` is the file it concerns; `line` (from 1) and `text` locate it in a
+// text file where that is known; `report` is the classic report's number
+// (F6103, M6104), empty for a refusal of the command line's own.
 struct Failure {
+  Failure(std::string file, std::string why, std::int64_t at_line = 0, std::string line_text = {}, std::string number = {})
+      : name(std::move(file)), reason(std::move(why)), line(at_line), text(std::move(line_text)), report(std::move(number)) {}
+
   std::string name;
   std::string reason;
   std::int64_t line = 0;
   std::string text;
+  std::string report;
 };
+
+// Which face of the program the run is: the classic dialogue and job file,
+// whose ends write their reports and end the run, or the command line, whose
+// ends fail one conversion.
+enum class Face { Classic, CommandLine };
 
 // The pool's data block: which of its unit numbers are handed out.
 struct UnitPool {
@@ -59,15 +73,19 @@ class Runtime {
 
   UnitTable& units() { return units_; }
   UnitPool& pool() { return pool_; }
+  Face face() const { return face_; }
+  void set_face(Face f) { face_ = f; }
 
   // The message on a line of its own on the console, then the end of the run.
-  [[noreturn]] void stop(std::string_view message, int exit_code = 0);
+  // The command line fails the conversion instead, with `reason` (the
+  // message itself when none is given).
+  [[noreturn]] void stop(std::string_view message, int exit_code = 0, std::string_view reason = {});
   // Every unit closed, then the console (a failure is the fatal report), and
   // the run ends with the code.
   [[noreturn]] void end_run(int exit_code);
   // The fatal report of an I/O or input condition on standard error, every
   // unit closed without further reports, exit code 1.
-  [[noreturn]] void fatal(int err, Statement statement, std::string_view name);
+  [[noreturn]] void fatal(Status status, Statement statement, std::string_view name, const Where& where = {});
   // The floating-point report, exit code 129, 131 or 132.
   [[noreturn]] void math_fatal(MathCondition condition);
   // A refusal of the command line's own (a count beyond its capacity, a
@@ -95,6 +113,7 @@ class Runtime {
 
   UnitTable units_;
   UnitPool pool_;
+  Face face_ = Face::Classic;
 };
 
 }  // namespace recio

@@ -9,14 +9,6 @@ namespace recio {
 // The console in statements that name no unit; no open can give this number.
 constexpr int kConsole = 1 << 20;
 
-// The input file of a column reader and the output file of a column writer,
-// connected only around one call; unconnected, they are the console.
-constexpr int kInputUnit = 5;
-constexpr int kOutputUnit = 6;
-
-// The job file of batch mode, connected from its open until the end.
-constexpr int kJobUnit = 7;
-
 // The pool that the SPC reader and writer take their units from; 5 and 6 are
 // not in it. The SPC routines take one unit at a time, so only unit 1 is
 // ever handed out.

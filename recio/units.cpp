@@ -17,25 +17,29 @@ std::string upper(std::string_view s) {
   return u;
 }
 
-// Device names of the device table; those marked absent have no device here.
+// What a name stands for: a file, one of the devices, or a device that this
+// platform does not have.
+enum class Named { File, Console, Error, Null, Absent };
+
 struct DeviceName {
   std::string_view name;
-  int device;  // 0 console, 1 standard error, 2 null, -1 absent
+  Named named;
 };
 constexpr DeviceName kDevices[] = {
-    {"CON", 0},   {"USER", 0},  {"ERR", 1},   {"NUL", 2},  {"PRN", -1}, {"LPT1", -1},
-    {"LPT2", -1}, {"LPT3", -1}, {"LPT4", -1}, {"COM1", -1}, {"AUX", -1}, {"LINE", -1},
+    {"CON", Named::Console}, {"USER", Named::Console}, {"ERR", Named::Error},   {"NUL", Named::Null},
+    {"PRN", Named::Absent},  {"LPT1", Named::Absent},  {"LPT2", Named::Absent}, {"LPT3", Named::Absent},
+    {"LPT4", Named::Absent}, {"COM1", Named::Absent},  {"AUX", Named::Absent},  {"LINE", Named::Absent},
 };
 
 // The device a name stands for: the part before its last dot, three or four
-// characters, compared without regard to case. -2 when it names a file.
-int device_of(std::string_view name) {
+// characters, compared without regard to case.
+Named device_of(std::string_view name) {
   std::string_view base = name.substr(0, std::min(name.size(), name.rfind('.')));
-  if (base.size() < 3 || base.size() > 4) return -2;
+  if (base.size() < 3 || base.size() > 4) return Named::File;
   std::string u = upper(base);
   for (const DeviceName& d : kDevices)
-    if (d.name == u) return d.device;
-  return -2;
+    if (d.name == u) return d.named;
+  return Named::File;
 }
 
 }  // namespace
@@ -43,14 +47,11 @@ int device_of(std::string_view name) {
 UnitTable::UnitTable(std::vector<std::string> args, bool stdin_is_device, bool stdout_is_device)
     : args_(std::move(args)), shared_(stdin_is_device && stdout_is_device), in_(0, stdin_is_device) {}
 
-void UnitTable::console_to_standard_error() {
-  console_failed(out_.flush());
+Status UnitTable::console_to_standard_error() {
+  Status e = out_.flush();
   out_ = ConsoleOutput(2, true);
   shared_ = false;
-}
-
-void UnitTable::console_failed(int e) {
-  if (e != kOk && console_failure_ == kOk) console_failure_ = e;
+  return e;
 }
 
 UnitTable::Connection* UnitTable::find(int unit) const {
@@ -81,84 +82,86 @@ std::vector<int> UnitTable::connected_units() const {
 
 // Supplies a name for an open whose name is blank: the next unused command-line
 // argument, else the answer to a prompt. End of input while it waits is 6501.
-int UnitTable::missing_name(int unit, std::string& name) {
+Status UnitTable::missing_name(int unit, std::string& name, StatementStatus& st) {
   for (;;) {
     if (next_arg_ < args_.size()) {
       name = args_[next_arg_++];
     } else {
-      int e = out_.end_line_if_open();
-      if (e == kOk) e = out_.write_raw("File name missing or blank - please enter file name\r\nUNIT ");
+      Status e = out_.end_line_if_open();
+      if (e.ok()) e = out_.write_raw("File name missing or blank - please enter file name\r\nUNIT ");
       char digits[11];
       edit_integer(digits, unit);
-      if (e == kOk) e = out_.write_raw(trim_blanks(std::string_view(digits, 11)));
-      if (e == kOk) e = out_.write_raw("? ");
-      if (e == kOk) e = out_.flush();
-      if (e != kOk) {
-        console_failed(e);
+      if (e.ok()) e = out_.write_raw(trim_blanks(std::string_view(digits, 11)));
+      if (e.ok()) e = out_.write_raw("? ");
+      if (e.ok()) e = out_.flush();
+      if (e) {
+        st.report_console(e);
         return e;
       }
-      int r = in_.read_line(name);
-      if (r == kEndOfFile) return kErrEndOfFile;
-      if (r != kOk) return r;
+      if (Status r = in_.read_line(name)) return r;  // end of input here is the report 6501
     }
     name = std::string(trim_blanks(name));
     if (!name.empty()) return kOk;
   }
 }
 
-int UnitTable::open(int unit, std::string_view given, const OpenSpec& spec, std::string& name) {
+Status UnitTable::open(int unit, std::string_view given, const OpenOptions& how, std::string& name,
+                       StatementStatus& st) {
   name = trim_blanks(given);
-  if (unit < -32767 || unit > 32767) return kErrUnitOutOfRange;
+  if (unit < -32767 || unit > 32767) return Condition::UnitOutOfRange;
   if (name.empty()) {
-    if (int e = missing_name(unit, name)) {
+    if (Status e = missing_name(unit, name, st)) {
       name.clear();
       return e;
     }
   }
   // A name is held whole; one longer than any name is refused, never cut.
-  if (name.size() > FileName::kMaxName) return kErrInvalidName;
+  if (name.size() > FileName::kMaxName) return Condition::InvalidName;
   Connection* mine = find(unit);
-  int device = device_of(name);
-  if (device == -1) return kErrNoSuchDevice;
+  const Named named = names_are_paths_ ? Named::File : device_of(name);
+  if (named == Named::Absent) return Condition::NoSuchDevice;
+  const Device device = named == Named::Console ? Device::Console
+                        : named == Named::Error ? Device::Error
+                        : named == Named::Null  ? Device::Null
+                                                : Device::None;
 
   // One file, one unit (the null device excepted).
   FileIdentity id;
   bool exists = false;
-  if (device == -2) {
-    struct stat st {};
-    exists = ::stat(name.c_str(), &st) == 0;
-    id = {st.st_dev, st.st_ino};
+  if (device == Device::None) {
+    struct stat sb {};
+    exists = ::stat(name.c_str(), &sb) == 0;
+    id = {sb.st_dev, sb.st_ino};
   }
   for (const auto& s : slots_) {
     if (!s) continue;
-    bool same = device >= 0 ? (device != 2 && s->device == static_cast<Device>(device + 1))
-                            : (exists && s->device == Device::None && s->file.identity() == id);
+    bool same = device != Device::None ? (device != Device::Null && s->device == device)
+                                       : (exists && s->device == Device::None && s->file.identity() == id);
     if (!same) continue;
     if (s.get() == mine) return kOk;
-    return kErrAlreadyConnected;
+    return Condition::AlreadyConnected;
   }
   if (mine) {
-    if (int e = close(unit)) return e;
+    if (Status e = close(unit)) return e;
   }
   auto free_slot = std::find_if(slots_.begin(), slots_.end(), [](const auto& s) { return !s; });
-  if (free_slot == slots_.end()) return kErrTooManyUnits;
+  if (free_slot == slots_.end()) return Condition::TooManyUnits;
 
   auto c = std::make_unique<Connection>();
   c->unit = unit;
   c->name = name;
-  c->form = spec.form;
-  if (device >= 0) {
-    c->device = static_cast<Device>(device + 1);
-  } else {
-    if (int e = c->file.open(name, spec.status, spec.use)) return e;
-    c->file.set_text_mode(spec.form == Form::Text);
+  c->form = how.form;
+  c->device = device;
+  if (device == Device::None) {
+    if (Status e = c->file.open(name, how.status, how.use)) return e;
+    c->file.set_text_mode(how.form == Form::Text);
     c->reader.attach(&c->file);
   }
   *free_slot = std::move(c);
   return kOk;
 }
 
-int UnitTable::close(int unit) {
+Status UnitTable::close(int unit) {
   auto slot = std::find_if(slots_.begin(), slots_.end(), [unit](const auto& s) { return s && s->unit == unit; });
   if (slot == slots_.end()) return kOk;
   std::unique_ptr<Connection> c = std::move(*slot);  // the unit is free whatever happens
@@ -181,28 +184,28 @@ std::string_view UnitTable::name_of(int unit) const {
   return c ? std::string_view(c->name) : std::string_view("CON");
 }
 
-int UnitTable::write_record(int unit, std::string_view record) {
+Status UnitTable::write_record(int unit, std::string_view record, StatementStatus& st) {
   Route r = route(unit);
   if (r.file) {
     FileStream& f = r.file->file;
     if (!f.writing()) r.file->reader.sync();
     return f.write_line(record);
   }
-  if (r.device == Device::Error) console_failed(out_.flush());  // keep the order of the two streams
+  if (r.device == Device::Error) st.report_console(out_.flush());  // keep the order of the two streams
   return output_of(r.device).write_record(record);
 }
 
-RecordReader& UnitTable::begin_read(int unit) {
+RecordReader& UnitTable::begin_read(int unit, StatementStatus& st) {
   Route r = route(unit);
   if (r.file) {
     r.file->reader.clear_failure();
     return r.file->reader;
   }
   if (r.device != Device::Console) return empty_reader_;
-  int e = kOk;
+  Status e;
   if (shared_) e = out_.end_line_if_open();
-  if (e == kOk) e = out_.flush();  // a prompt is seen before its answer is read
-  console_failed(e);
+  if (e.ok()) e = out_.flush();  // a prompt is seen before its answer is read
+  st.report_console(e);
   console_reader_.clear_failure();
   return console_reader_;
 }
@@ -220,18 +223,18 @@ void UnitTable::end_read(int unit, bool run_goes_on) {
   if (shared_) out_.set_line_open(false);  // the echo of Enter has ended the line
 }
 
-int UnitTable::flush(int unit) {
+Status UnitTable::flush(int unit) {
   Route r = route(unit);
   return r.file ? r.file->file.flush() : output_of(r.device).flush();
 }
 
-int UnitTable::read_bytes(int unit, void* dst, std::size_t n, std::size_t* got) {
+Status UnitTable::read_bytes(int unit, void* dst, std::size_t n, std::size_t* got) {
   if (got) *got = 0;
   Route r = route(unit);
   return r.file ? r.file->file.read_exact(dst, n, got) : kEndOfFile;
 }
 
-int UnitTable::write_bytes(int unit, const void* src, std::size_t n) {
+Status UnitTable::write_bytes(int unit, const void* src, std::size_t n) {
   Route r = route(unit);
   if (r.file) return r.file->file.write(src, n);
   return output_of(r.device).write_raw(std::string_view(static_cast<const char*>(src), n));

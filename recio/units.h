@@ -1,7 +1,7 @@
 // The unit table: unit numbers connected to files, devices and the console,
 // and the transfers of records and bytes through them. Every operation
-// returns 0 or the number of the condition it met; the statement that called
-// it decides what happens then (see statement.h).
+// returns the status it met; the statement that called it decides what
+// happens then (see statement.h).
 #pragma once
 
 #include <array>
@@ -12,16 +12,17 @@
 #include <vector>
 
 #include "recio/console.h"
-#include "recio/errors.h"
 #include "recio/file_stream.h"
 #include "recio/record_reader.h"
+#include "recio/statement.h"
+#include "recio/status.h"
 #include "recio/unit_numbers.h"
 
 namespace recio {
 
 enum class Form { Text, Binary };
 
-struct OpenSpec {
+struct OpenOptions {
   OpenStatus status = OpenStatus::Unknown;
   Form form = Form::Text;
   Use use = Use::Read;
@@ -39,39 +40,42 @@ class UnitTable {
 
   // From now on the console's output is standard error (for a run from the
   // command line, whose standard output stays empty).
-  void console_to_standard_error();
+  Status console_to_standard_error();
+  // From now on every name is a path: no name stands for a device (the
+  // command line's names are the user's files, whatever they are called).
+  void names_are_paths() { names_are_paths_ = true; }
 
-  // `name` receives the name the open used, for its report.
-  int open(int unit, std::string_view given, const OpenSpec& spec, std::string& name);
+  // `name` receives the name the open used, for its report; a failure of the
+  // console met on the way (the prompt for a missing name) goes to `st`.
+  Status open(int unit, std::string_view given, const OpenOptions& how, std::string& name, StatementStatus& st);
   // Closing an unconnected unit does nothing; the unit is free afterwards
   // whatever the close met.
-  int close(int unit);
+  Status close(int unit);
   bool connected(int unit) const { return find(unit) != nullptr; }
   std::vector<int> connected_units() const;
   // After a fatal report: every unit closed, failures ignored.
   void close_all_quietly();
 
-  int write_record(int unit, std::string_view record);
+  // A failure of the console met on the way (the console's output written
+  // out before a record of standard error) goes to `st`.
+  Status write_record(int unit, std::string_view record, StatementStatus& st);
   // A read statement: begin_read ends an open console line and gives the
-  // unit's records; end_read skips the rest of the record (when the run goes
-  // on) and settles the console's line state.
-  RecordReader& begin_read(int unit);
+  // unit's records (a failure of the console's output goes to `st`); end_read
+  // skips the rest of the record (when the run goes on) and settles the
+  // console's line state.
+  RecordReader& begin_read(int unit, StatementStatus& st);
   void end_read(int unit, bool run_goes_on);
   // The name a report gives for the unit (CON for the console).
   std::string_view name_of(int unit) const;
 
   // Binary transfer: a read that finds too few bytes meets kEndOfFile, and
   // *got (when given) tells how many it copied.
-  int read_bytes(int unit, void* dst, std::size_t n, std::size_t* got = nullptr);
-  int write_bytes(int unit, const void* src, std::size_t n);
+  Status read_bytes(int unit, void* dst, std::size_t n, std::size_t* got = nullptr);
+  Status write_bytes(int unit, const void* src, std::size_t n);
   // Writes out what the unit's buffer holds.
-  int flush(int unit);
+  Status flush(int unit);
 
-  ConsoleOutput& console_out() { return out_; }
-  // A failure of the console's output met inside an operation of another
-  // statement (a prompt written out before a read): taken by the statement's end.
-  int take_console_failure() { return std::exchange(console_failure_, kOk); }
-  int console_failure() const { return console_failure_; }
+  ConsoleOutput& console_out() { return out_;  }
 
  private:
   enum class Device { None, Console, Error, Null };
@@ -94,15 +98,14 @@ class UnitTable {
   Connection* find(int unit) const;
   Route route(int unit) const;
   ConsoleOutput& output_of(Device d);
-  int missing_name(int unit, std::string& name);
-  void console_failed(int e);
+  Status missing_name(int unit, std::string& name, StatementStatus& st);
 
   std::array<std::unique_ptr<Connection>, kMaxUnits> slots_;
   mutable Connection* last_found_ = nullptr;  // the unit of the previous statement
   std::vector<std::string> args_;
   std::size_t next_arg_ = 0;
   bool shared_ = false;
-  int console_failure_ = kOk;
+  bool names_are_paths_ = false;
   ConsoleOutput out_{1, true};
   ConsoleOutput err_{2, false};
   ConsoleOutput null_{-1, false};

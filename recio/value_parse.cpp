@@ -1,6 +1,5 @@
 #include "recio/value_parse.h"
 
-#include "recio/errors.h"
 #include "recio/exact_decimal.h"
 
 namespace recio {
@@ -17,37 +16,37 @@ int digit_value(char c) {
 
 }  // namespace
 
-int parse_integer(std::string_view s, std::int32_t& out) {
+Status parse_integer(std::string_view s, std::int32_t& out) {
   std::size_t i = 0;
   bool negative = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
   int radix = 10;
   std::size_t hash = s.find('#', i);
   if (hash != std::string_view::npos) {
-    if (s.find('#', hash + 1) != std::string_view::npos) return kErrSecondHash;
+    if (s.find('#', hash + 1) != std::string_view::npos) return Condition::SecondHash;
     int r = 0;
     for (std::size_t k = i; k < hash; ++k) {
-      if (!is_digit(s[k])) return kErrInvalidInteger;
+      if (!is_digit(s[k])) return Condition::InvalidInteger;
       r = r * 10 + (s[k] - '0');
-      if (r > 36) return kErrRadixRange;
+      if (r > 36) return Condition::RadixRange;
     }
     radix = r == 0 ? 16 : r;
-    if (radix < 2) return kErrRadixRange;
+    if (radix < 2) return Condition::RadixRange;
     i = hash + 1;
   }
   std::int64_t v = 0;
   for (; i < s.size(); ++i) {
     int d = digit_value(s[i]);
-    if (d >= radix) return kErrInvalidInteger;
+    if (d >= radix) return Condition::InvalidInteger;
     v = v * radix + d;
-    if (v > 2147483647) return kErrIntegerOverflow;
+    if (v > 2147483647) return Condition::IntegerOverflow;
   }
   out = static_cast<std::int32_t>(negative ? -v : v);
   return kOk;
 }
 
-int parse_real(std::string_view s, float& out, int implied_decimals) {
-  if (s.size() > 100) return kErrInvalidReal;
+Status parse_real(std::string_view s, float& out, int implied_decimals, int* place) {
+  if (s.size() > 100) return Condition::InvalidReal;
   std::size_t i = 0, n = s.size();
   bool negative = false;
   if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
@@ -62,7 +61,8 @@ int parse_real(std::string_view s, float& out, int implied_decimals) {
     frac_begin = ++i;
     while (i < n && is_digit(s[i])) ++i;
     frac_end = i;
-    if (i < n && s[i] == '.') return int_end > int_begin || frac_end > frac_begin ? kErrInvalidReal : kErrTwoDecimalPoints;
+    if (i < n && s[i] == '.')
+      return int_end > int_begin || frac_end > frac_begin ? Condition::InvalidReal : Condition::TwoDecimalPoints;
   }
   std::uint64_t m = 0;
   std::int64_t e10 = -static_cast<std::int64_t>(frac_end - frac_begin);
@@ -90,22 +90,24 @@ int parse_real(std::string_view s, float& out, int implied_decimals) {
   if (i < n) {
     char c = s[i];
     if (c == 'E' || c == 'e' || c == 'D' || c == 'd') ++i;
-    else if (c != '+' && c != '-') return kErrInvalidReal;
+    else if (c != '+' && c != '-') return Condition::InvalidReal;
     bool exp_negative = false;
     if (i < n && (s[i] == '+' || s[i] == '-')) exp_negative = s[i++] == '-';
-    if (i == n) return kErrInvalidReal;  // an exponent needs digits
+    if (i == n) return Condition::InvalidReal;  // an exponent needs digits
     std::int64_t exp = 0;
     for (; i < n; ++i) {
-      if (!is_digit(s[i])) return kErrInvalidReal;
+      if (!is_digit(s[i])) return Condition::InvalidReal;
       if (exp < 1000000) exp = exp * 10 + (s[i] - '0');
     }
     e10 += exp_negative ? -exp : exp;
   }
   if (!point && implied_decimals > 0) e10 -= implied_decimals;
-  return decimal_to_float(negative, m, e10, out);
+  Status r = decimal_to_float(negative, m, e10, out);
+  if (place && r.ok()) *place = static_cast<int>(e10 < -9999 ? -9999 : e10 > 9999 ? 9999 : e10);
+  return r;
 }
 
-const char* parse_plain_real(const char* p, float& out) {
+const char* parse_plain_real(const char* p, float& out, int* place) {
   const char* q = p;
   auto digit = [&] { return is_digit(*q); };
   bool negative = false;
@@ -128,7 +130,9 @@ const char* parse_plain_real(const char* p, float& out) {
     if (n == 0 || digit()) return nullptr;
     e10 += exp_negative ? -exp : exp;
   }
-  return decimal_to_float(negative, m, e10, out) == kOk ? q : nullptr;
+  if (!decimal_to_float(negative, m, e10, out).ok()) return nullptr;
+  if (place) *place = static_cast<int>(e10);
+  return q;
 }
 
 }  // namespace recio

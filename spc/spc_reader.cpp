@@ -41,7 +41,7 @@ class SpcBytes {
       st.report(rt_.units().read_bytes(unit_, block, static_cast<std::size_t>(n) * size, &got));
       const std::int64_t whole = st.ok() ? n : static_cast<std::int64_t>(got / size);
       for (std::int64_t j = 0; j < whole; ++j) take(I + j, block + static_cast<std::size_t>(j) * size);
-      st.end_naming([&] { return rt_.units().name_of(unit_); });
+      (void)st.end_naming([&] { return rt_.units().name_of(unit_); });  // handles nothing
       I += n;
     }
   }

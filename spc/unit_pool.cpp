@@ -30,10 +30,10 @@ void PUTCHAN(recio::Runtime& rt, const std::int32_t& IUNIT, std::int32_t& ISTAT)
   for (int K = 0; K < recio::UnitPool::kEntries; ++K) {
     if (p.UNITS[K] != IUNIT) continue;
     if (p.INUSE[K] != 1) break;
-    int status = recio::close(rt, IUNIT, recio::Handles::Everything);
+    recio::Status status = recio::close(rt, IUNIT, recio::Handles::Everything);
     p.INUSE[K] = 0;
     if (p.NFREE < recio::UnitPool::kEntries) ++p.NFREE;
-    if (status != 0) ISTAT = -1;
+    if (status) ISTAT = -1;
     return;
   }
   recio::write_free(rt, recio::kConsole, {"PUTCHAN:  UNIT ", IUNIT, " WAS NOT OPEN. "});
@@ -43,9 +43,9 @@ std::int32_t open_on_pool_unit(recio::Runtime& rt, std::string_view FNAME, PoolO
   std::int32_t IUNIT = 0, ISTAT = 0;
   GETCHAN(rt, IUNIT, ISTAT);  // the status is not examined: one unit is in use at a time
   const bool reading = how == PoolOpen::Existing;
-  const recio::OpenSpec spec{reading ? recio::OpenStatus::Old : recio::OpenStatus::Unknown, recio::Form::Binary,
-                             reading ? recio::Use::Read : recio::Use::Write};
-  if (recio::open(rt, IUNIT, FNAME, spec, recio::Handles::Everything) != 0) rt.stop(failure, 1);
+  const recio::OpenOptions options{reading ? recio::OpenStatus::Old : recio::OpenStatus::Unknown, recio::Form::Binary,
+                                   reading ? recio::Use::Read : recio::Use::Write};
+  if (recio::open(rt, IUNIT, FNAME, options, recio::Handles::Everything)) rt.stop(failure, 1);
   return IUNIT;
 }
 

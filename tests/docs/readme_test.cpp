@@ -11,7 +11,7 @@
 #include <regex>
 #include <sstream>
 
-#include "recio/errors.h"
+#include "recio/status.h"
 #include "tests/support/conversion.h"
 #include "tests/support/terminal.h"
 
@@ -185,8 +185,8 @@ TEST(ManPage, CarriesTheVersionAndAnIsoDate) {
 
 TEST_F(Readme, ExplainsEveryReport) {
   // Every row of the program's table of conditions, as a report shows it.
-  for (const recio::ErrorInfo& e : recio::kErrors) {
-    std::string row = "F" + std::to_string(e.number()) + " " + std::string(e.description);
+  for (const recio::ConditionInfo& e : recio::kConditions) {
+    std::string row = "F" + std::to_string(e.number) + " " + std::string(e.description);
     EXPECT_NE(readme.find(row), std::string::npos) << row;
   }
   for (const char* s : {"M6101", "M6103", "M6104", "ERROR OPENING SPECTRA-CALC FILE IN RSPC77",

@@ -62,7 +62,7 @@ TEST(Faults, UnreadableInputs) {
     const char* statement;
     const char* what;
   } cases[] = {
-      {"ADIR", 6414, "OPEN", "access denied"},
+      {"ADIR", 6414, "OPEN", "Is a directory"},  // the system's reason: a folder is no denial
       {"NODIR/A.XY", 6416, "OPEN", "path or drive not found"},
       {"PRN", 6416, "OPEN", "no such device"},
       {"SECRET.XY", 6414, "OPEN", "access denied"},

@@ -1,4 +1,4 @@
-// Runs part of the program that must end the run, and tells how it ended:
+// Runs program code that must end the run, and tells how it ended:
 // the exit code it ends with and what it wrote to standard error.
 #pragma once
 
@@ -15,12 +15,12 @@ struct Ended {
   std::string err;
 };
 
-template <class Part>
-Ended ended(Part part) {
+template <class Body>
+Ended ended(Body body) {
   ::testing::internal::CaptureStderr();
   Ended e;
   try {
-    part();
+    body();
   } catch (const ProgramEnd& end) {
     e.code = end.code;
   }

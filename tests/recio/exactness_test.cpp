@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/recio/print_status.h"
 #include "recio/field_edit.h"
 #include "recio/value_parse.h"
 
@@ -214,14 +215,14 @@ TEST(Exactness, RealReadingMatchesExtendedThenBinary32Rounding) {
     }
     float want = oracle(s);
     float got = 12345.0f;
-    int status = parse_real(s, got);
+    Status status = parse_real(s, got);
     if (std::fabs(static_cast<long double>(std::strtold(s.c_str(), nullptr))) > FLT_MAX * 1.0000001L) {
-      if (status != 6104 && ++failures <= 10) ADD_FAILURE() << s << " should be out of range";
+      if (status != Condition::RealOutOfRange && ++failures <= 10) ADD_FAILURE() << s << " should be out of range";
       continue;
     }
-    if (status == 6104) continue;  // within the rounding margin of the largest value
-    if ((status != 0 || std::memcmp(&got, &want, 4) != 0) && ++failures <= 10)
-      ADD_FAILURE() << s << ": got " << got << " want " << want << " status " << status;
+    if (status == Condition::RealOutOfRange) continue;  // within the rounding margin of the largest value
+    if ((status || std::memcmp(&got, &want, 4) != 0) && ++failures <= 10)
+      ADD_FAILURE() << s << ": got " << got << " want " << want << " status " << ::testing::PrintToString(status);
   }
   EXPECT_EQ(failures, 0);
 }
@@ -232,7 +233,7 @@ TEST(Exactness, ReadingRoundsTwiceThroughTheExtendedValue) {
   // itself, which then goes to the even neighbour below. A single rounding
   // would give the neighbour above.
   float v = 0;
-  ASSERT_EQ(parse_real("0.545751720666885376", v), 0);
+  ASSERT_TRUE(parse_real("0.545751720666885376", v).ok());
   std::uint32_t bits;
   std::memcpy(&bits, &v, 4);
   EXPECT_EQ(bits, 1057732194u);

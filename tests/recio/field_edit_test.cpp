@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "tests/recio/print_status.h"
 #include "recio/field_edit.h"
 #include "recio/layout.h"
 #include "recio/write.h"

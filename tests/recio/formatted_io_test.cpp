@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "ended.h"
+#include "tests/recio/print_status.h"
 #include "recio/file_statements.h"
 #include "recio/read.h"
 #include "recio/write.h"
@@ -19,7 +20,7 @@ namespace {
 std::vector<std::string> free_records(std::initializer_list<std::initializer_list<Value>> writes) {
   std::string path = (std::filesystem::temp_directory_path() / ("free-" + std::to_string(::getpid()))).string();
   Runtime rt;
-  EXPECT_EQ(open(rt, 8, path, {}), 0);
+  open(rt, 8, path, {});
   for (auto items : writes) write_free(rt, 8, items);
   close(rt, 8);
   std::ifstream f(path, std::ios::binary);
@@ -78,11 +79,11 @@ TEST(FormattedRead, ResolutionTextUnderF41) {
   struct Case {
     std::string text;
     float want;
-    int status;
+    Status status;
   } cases[] = {{"  .00   ", 0.0f, kOk},   {"        ", 0.0f, kOk},  {"  40    ", 4.0f, kOk},
                {" 4.00   ", 4.0f, kOk},   {"16.0    ", 16.0f, kOk}, {"-1.5    ", -1.5f, kOk},
-               {" 5,9    ", 0.5f, kOk},   {std::string("\0\0\0\0    ", 8), -7.0f, kErrInvalidReal},
-               {"8. cm-1", -7.0f, kErrInvalidReal}};
+               {" 5,9    ", 0.5f, kOk},   {std::string("\0\0\0\0    ", 8), -7.0f, Condition::InvalidReal},
+               {"8. cm-1", -7.0f, Condition::InvalidReal}};
   Runtime rt;
   for (const Case& c : cases) {
     float v = -7.0f;
@@ -98,18 +99,18 @@ TEST(FormattedRead, TextFields) {
   static constexpr Layout kWide("(A5)");
   Runtime rt;
   Text<12> name;
-  EXPECT_EQ(read_internal(rt, "", kLine, {name}).status, kOk);
+  EXPECT_EQ(read_internal(rt, "", kLine, {name}, Handles::Nothing).status, kOk);
   EXPECT_EQ(name.view(), std::string(12, ' '));
-  read_internal(rt, "ABCDEFGHIJKLMNOP", kLine, {name});
+  read_internal(rt, "ABCDEFGHIJKLMNOP", kLine, {name}, Handles::Nothing);
   EXPECT_EQ(name.view(), "ABCDEFGHIJKL");
   Text<1> a;
-  read_internal(rt, " k", kOne, {a});
+  read_internal(rt, " k", kOne, {a}, Handles::Nothing);
   EXPECT_EQ(a.view(), " ");
   Text<3> three;
-  read_internal(rt, "12345", kWide, {three});  // A5 into 3 characters skips two first
+  read_internal(rt, "12345", kWide, {three}, Handles::Nothing);  // A5 into 3 characters skips two first
   EXPECT_EQ(three.view(), "345");
   float f = 0;
-  EXPECT_EQ(read_internal(rt, "x", kLine, {f}, Handles::Everything).status, kErrRealUnderNonFE);
+  EXPECT_EQ(read_internal(rt, "x", kLine, {f}, Handles::Everything).status, Condition::RealUnderNonFE);
 }
 
 }  // namespace

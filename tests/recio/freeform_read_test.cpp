@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/recio/print_status.h"
 #include "recio/freeform_read.h"
 #include "string_source.h"
 
@@ -32,7 +33,7 @@ constexpr float kOld = -99.0f;
 struct RealsCase {
   const char* input;
   std::vector<float> want;  // kOld: unchanged
-  int status = kOk;
+  Status status = kOk;
 };
 
 void PrintTo(const RealsCase& c, std::ostream* os) {
@@ -68,18 +69,18 @@ INSTANTIATE_TEST_SUITE_P(
                       RealsCase{"\n\n  \n 5\t6", {5.0f, 6.0f}}, RealsCase{"1\r\n2\r\n", {1.0f, 2.0f}},
                       RealsCase{"1\rignored\n2", {1.0f, 2.0f}}, RealsCase{"2*,7", {kOld, kOld, 7.0f}},
                       RealsCase{"2*5/ 9", {5.0f, 5.0f, kOld}}, RealsCase{"1.0", {1.0f, kOld}, kEndOfFile},
-                      RealsCase{"", {kOld}, kEndOfFile}, RealsCase{"1.5E", {kOld}, kErrInvalidReal},
-                      RealsCase{"1.5E+", {kOld}, kErrInvalidReal}, RealsCase{"1.5+", {kOld}, kErrInvalidReal},
-                      RealsCase{"1,x", {1.0f, kOld}, kErrInvalidReal}, RealsCase{"..", {kOld}, kErrTwoDecimalPoints},
-                      RealsCase{"1.2.3", {kOld}, kErrInvalidReal}, RealsCase{"'A'", {kOld}, kErrQuotedForNumber},
+                      RealsCase{"", {kOld}, kEndOfFile}, RealsCase{"1.5E", {kOld}, Condition::InvalidReal},
+                      RealsCase{"1.5E+", {kOld}, Condition::InvalidReal}, RealsCase{"1.5+", {kOld}, Condition::InvalidReal},
+                      RealsCase{"1,x", {1.0f, kOld}, Condition::InvalidReal}, RealsCase{"..", {kOld}, Condition::TwoDecimalPoints},
+                      RealsCase{"1.2.3", {kOld}, Condition::InvalidReal}, RealsCase{"'A'", {kOld}, Condition::QuotedForNumber},
                       // A quoted text is the wrong kind once it is complete; cut by the end
                       // of the file (also over a line end, or after a repeat) it is end of file.
-                      RealsCase{"'A''B'\n7", {kOld}, kErrQuotedForNumber}, RealsCase{"'A", {kOld}, kEndOfFile},
+                      RealsCase{"'A''B'\n7", {kOld}, Condition::QuotedForNumber}, RealsCase{"'A", {kOld}, kEndOfFile},
                       RealsCase{"1 'A\nB", {1.0f, kOld}, kEndOfFile}, RealsCase{"2*'A", {kOld}, kEndOfFile},
-                      RealsCase{"(1,2)", {kOld}, kErrQuotedForNumber}, RealsCase{"0*1", {kOld}, kErrRepeatCount},
-                      RealsCase{"65536*1", {kOld}, kErrRepeatCount}, RealsCase{"2.5*1", {kOld}, kErrInvalidInteger},
-                      RealsCase{"2*3*4", {kOld}, kErrSecondAsterisk}, RealsCase{"1E39", {kOld}, kErrRealOutOfRange},
-                      RealsCase{"3.4028236E38", {kOld}, kErrRealOutOfRange},
+                      RealsCase{"(1,2)", {kOld}, Condition::QuotedForNumber}, RealsCase{"0*1", {kOld}, Condition::RepeatCount},
+                      RealsCase{"65536*1", {kOld}, Condition::RepeatCount}, RealsCase{"2.5*1", {kOld}, Condition::InvalidInteger},
+                      RealsCase{"2*3*4", {kOld}, Condition::SecondAsterisk}, RealsCase{"1E39", {kOld}, Condition::RealOutOfRange},
+                      RealsCase{"3.4028236E38", {kOld}, Condition::RealOutOfRange},
                       RealsCase{"3.4028234E38", {3.4028234E38f}}, RealsCase{"1E-50", {0.0f}},
                       RealsCase{"-1E-50", {-0.0f}}, RealsCase{"1.4E-45", {1.4E-45f}},
                       // Exact binary32 midpoints go to the even neighbour.
@@ -127,15 +128,15 @@ TEST(FreeFormRead, IntegersAndRadixForms) {
   struct Case {
     const char* in;
     std::int32_t want;
-    int status;
+    Status status;
   } cases[] = {{"2", 2, kOk},          {"-17", -17, kOk},         {"+", 0, kOk},
                {"16#FF", 255, kOk},    {"#ff", 255, kOk},         {"0#10", 16, kOk},
                {"2#101", 5, kOk},      {"36#z", 35, kOk},         {"2147483647", 2147483647, kOk},
-               {"2.0", 0, kErrInvalidInteger}, {"2E0", 0, kErrInvalidInteger},
-               {"two", 0, kErrInvalidInteger}, {"2#3", 0, kErrInvalidInteger},
-               {"2147483648", 0, kErrIntegerOverflow}, {"-2147483648", 0, kErrIntegerOverflow},
-               {"1#1", 0, kErrRadixRange},    {"37#1", 0, kErrRadixRange},
-               {"16#1#2", 0, kErrSecondHash}, {"'5'", 0, kErrQuotedForNumber}};
+               {"2.0", 0, Condition::InvalidInteger}, {"2E0", 0, Condition::InvalidInteger},
+               {"two", 0, Condition::InvalidInteger}, {"2#3", 0, Condition::InvalidInteger},
+               {"2147483648", 0, Condition::IntegerOverflow}, {"-2147483648", 0, Condition::IntegerOverflow},
+               {"1#1", 0, Condition::RadixRange},    {"37#1", 0, Condition::RadixRange},
+               {"16#1#2", 0, Condition::SecondHash}, {"'5'", 0, Condition::QuotedForNumber}};
   for (const Case& c : cases) {
     Reader rd(c.in);
     std::int32_t v = 0;
@@ -167,12 +168,12 @@ TEST(FreeFormRead, QuotedTexts) {
   struct Case {
     const char* in;
     const char* want;
-    int status;
+    Status status;
   } cases[] = {{"'ABCDEFGHIJKLMNO'", "ABCDEFGHIJKL", kOk},
                {"'IT''S'", "IT'S        ", kOk},
                {"''", "unchanged...", kOk},
-               {"IN.XY", "unchanged...", kErrTextWithoutApostrophes},
-               {"5", "unchanged...", kErrTextWithoutApostrophes},
+               {"IN.XY", "unchanged...", Condition::TextWithoutApostrophes},
+               {"5", "unchanged...", Condition::TextWithoutApostrophes},
                {"'AB\nXCD'", "ABCD        ", kOk},  // continued: the first character of the line is skipped
                {"'AB", "unchanged...", kEndOfFile},
                {"2*'Q'", "Q           ", kOk}};
@@ -201,14 +202,14 @@ TEST(FreeFormRead, OverlongValueIsBadData) {
   std::string longer(261, '1');
   Reader rd(longer);
   float v = kOld;
-  EXPECT_EQ(rd.read({v}).status, kErrInvalidReal);
+  EXPECT_EQ(rd.read({v}).status, Condition::InvalidReal);
   EXPECT_EQ(v, kOld);
   Reader ri(longer);
   std::int32_t i = 0;
-  EXPECT_EQ(ri.read({i}).status, kErrInvalidInteger);
+  EXPECT_EQ(ri.read({i}).status, Condition::InvalidInteger);
   std::string hundred_one = "0." + std::string(99, '1');
   Reader r101(hundred_one);
-  EXPECT_EQ(r101.read({v}).status, kErrInvalidReal);
+  EXPECT_EQ(r101.read({v}).status, Condition::InvalidReal);
 }
 
 }  // namespace

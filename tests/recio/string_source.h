@@ -12,7 +12,7 @@ namespace recio::testing {
 class StringSource : public ByteSource {
  public:
   explicit StringSource(std::string s, std::size_t window = 7) : s_(std::move(s)), window_(window) {}
-  int fill(const char*& begin, const char*& end) override {
+  Status fill(const char*& begin, const char*& end) override {
     if (pos_ >= s_.size()) return kEndOfFile;
     std::size_t n = std::min(window_, s_.size() - pos_);
     begin = s_.data() + pos_;

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "ended.h"
+#include "tests/recio/print_status.h"
 #include "recio/console.h"
 #include "recio/file_statements.h"
 #include "recio/read.h"
@@ -24,7 +25,7 @@ namespace {
 using testing::ended;
 
 // An open statement that asks for its status.
-int open_unit(Runtime& rt, int unit, const std::string& name, OpenStatus status = OpenStatus::Unknown) {
+Status open_unit(Runtime& rt, int unit, const std::string& name, OpenStatus status = OpenStatus::Unknown) {
   return open(rt, unit, name, {.status = status}, Handles::Everything);
 }
 
@@ -48,7 +49,7 @@ class UnitsTest : public ::testing::Test {
   // The records of a text file as (A) reads them, until end of file.
   std::vector<std::string> records(const char* name) {
     static constexpr Layout kLine("(A)");
-    EXPECT_EQ(open_unit(rt_, 5, path(name)), 0);
+    EXPECT_TRUE(open_unit(rt_, 5, path(name)).ok());
     std::vector<std::string> out;
     for (;;) {
       Text<20> line;
@@ -67,12 +68,13 @@ TEST_F(UnitsTest, OpeningNeverEmptiesTheFirstWriteCuts) {
   for (int i = 0; i < 10; ++i) ten += "line " + std::to_string(i) + "\r\n";
   put("TEN.TXT", ten);
   UnitTable& t = rt_.units();
-  ASSERT_EQ(open_unit(rt_, 6, path("TEN.TXT"), OpenStatus::Unknown), 0);
-  t.close(6);
+  ASSERT_TRUE(open_unit(rt_, 6, path("TEN.TXT"), OpenStatus::Unknown).ok());
+  ASSERT_TRUE(t.close(6).ok());
   EXPECT_EQ(get("TEN.TXT"), ten);
-  ASSERT_EQ(open_unit(rt_, 6, path("TEN.TXT"), OpenStatus::Unknown), 0);
-  for (const char* r : {"a", "b", "c"}) t.write_record(6, r);
-  t.close(6);
+  ASSERT_TRUE(open_unit(rt_, 6, path("TEN.TXT"), OpenStatus::Unknown).ok());
+  StatementStatus st(rt_, Statement::Write, Handles::Nothing);
+  for (const char* r : {"a", "b", "c"}) ASSERT_TRUE(t.write_record(6, r, st).ok());
+  ASSERT_TRUE(t.close(6).ok());
   EXPECT_EQ(get("TEN.TXT"), "a\r\nb\r\nc\r\n");
 }
 
@@ -100,39 +102,40 @@ TEST_F(UnitsTest, CtrlZAndNulAtTheVeryEndAreIgnored) {
 TEST_F(UnitsTest, OneFileOneUnit) {
   UnitTable& t = rt_.units();
   put("A.TXT", "x\n");
-  ASSERT_EQ(open_unit(rt_, 7, path("A.TXT"), OpenStatus::Unknown), 0);
-  EXPECT_EQ(open_unit(rt_, 7, path("A.TXT"), OpenStatus::Unknown), 0);  // the same unit: nothing changes
-  EXPECT_EQ(open_unit(rt_, 5, path("A.TXT"), OpenStatus::Unknown), kErrAlreadyConnected);
+  ASSERT_TRUE(open_unit(rt_, 7, path("A.TXT"), OpenStatus::Unknown).ok());
+  EXPECT_TRUE(open_unit(rt_, 7, path("A.TXT"), OpenStatus::Unknown).ok());  // the same unit: nothing changes
+  EXPECT_EQ(open_unit(rt_, 5, path("A.TXT"), OpenStatus::Unknown), Condition::AlreadyConnected);
   // Another name for the same file is the same file.
   std::filesystem::create_symlink(path("A.TXT"), path("B.TXT"));
-  EXPECT_EQ(open_unit(rt_, 5, path("B.TXT"), OpenStatus::Unknown), kErrAlreadyConnected);
+  EXPECT_EQ(open_unit(rt_, 5, path("B.TXT"), OpenStatus::Unknown), Condition::AlreadyConnected);
   EXPECT_FALSE(t.connected(5));
   // The null device may be connected to several units.
-  EXPECT_EQ(open_unit(rt_, 5, "NUL", OpenStatus::Unknown), 0);
-  EXPECT_EQ(open_unit(rt_, 6, "nul.dat", OpenStatus::Unknown), 0);
+  EXPECT_TRUE(open_unit(rt_, 5, "NUL", OpenStatus::Unknown).ok());
+  EXPECT_TRUE(open_unit(rt_, 6, "nul.dat", OpenStatus::Unknown).ok());
 }
 
 TEST_F(UnitsTest, OpenFailures) {
   UnitTable& t = rt_.units();
-  EXPECT_EQ(open_unit(rt_, 40000, path("X"), OpenStatus::Unknown), kErrUnitOutOfRange);
-  EXPECT_EQ(open_unit(rt_, 5, path("NO/SUCH/DIR/X"), OpenStatus::Unknown), kErrPathNotFound);
-  EXPECT_EQ(open_unit(rt_, 5, "LPT1", OpenStatus::Unknown), 6416);  // no such device
-  EXPECT_EQ(open_unit(rt_, 5, "com1.txt", OpenStatus::Unknown), 6416);
-  EXPECT_EQ(open_unit(rt_, 5, dir_.string(), OpenStatus::Unknown), kErrAccessDenied);  // a directory
+  EXPECT_EQ(open_unit(rt_, 40000, path("X"), OpenStatus::Unknown), Condition::UnitOutOfRange);
+  EXPECT_EQ(open_unit(rt_, 5, path("NO/SUCH/DIR/X"), OpenStatus::Unknown), Condition::PathNotFound);
+  EXPECT_EQ(open_unit(rt_, 5, "LPT1", OpenStatus::Unknown), Condition::NoSuchDevice);
+  EXPECT_EQ(open_unit(rt_, 5, "com1.txt", OpenStatus::Unknown), Condition::NoSuchDevice);
+  EXPECT_EQ(open_unit(rt_, 5, dir_.string(), OpenStatus::Unknown), Status(Condition::AccessDenied, EISDIR));  // a directory
   put("OLD", "");
-  EXPECT_EQ(open_unit(rt_, 5, path("NEW"), OpenStatus::Old), 6416);  // file not found
+  EXPECT_EQ(open_unit(rt_, 5, path("NEW"), OpenStatus::Old), Condition::FileNotFound);
   EXPECT_FALSE(std::filesystem::exists(path("NEW")));
-  for (int u = 100; u < 120; ++u) ASSERT_EQ(open_unit(rt_, u, "NUL", OpenStatus::Unknown), 0);
-  EXPECT_EQ(open_unit(rt_, 5, path("OLD"), OpenStatus::Unknown), kErrTooManyUnits);
-  for (int u = 100; u < 120; ++u) t.close(u);
-  t.close(5);
-  t.close(5);  // closing twice is harmless
+  for (int u = 100; u < 120; ++u) ASSERT_TRUE(open_unit(rt_, u, "NUL", OpenStatus::Unknown).ok());
+  EXPECT_EQ(open_unit(rt_, 5, path("OLD"), OpenStatus::Unknown), Condition::TooManyUnits);
+  for (int u = 100; u < 120; ++u) ASSERT_TRUE(t.close(u).ok());
+  ASSERT_TRUE(t.close(5).ok());
+  ASSERT_TRUE(t.close(5).ok());  // closing twice is harmless
 }
 
 TEST_F(UnitsTest, NullDeviceDiscardsAndReadsEndOfFile) {
   UnitTable& t = rt_.units();
-  ASSERT_EQ(open_unit(rt_, 5, "NUL", OpenStatus::Unknown), 0);
-  t.write_record(5, " discarded");
+  ASSERT_TRUE(open_unit(rt_, 5, "NUL", OpenStatus::Unknown).ok());
+  StatementStatus st(rt_, Statement::Write, Handles::Nothing);
+  ASSERT_TRUE(t.write_record(5, " discarded", st).ok());
   float v = 1.0f;
   EXPECT_EQ(read_free(rt_, 5, {v}, Handles::EndOfFile).status, kEndOfFile);
 }
@@ -144,8 +147,9 @@ TEST_F(UnitsTest, ReadOnlyFileOpensAndRefusesTheFirstWrite) {
   auto open_and_write = [&] {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);  // root could still write
     UnitTable& t = rt_.units();
-    if (open_unit(rt_, 6, path("RO.TXT"), OpenStatus::Unknown) != 0) std::_Exit(4);
-    std::_Exit(t.write_record(6, "x") == kErrWriteRefused ? 0 : 5);
+    if (open_unit(rt_, 6, path("RO.TXT"), OpenStatus::Unknown)) std::_Exit(4);
+    StatementStatus st(rt_, Statement::Write, Handles::Everything);
+    std::_Exit(t.write_record(6, "x", st) == Condition::WriteRefused ? 0 : 5);
   };
   EXPECT_EXIT(open_and_write(), ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(get("RO.TXT"), "keep\r\n");
@@ -155,7 +159,7 @@ TEST(ConsoleOutputTest, CarriageControlInBothLineStates) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
   ConsoleOutput out(fds[1], false);
-  for (const char* r : {" first", " second", "0double", "1page", "+over", "", "xother"}) ASSERT_EQ(out.write_record(r), 0);
+  for (const char* r : {" first", " second", "0double", "1page", "+over", "", "xother"}) ASSERT_TRUE(out.write_record(r).ok());
   ::close(fds[1]);
   std::string got;
   char buf[256];
@@ -164,7 +168,7 @@ TEST(ConsoleOutputTest, CarriageControlInBothLineStates) {
   EXPECT_EQ(got, "first\r\nsecond\r\n\r\ndouble\r\n\x0c\x08 \rpage\rover\r\n\r\nother");
   ConsoleOutput fresh(-1, false);
   EXPECT_FALSE(fresh.line_open());
-  fresh.write_record("");
+  ASSERT_TRUE(fresh.write_record("").ok());
   EXPECT_TRUE(fresh.line_open());
 }
 
@@ -172,9 +176,9 @@ TEST(ConsoleOutputTest, ZeroAndPageOnAClosedLine) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
   ConsoleOutput out(fds[1], false);
-  out.write_record("0a");
+  ASSERT_TRUE(out.write_record("0a").ok());
   out.set_line_open(false);
-  out.write_record("1b");
+  ASSERT_TRUE(out.write_record("1b").ok());
   ::close(fds[1]);
   char buf[64];
   ssize_t n = ::read(fds[0], buf, sizeof buf);
@@ -186,27 +190,43 @@ TEST(ProgramEnd, StopAndFatalReportsAndExitCodes) {
   Runtime rt;
   EXPECT_EQ(ended([&] { rt.stop("Program ends normally"); }).code, 0);
   EXPECT_EQ(ended([&] { rt.stop("NO VALUE GT ZERO", 1); }).code, 1);
-  testing::Ended e = ended([&] { rt.fatal(kErrEndOfFile, Statement::Read, "A.XY"); });
+  testing::Ended e = ended([&] { rt.fatal(Condition::EndOfFile, Statement::Read, "A.XY"); });
   EXPECT_EQ(e.code, 1);
   EXPECT_EQ(e.err, "\r\nrun-time error F6501: READ(A.XY)\r\n- end of file encountered\r\n");
-  e = ended([&] { rt.fatal(kErrNoSuchDevice, Statement::Open, "PRN"); });
+  e = ended([&] { rt.fatal(Condition::NoSuchDevice, Statement::Open, "PRN"); });
   EXPECT_EQ(e.err, "\r\nrun-time error F6416: OPEN(PRN)\r\n- no such device\r\n");
 }
 
 // A statement's end: what it handles is returned, anything else is its report.
 TEST(ProgramEnd, StatementEndsReturnWhatTheyHandle) {
-  Runtime rt;
-  for (Handles h : {Handles::Nothing, Handles::EndOfFile, Handles::Everything}) {
-    for (int condition : {kOk, kEndOfFile, kErrInvalidReal}) {
-      StatementStatus st(rt, Statement::Read, h);
-      st.report(condition);
-      int returned = -99;
-      testing::Ended e = ended([&] { returned = st.end("X.XY"); });
-      bool handled = condition == kOk || (condition == kEndOfFile ? h != Handles::Nothing : h == Handles::Everything);
-      EXPECT_EQ(e.code, handled ? -1 : 1);
-      const char* report = condition == kEndOfFile ? "F6501: READ(X.XY)" : "F6103: READ(X.XY)";
-      EXPECT_EQ(handled ? returned : condition, condition);
-      EXPECT_EQ(handled || e.err.find(report) != std::string::npos, true) << e.err;
+  constexpr const char* kReturned = nullptr;
+  const struct {
+    Handles handles;
+    Status condition;
+    const char* report;  // kReturned: the end gives the condition back
+  } cases[] = {
+      {Handles::Nothing, kOk, kReturned},
+      {Handles::Nothing, kEndOfFile, "F6501: READ(X.XY)\r\n- end of file encountered"},
+      {Handles::Nothing, Condition::InvalidReal, "F6103: READ(X.XY)\r\n- invalid real"},
+      {Handles::EndOfFile, kOk, kReturned},
+      {Handles::EndOfFile, kEndOfFile, kReturned},
+      {Handles::EndOfFile, Condition::InvalidReal, "F6103: READ(X.XY)\r\n- invalid real"},
+      {Handles::Everything, kEndOfFile, kReturned},
+      {Handles::Everything, Condition::InvalidReal, kReturned},
+      {Handles::Everything, {Condition::WriteRefused, EPIPE}, kReturned},
+  };
+  for (const auto& c : cases) {
+    Runtime rt;
+    StatementStatus st(rt, Statement::Read, c.handles);
+    st.report(c.condition);
+    Status returned = Condition::ReadFailed;
+    testing::Ended e = ended([&] { returned = st.end("X.XY"); });
+    if (c.report == kReturned) {
+      EXPECT_EQ(e.code, -1) << e.err;
+      EXPECT_EQ(returned, c.condition);
+    } else {
+      EXPECT_EQ(e.code, 1);
+      EXPECT_EQ(e.err, "\r\nrun-time error " + std::string(c.report) + "\r\n");
     }
   }
 }

@@ -1,0 +1,37 @@
+#include "columns/strict_lines.h"
+
+#include <utility>
+
+namespace columns {
+
+int StrictLines::next(std::span<const recio::Target> items) {
+  for (;;) {
+    recio::ReadResult r = recio::read_line(rt_, unit_, items, recio::Handles::Everything);
+    if (r.status.end_of_file() && r.stored == 0) {
+      where_ = {};
+      return 0;
+    }
+    where_ = std::move(r.where);
+    if (r.status) {
+      if (!values_seen_ && r.stored == 0) continue;  // a header line
+      fail(recio::describe(r.status));
+    }
+    if (r.stored == 0) continue;  // a blank line
+    if (r.more_on_line) fail("more than " + std::to_string(items.size()) + (items.size() == 1 ? " value" : " values"));
+    values_seen_ = true;
+    return r.stored;
+  }
+}
+
+void StrictLines::fail(std::string reason) {
+  rt_.fail({std::string(rt_.units().name_of(unit_)), std::move(reason), where_.line, where_.text});
+}
+
+double step_of_place(int place) {
+  double step = 1.0;
+  for (int i = 0; i < place; ++i) step *= 10.0;
+  for (int i = 0; i > place; --i) step /= 10.0;
+  return step;
+}
+
+}  // namespace columns

@@ -1,0 +1,43 @@
+// The command line's reading of a text file: line by line, each line holding
+// exactly what its format puts there. Blank lines are skipped, and so are the
+// lines before the first value that hold no number (a header); anything else
+// that breaks the format fails the conversion, naming the file and the line.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "recio/items.h"
+#include "recio/read.h"
+#include "recio/runtime.h"
+
+namespace columns {
+
+class StrictLines {
+ public:
+  StrictLines(recio::Runtime& rt, int unit) : rt_(rt), unit_(unit) {}
+
+  // Reads the next line that holds values into the items: how many it holds
+  // (1 to items.size()), or 0 at the end of the file. A line with more values
+  // than the items, or one that is no number where a number belongs, fails.
+  int next(std::span<const recio::Target> items);
+  int next(std::initializer_list<recio::Target> items) {
+    return next(std::span<const recio::Target>(items.begin(), items.size()));
+  }
+
+  // Fails the conversion at the line read last (no line once the lines have
+  // run out).
+  [[noreturn]] void fail(std::string reason);
+
+ private:
+  recio::Runtime& rt_;
+  int unit_;
+  bool values_seen_ = false;
+  recio::Where where_;
+};
+
+// The step of a decimal place, 10^place, as every machine computes it.
+double step_of_place(int place);
+
+}  // namespace columns
