@@ -131,6 +131,10 @@ Outcome run_program(const Folder& dir, std::string_view stdin_bytes, const std::
       if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(125);
     }
     if (::chdir(dir.path().c_str()) != 0) ::_exit(126);
+    if (options.address_space_limit > 0) {
+      rlimit limit{static_cast<rlim_t>(options.address_space_limit), static_cast<rlim_t>(options.address_space_limit)};
+      ::setrlimit(RLIMIT_AS, &limit);
+    }
     if (options.file_size_limit > 0) {
       rlimit limit{static_cast<rlim_t>(options.file_size_limit), static_cast<rlim_t>(options.file_size_limit)};
       ::setrlimit(RLIMIT_FSIZE, &limit);

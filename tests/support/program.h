@@ -40,6 +40,7 @@ struct RunOptions {
   bool close_stderr = false;  // ... with descriptor 2 closed
   int endless_stdin = -1;     // a byte value: standard input is a pipe that gives it for ever
   long file_size_limit = 0;   // bytes a file may grow to (ulimit -f), 0 for none
+  long address_space_limit = 0;  // bytes of address space (ulimit -v), 0 for none
   int timeout_seconds = 60;   // then the program is killed
   // The run's memory is compared: under AddressSanitizer the memory it keeps
   // back from reuse to catch use after free would count as held.
