@@ -258,17 +258,18 @@ bool double_rounds_to_nearest() {
 }
 
 // m * 10^e10 in binary32 through a double quotient or product, when that is
-// provably the value of the route through 64 bits. Both operands are exact
-// binary64 values (m <= 2^53, 10^22 < 2^53 x 2^22), so, rounding to nearest,
-// d is the exact value rounded once to 53 bits. When d lies two of its units
-// or more from every binary32 midpoint, the exact value lies more than one
-// unit of d from each, and so does its 64-bit rounding, within half a unit
-// of d: all three round to the same binary32 value. False when the caller
-// must take the route through 64 bits.
+// provably the value of the route through 64 bits. Rounding to nearest, the
+// power of ten is exact (10^22 = 5^22 x 2^22, 5^22 < 2^53), m is exact up to
+// 2^53 and within 2^-53 of itself beyond, and the quotient or product adds
+// half a unit of d: d lies within 1.5 units of the exact value. When d lies
+// two units or more from every binary32 midpoint, the exact value lies on
+// d's side of each, and so does its 64-bit rounding, within 2^-11 units of
+// it: all three round to the same binary32 value. False when the caller must
+// take the route through 64 bits.
 bool fast_double_route(std::uint64_t m, std::int64_t e10, float& out) {
   static constexpr double kPow10D[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  if (m > (std::uint64_t{1} << 53) || e10 < -22 || e10 > 22) return false;
+  if (e10 < -22 || e10 > 22) return false;
   if (!double_rounds_to_nearest()) return false;
   double d = static_cast<double>(m);
   d = e10 < 0 ? d / kPow10D[-e10] : d * kPow10D[e10];
