@@ -17,9 +17,9 @@
 namespace recio {
 namespace {
 
+#if LDBL_MANT_DIG == 64
 int condition_code(std::optional<MathCondition> c) { return c ? 1 + static_cast<int>(*c) : 0; }
 
-#if LDBL_MANT_DIG == 64
 int hardware_condition() {
   int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
   if (raised & FE_INVALID) return 1;
@@ -46,7 +46,6 @@ float hardware_point(float a, float dx, std::int64_t n, int& condition) {
   condition = hardware_condition();
   return r;
 }
-#endif
 
 // Binary32 values of every kind: any bits (NaNs, infinities, subnormals),
 // values near the ends of the range, and ordinary abscissae.
@@ -69,6 +68,7 @@ std::int64_t any_count(std::mt19937_64& rng) {
     default: return static_cast<std::int64_t>(rng() % 3000) + 1;
   }
 }
+#endif
 
 TEST(Extended, SpacingsAndPointsMatchTheHardwareExtendedPrecision) {
 #if LDBL_MANT_DIG == 64

@@ -42,8 +42,11 @@ TerminalRun run_on_terminal(const Folder& dir, const std::vector<TypedAnswer>& a
   if (pid < 0) return run;
   if (pid == 0) {
     if (::chdir(dir.path().c_str()) != 0) ::_exit(126);
-    std::string bin = binary_path();
-    ::execl(bin.c_str(), bin.c_str(), static_cast<char*>(nullptr));
+    std::vector<std::string> words = program_command(binary_path());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
   // The program writes everything before a read at once, just before the
