@@ -94,19 +94,23 @@ class Runtime {
 
   // Runs one computation under the floating-point policy: the flags are
   // cleared before it and checked after it, so no check depends on flags
-  // that earlier code left.
+  // that earlier code left. The computation is called through a volatile
+  // pointer, a call the compiler cannot see into: none of its arithmetic can
+  // move before the clear or after the test, on any machine.
   template <class Computation>
   auto fp_checked(Computation compute) {
+    using Result = decltype(compute());
+    Result (*volatile run)(Computation&) = [](Computation& c) { return c(); };
     fp_clear();
-    auto result = compute();
-    __asm__ volatile("" : : "m"(result));  // the result is complete before the flags are read
+    Result result = run(compute);
     if (auto c = fp_raised()) math_fatal(*c);
     return result;
   }
   // A real converted to a 32-bit integer: truncated toward zero to 64 bits,
   // the low 32 bits kept. A value whose truncation does not fit 64 bits (or a
-  // NaN) is an invalid operation.
-  std::int32_t real_to_int32(long double v);
+  // NaN) is an invalid operation. Binary64 holds exactly what the callers
+  // pass: binary32 values and their products by powers of two.
+  std::int32_t real_to_int32(double v);
 
  private:
   [[noreturn]] void end_after_report(std::string_view report, int exit_code);

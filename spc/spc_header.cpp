@@ -130,10 +130,13 @@ void integer_to_word(std::int32_t v, std::uint8_t b[4]) {
 float scaled_ordinate(recio::Runtime& rt, std::int32_t v, std::int32_t shift) {
   if (v == 0 || shift < -400) return v < 0 ? -0.0f : 0.0f;  // far below the smallest binary32 value
   if (shift > 200) rt.math_fatal(recio::MathCondition::Overflow);
-  // |V| <= 2^31, so the product is exact with a 64-bit significand; below
-  // 2^127 its rounding cannot overflow, and only larger scales need the check.
-  if (shift <= 96) return static_cast<float>(std::ldexp(static_cast<long double>(v), shift));
-  return rt.fp_checked([&] { return static_cast<float>(std::ldexp(static_cast<long double>(v), shift)); });
+  // |V| <= 2^31 and -400 <= shift <= 200: V x 2^shift lies between 2^-400
+  // and 2^231, so binary64 holds it exactly, far from its own subnormals, and
+  // its conversion to binary32 is the one rounding. Below 2^127 that rounding
+  // cannot overflow, and only larger scales need the check.
+  const double exact = std::ldexp(static_cast<double>(v), shift);
+  if (shift <= 96) return static_cast<float>(exact);
+  return rt.fp_checked([exact] { return static_cast<float>(exact); });
 }
 
 void SPLIT2(std::int32_t value, std::int32_t& high, std::int32_t& low) {

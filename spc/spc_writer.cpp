@@ -74,14 +74,15 @@ void WSPC77(recio::Runtime& rt, std::string_view FNAME, const spectrum::Spectrum
   std::memcpy(text + (OldHeader::kCommentAt - OldHeader::kResolutionAt), MEMO.c, OldHeader::kCommentSize);
   write(text, sizeof text);
 
-  // Y(I) x 2^(32 - IEXP) is exact for every exponent; the truncation keeps the low 32 bits.
+  // Y(I) x 2^(32 - IEXP) is exact for every exponent, in binary64 too: it
+  // lies between 2^-246 and 2^31. The truncation keeps the low 32 bits.
   const int scale = 32 - h.IEXP;
   // |V| < 2^31 for every finite Y: the conversion cannot fail, and the words
   // go out a block of them at a time.
   std::uint8_t block[1024];
   std::size_t used = 0;
   for (std::int32_t I = 1; I <= NPTS; ++I) {
-    integer_to_word(rt.real_to_int32(std::ldexp(static_cast<long double>(s.y(I)), scale)), block + used);
+    integer_to_word(rt.real_to_int32(std::ldexp(static_cast<double>(s.y(I)), scale)), block + used);
     if ((used += 4) == sizeof block) {
       write(block, used);
       used = 0;

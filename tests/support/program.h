@@ -70,4 +70,13 @@ std::vector<std::string> screen_lines(std::string_view bytes);
 
 std::string binary_path();
 
+// The words that run a binary of the program with the arguments: the
+// emulator's command first in a cross build, for execvp.
+std::vector<std::string> program_command(const std::string& binary, const std::vector<std::string>& args = {});
+
+// A folder whose `spcconv` runs the program, for commands that find it on the
+// PATH: the binary's own folder, or in a cross build one with a script that
+// runs it through the emulator.
+std::string program_folder();
+
 }  // namespace spcconv_test
