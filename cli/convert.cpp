@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "columns/csv_format.h"
 #include "columns/six_xy_format.h"
 #include "columns/xy_format.h"
 #include "columns/y_format.h"
@@ -78,10 +79,11 @@ void write_output(recio::Runtime& rt, const Format& to, const std::string& path,
     memo.assign(o.memo.value_or(s.description.title));
     return spc::WRSPC(rt, path, s, memo);
   }
-  recio::open(rt, kOutputUnit, path, {.use = recio::Use::Write});
+  recio::open(rt, kOutputUnit, path, {.use = recio::Use::Write, .lf_line_ends = to.id == FormatId::Csv});
   switch (to.id) {
     case FormatId::Y: columns::WRY(rt, kOutputUnit, s); break;
     case FormatId::SixXY: columns::WR6XY(rt, kOutputUnit, s); break;
+    case FormatId::Csv: columns::WRCSV(rt, kOutputUnit, s); break;
     default: columns::WRXY(rt, kOutputUnit, s); break;
   }
   recio::close(rt, kOutputUnit);

@@ -288,7 +288,12 @@ Status decimal_to_float_once(bool negative, unsigned __int128 m, std::int64_t e1
   float f = 0.0f;
   if (m != 0 && e10 >= -85) {
     if (e10 > 38) return Condition::RealOutOfRange;
-    if (Status e = round_once(m, e10, f)) return e;
+    // The double route answers only far from every binary32 midpoint, where
+    // any rounding of the exact value, once or through 64 bits, is the same.
+    const bool fits64 = (m >> 64) == 0;
+    if (!(fits64 && fast_double_route(static_cast<std::uint64_t>(m), e10, f))) {
+      if (Status e = round_once(m, e10, f)) return e;
+    }
   }
   out = negative ? -f : f;
   return kOk;
