@@ -9,7 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static spectrum::Spectrum s;
+  static spc::UnitPool pool;
   std::string path = fuzz::input_file(std::string_view(reinterpret_cast<const char*>(data), size), "spc");
-  fuzz::run_case([&](recio::Runtime& rt) { spc::RDSPC(rt, path, s); });
+  fuzz::run_case([&](recio::Runtime& rt) { spc::RDSPC(rt, pool, path, s); });
   return 0;
 }
