@@ -21,6 +21,13 @@ namespace spcconv_test {
 
 std::string binary_path() { return SPCCONV_BINARY; }
 
+std::vector<std::pair<std::string, std::string>> failing_close_of(const std::string& name) {
+  // A sanitized program wants its runtime first among the libraries; the
+  // preloaded one takes nothing from it.
+  return {{"LD_PRELOAD", SPCCONV_CLOSE_FAILS}, {"SPCCONV_FAIL_CLOSE", name},
+          {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+}
+
 namespace {
 
 // A copy of the binary in a folder of its own that every user may enter: a
@@ -139,6 +146,7 @@ Outcome run_program(const Folder& dir, std::string_view stdin_bytes, const std::
     ::dup2(out_fd, 1);
     ::dup2(err_fd, 2);
     if (options.measure_memory) ::setenv("ASAN_OPTIONS", "quarantine_size_mb=0", 1);
+    for (const auto& [variable, value] : options.environment) ::setenv(variable.c_str(), value.c_str(), 1);
     if (options.close_stdout) ::close(1);
     if (options.close_stderr) ::close(2);
     if (as_pipe) ::close(pipe_fds[1]);
