@@ -170,10 +170,12 @@ float header_abscissa(recio::Runtime& rt, double x) {
 }
 
 // Every ordinate the file announces is read; those of a spectrum taken are
-// converted and the first `capacity` kept.
-void read_ordinates(SpcBytes& in, const OrdinateCoding& coding, std::int32_t count, Spectrum* s) {
-  if (!s) return (void)in.skip(count, coding.size());
-  in.points(count, coding.size(), [&](std::int64_t I, const std::uint8_t* p) {
+// converted and the first `capacity` kept. False when the file ends first
+// and the read handles that.
+bool read_ordinates(SpcBytes& in, const OrdinateCoding& coding, std::int32_t count, Spectrum* s,
+                    recio::Handles handles = recio::Handles::Nothing) {
+  if (!s) return in.skip(count, coding.size(), handles);
+  return in.points(count, coding.size(), handles, [&](std::int64_t I, const std::uint8_t* p) {
     const float y = coding.decode(in.runtime(), p);
     if (I <= s->capacity()) s->y(static_cast<std::int32_t>(I)) = y;
   });
@@ -209,6 +211,19 @@ void set_even_axis(Spectrum& s, float XFIRST, float XLAST) {
   s.axis = spectrum::Axis::Even;
 }
 
+// What an old header says of its spectra.
+void describe_old(const OldHeader& h, const FieldReader& f, spectrum::Description& d) {
+  d.x_code = static_cast<std::uint8_t>(h.XTYPE);
+  d.y_code = static_cast<std::uint8_t>(h.YTYPE);
+  d.z_code = static_cast<std::uint8_t>(h.ZTYPE);
+  d.title = f.text(OldHeader::kCommentAt, OldHeader::kCommentSize);
+  d.resolution = f.text(OldHeader::kResolutionAt, OldHeader::kResolutionSize);
+  d.date = h.date;
+  d.format = "SPC";
+  d.version = hex_byte(h.version);
+  d.flags = h.flags;
+}
+
 // RSPC77 for the old format: the header's spectrum, then with the
 // multi-spectrum flag every whole block of a subheader and its points to the
 // end of the file. The header's exponent word applies to the first spectrum
@@ -227,17 +242,7 @@ std::int32_t read_old_format(Reading& r, const std::uint8_t (&first)[kFirstGroup
   std::copy(first, first + kFirstGroup, head);
   r.in.read(std::span(head).subspan(kFirstGroup));
   h.decode_rest(head);
-  const FieldReader f(head, ByteOrder::Little);
-  spectrum::Description& d = r.description;
-  d.x_code = static_cast<std::uint8_t>(h.XTYPE);
-  d.y_code = static_cast<std::uint8_t>(h.YTYPE);
-  d.z_code = static_cast<std::uint8_t>(h.ZTYPE);
-  d.title = f.text(OldHeader::kCommentAt, OldHeader::kCommentSize);
-  d.resolution = f.text(OldHeader::kResolutionAt, OldHeader::kResolutionSize);
-  d.date = h.date;
-  d.format = "SPC";
-  d.version = hex_byte(h.version);
-  d.flags = h.flags;
+  describe_old(h, FieldReader(head, ByteOrder::Little), r.description);
 
   const Subheader first_sub = Subheader::decode(std::span(head).subspan<OldHeader::kSubheaderAt, kSubheaderSize>(),
                                                 ByteOrder::Little);
@@ -255,13 +260,7 @@ std::int32_t read_old_format(Reading& r, const std::uint8_t (&first)[kFirstGroup
                                       : OrdinateCoding::old_format(h.flags, sub.subexp);
     s = r.begin(K, NPTS, sub.subtime);
     if (s) set_even_axis(*s, h.first, h.last);
-    const bool whole = r.in.points(NPTS, coding.size(), recio::Handles::EndOfFile,
-                                   [&](std::int64_t I, const std::uint8_t* p) {
-                                     if (!s) return;
-                                     const float y = coding.decode(rt, p);
-                                     if (I <= s->capacity()) s->y(static_cast<std::int32_t>(I)) = y;
-                                   });
-    if (!whole) {
+    if (!read_ordinates(r.in, coding, NPTS, s, recio::Handles::EndOfFile)) {
       if (s) r.drop();
       break;
     }
@@ -280,20 +279,8 @@ void read_labels(const FieldReader& f, spectrum::Description& d) {
   if (x_end != std::string::npos) d.y_label = all.substr(x_end + 1, all.find('\0', x_end + 1) - x_end - 1);
 }
 
-// RSPC77 for the new format. Subfiles follow the header one after another,
-// after the shared abscissae when the file stores one axis for all; with X-Y
-// pairs each subfile holds its count in its subheader and its abscissae after
-// it, and the header's count is a directory offset that is not used. One
-// spectrum takes the header's exponent, several each its subheader's own, 0
-// and 80h included.
-std::int32_t read_new_format(Reading& r, const std::uint8_t (&first)[kFirstGroup]) {
-  recio::Runtime& rt = r.runtime();
-  std::uint8_t head[NewHeader::kSize];
-  std::copy(first, first + kFirstGroup, head);
-  r.in.read(std::span(head).subspan(kFirstGroup));
-  const NewHeader h = NewHeader::decode(head);
-  const FieldReader f(head, h.order());
-  spectrum::Description& d = r.description;
+// What a new header says of its spectra.
+void describe_new(const NewHeader& h, const FieldReader& f, spectrum::Description& d) {
   d.x_code = h.fxtype;
   d.y_code = h.fytype;
   d.z_code = h.fztype;
@@ -306,62 +293,95 @@ std::int32_t read_new_format(Reading& r, const std::uint8_t (&first)[kFirstGroup
   d.format = "SPC";
   d.version = hex_byte(h.version);
   d.flags = h.flags;
+}
 
-  const bool multi = h.flags & kMultiSpectra;
-  const bool own_pairs = h.flags & kOwnXyPairs;
-  const bool stored = h.flags & kStoredAbscissae;
-  // A count of 0 subfiles still has its first one.
-  const std::int32_t count = multi ? std::max<std::int32_t>(1, count_of(h.fnsub)) : 1;
-  r.check_selection(count);
-  const std::int32_t last = std::min(count, r.last_taken(count));
-  // The header's first and last abscissa make the even axis; stored
-  // abscissae have their own, and the header's are not used then.
-  float XFIRST = 0.0f, XLAST = 0.0f;
-  if (!stored) {
-    XFIRST = header_abscissa(rt, h.ffirst);
-    XLAST = header_abscissa(rt, h.flast);
+// The subfiles of a new-format file, walked in order from the end of the
+// header (or of the shared abscissae) up to the last one taken.
+class NewSubfiles {
+ public:
+  NewSubfiles(Reading& r, const NewHeader& h, std::int32_t last) : r_(r), h_(h), last_(last) {
+    // The header's first and last abscissa make the even axis; stored
+    // abscissae have their own, and the header's are not used then.
+    if (!stored()) {
+      XFIRST_ = header_abscissa(r.runtime(), h.ffirst);
+      XLAST_ = header_abscissa(r.runtime(), h.flast);
+    }
   }
-  auto coding_of = [&](const Subheader& sub) {
-    return OrdinateCoding::exponent_byte(h.flags, multi ? sub.subexp : h.fexp, h.order());
-  };
-  auto read_subheader = [&] {
-    std::uint8_t sub_bytes[kSubheaderSize];
-    r.in.read(sub_bytes);
-    return Subheader::decode(sub_bytes, h.order());
-  };
 
-  if (own_pairs) {
-    for (std::int32_t K = 1; K <= last; ++K) {
-      const Subheader sub = read_subheader();
+  // X-Y pairs: each subfile its count, then (when stored) its abscissae.
+  void read_pairs() {
+    for (std::int32_t K = 1; K <= last_; ++K) {
+      const Subheader sub = subheader();
       const std::int32_t NPTS = count_of(sub.subnpts);
-      if (r.takes(K)) r.check_count(NPTS);  // before any point of it is read
-      Spectrum* s = r.begin(K, NPTS, sub.subtime);
-      if (s) set_even_axis(*s, XFIRST, XLAST);
-      if (stored) read_abscissae(r.in, h.order(), NPTS, s);
-      read_ordinates(r.in, coding_of(sub), NPTS, s);
+      if (r_.takes(K)) r_.check_count(NPTS);  // before any point of it is read
+      Spectrum* s = r_.begin(K, NPTS, sub.subtime);
+      if (s) set_even_axis(*s, XFIRST_, XLAST_);
+      if (stored()) read_abscissae(r_.in, h_.order(), NPTS, s);
+      read_ordinates(r_.in, coding(sub), NPTS, s);
     }
-    return count;
   }
 
-  const std::int32_t NPTS = count_of(h.fnpts);  // a subheader's count here means nothing
-  r.check_count(NPTS);
-  // One stored axis for all: the first spectrum taken is begun before the
-  // abscissae and reads them, the later ones copy them from it.
-  std::int32_t first_taken = 0;
-  if (stored) {
-    for (std::int32_t K = 1; K <= last && first_taken == 0; ++K)
-      if (r.takes(K)) first_taken = K;
-    read_abscissae(r.in, h.order(), NPTS, first_taken ? r.begin(first_taken, NPTS, 0.0f) : nullptr);
-  }
-  for (std::int32_t K = 1; K <= last; ++K) {
-    const Subheader sub = read_subheader();
-    Spectrum* s = K == first_taken ? &r.first_begun() : r.begin(K, NPTS, sub.subtime);
-    if (s) {
-      s->description.z = sub.subtime;
-      if (!stored) set_even_axis(*s, XFIRST, XLAST);
-      if (stored && K != first_taken) copy_abscissae(r.first_begun(), *s);
+  // One axis for all: the header's count, and with stored abscissae one
+  // array of them before the first subheader. The first spectrum taken is
+  // begun before that array and reads it; the later ones copy it.
+  void read_shared_axis() {
+    const std::int32_t NPTS = count_of(h_.fnpts);  // a subheader's count here means nothing
+    r_.check_count(NPTS);
+    std::int32_t first_taken = 0;
+    if (stored()) {
+      for (std::int32_t K = 1; K <= last_ && first_taken == 0; ++K)
+        if (r_.takes(K)) first_taken = K;
+      read_abscissae(r_.in, h_.order(), NPTS, first_taken ? r_.begin(first_taken, NPTS, 0.0f) : nullptr);
     }
-    read_ordinates(r.in, coding_of(sub), NPTS, s);
+    for (std::int32_t K = 1; K <= last_; ++K) {
+      const Subheader sub = subheader();
+      Spectrum* s = K == first_taken ? &r_.first_begun() : r_.begin(K, NPTS, sub.subtime);
+      if (s) {
+        s->description.z = sub.subtime;
+        if (!stored()) set_even_axis(*s, XFIRST_, XLAST_);
+        if (stored() && K != first_taken) copy_abscissae(r_.first_begun(), *s);
+      }
+      read_ordinates(r_.in, coding(sub), NPTS, s);
+    }
+  }
+
+ private:
+  bool stored() const { return h_.flags & kStoredAbscissae; }
+  Subheader subheader() {
+    std::uint8_t bytes[kSubheaderSize];
+    r_.in.read(bytes);
+    return Subheader::decode(bytes, h_.order());
+  }
+  // One spectrum takes the header's exponent, several each its subheader's
+  // own, 0 and 80h included.
+  OrdinateCoding coding(const Subheader& sub) const {
+    return OrdinateCoding::exponent_byte(h_.flags, h_.flags & kMultiSpectra ? sub.subexp : h_.fexp, h_.order());
+  }
+
+  Reading& r_;
+  const NewHeader& h_;
+  std::int32_t last_;
+  float XFIRST_ = 0.0f, XLAST_ = 0.0f;
+};
+
+// RSPC77 for the new format: fnsub spectra with the multi-spectrum flag,
+// else one. With X-Y pairs the header's count is a directory offset, which
+// is not used: the subfiles are walked in order.
+std::int32_t read_new_format(Reading& r, const std::uint8_t (&first)[kFirstGroup]) {
+  std::uint8_t head[NewHeader::kSize];
+  std::copy(first, first + kFirstGroup, head);
+  r.in.read(std::span(head).subspan(kFirstGroup));
+  const NewHeader h = NewHeader::decode(head);
+  describe_new(h, FieldReader(head, h.order()), r.description);
+
+  // A count of 0 subfiles still has its first one.
+  const std::int32_t count = h.flags & kMultiSpectra ? std::max<std::int32_t>(1, count_of(h.fnsub)) : 1;
+  r.check_selection(count);
+  NewSubfiles subfiles(r, h, std::min(count, r.last_taken(count)));
+  if (h.flags & kOwnXyPairs) {
+    subfiles.read_pairs();
+  } else {
+    subfiles.read_shared_axis();
   }
   return count;
 }
@@ -387,7 +407,7 @@ std::int32_t RSPC77(recio::Runtime& rt, UnitPool& pool, std::string_view name, s
       rt.stop("UNKNOWN SPC FILE VERSION IN RSPC77", 1);
   }
   (void)file.close(recio::Handles::Everything);  // not examined: nothing written is lost
-  r.check_selection(count);
+  r.check_selection(count);  // an old multi-file's count is known at its end
   return count;
 }
 

@@ -80,6 +80,9 @@ struct NewLayout {
   bool even = false;  // one even axis for all, from the header's first and last abscissa
 };
 
+// Spectra of one count share one axis when each is even between the same
+// ends, or when their abscissae are the same bit for bit; that axis is even
+// when the first spectrum's is, else the first one's stored abscissae.
 NewLayout layout_of(std::span<const Spectrum> spectra) {
   const Spectrum& first = spectra.front();
   const bool even = spectrum::is_even(first);
@@ -94,8 +97,6 @@ NewLayout layout_of(std::span<const Spectrum> spectra) {
     for (std::int32_t I = 1; I <= s.NPTS && one_axis; ++I) one_axis = same_bits(s.x(I), first.x(I));
     if (!one_axis) break;
   }
-  // An even first spectrum whose axis another one shares bit for bit is
-  // even for all; other spectra of one axis share its stored abscissae.
   if (spectra.size() == 1) return {even ? std::uint8_t{0} : kStoredAbscissae, even};
   if (!one_axis) return {static_cast<std::uint8_t>(kMultiSpectra | kOwnXyPairs | kStoredAbscissae), false};
   return {static_cast<std::uint8_t>(even ? kMultiSpectra : kMultiSpectra | kStoredAbscissae), even};
@@ -153,6 +154,12 @@ void write_new_format(recio::Runtime& rt, UnitPool& pool, std::string_view name,
 }
 
 }  // namespace
+
+std::optional<WriteOptions::Format> spc_format_named(std::string_view name) {
+  if (name == "new") return WriteOptions::Format::New;
+  if (name == "old") return WriteOptions::Format::Old;
+  return std::nullopt;
+}
 
 std::string cannot_keep(std::span<const Spectrum> spectra, const WriteOptions& options) {
   if (spectra.empty()) return "no spectrum to write";
