@@ -139,7 +139,7 @@ class Reading {
     if (!which_.takes(K)) return nullptr;
     Spectrum& s = sink_.begin(K);
     s.NPTS = NPTS;
-    s.reserve(NPTS);
+    if (NPTS > 0) s.reserve(NPTS);  // the classic reading takes a negative count as it stands
     s.description = description;
     s.description.z = z;
     return &s;

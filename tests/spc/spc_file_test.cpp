@@ -211,6 +211,12 @@ TEST(SpcReader, CountsOfTheHeader) {
   Outcome r = run_program(dir, "k\nA.XY\n2\nX\n0\ny\nZERO.SPC\n5\nB.XY\n2\nn\n");
   EXPECT_NE(r.out.find(summary("     0", "      1.00", "      2.00")), std::string::npos);
   EXPECT_EQ(dir.read("B.XY"), "");
+  // A negative count reads nothing either.
+  dir.write("NEG.SPC", old_spc(1, -3.0f, 1.0f, 2.0f, {}));
+  r = run_program(dir, "k\nA.XY\n2\nX\n0\ny\nNEG.SPC\n5\nB.XY\n2\nn\n");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find(summary("    -3", "      1.00", "      2.00")), std::string::npos) << r.out;
+  EXPECT_EQ(dir.read("B.XY"), "");
   // 1024.9 reads 1024 points.
   std::string big = old_spc(1, 1024.9f, 1024.0f, 1.0f, {});
   for (int i = 0; i < 1024; ++i) big += word(i);
