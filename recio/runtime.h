@@ -1,10 +1,8 @@
 // Everything the record I/O layer keeps for one run, in one object that the
-// program's routines are given: the unit table with the console, the pool of
-// unit numbers of the SPC routines, the floating-point policy, and the ends
-// of the program.
+// program's routines are given: the unit table with the console, the
+// floating-point policy, and the ends of the program.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,14 +47,6 @@ struct Failure {
 // ends fail one conversion.
 enum class Face { Classic, CommandLine };
 
-// The pool's data block: which of its unit numbers are handed out.
-struct UnitPool {
-  static constexpr int kEntries = static_cast<int>(kPoolUnits.size());
-  std::array<std::int32_t, kEntries> UNITS = kPoolUnits;
-  std::array<std::int32_t, kEntries> INUSE{};
-  std::int32_t NFREE = kEntries;
-};
-
 // What a run learns of its process at the start.
 struct ProcessFacts {
   std::vector<std::string> args;  // the command line after the program's name
@@ -72,7 +62,6 @@ class Runtime {
   Runtime& operator=(const Runtime&) = delete;
 
   UnitTable& units() { return units_; }
-  UnitPool& pool() { return pool_; }
   Face face() const { return face_; }
   void set_face(Face f) { face_ = f; }
 
@@ -116,7 +105,6 @@ class Runtime {
   [[noreturn]] void end_after_report(std::string_view report, int exit_code);
 
   UnitTable units_;
-  UnitPool pool_;
   Face face_ = Face::Classic;
 };
 

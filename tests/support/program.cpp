@@ -23,6 +23,13 @@ namespace spcconv_test {
 
 std::string binary_path() { return SPCCONV_BINARY; }
 
+std::vector<std::pair<std::string, std::string>> failing_close_of(const std::string& name) {
+  // A sanitized program wants its runtime first among the libraries; the
+  // preloaded one takes nothing from it.
+  return {{"LD_PRELOAD", SPCCONV_CLOSE_FAILS}, {"SPCCONV_FAIL_CLOSE", name},
+          {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+}
+
 namespace {
 
 const std::vector<std::string>& emulator() {
@@ -208,6 +215,7 @@ Outcome run_program(const Folder& dir, std::string_view stdin_bytes, const std::
       ::setenv("SPCCONV_TERM_AT_WRITE", std::to_string(options.terminate_at_write).c_str(), 1);
       ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);  // the library comes before the sanitizer's
     }
+    for (const auto& [variable, value] : options.environment) ::setenv(variable.c_str(), value.c_str(), 1);
     if (options.close_stdout) ::close(1);
     if (options.close_stderr) ::close(2);
     if (as_pipe) ::close(pipe_fds[1]);

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace spcconv_test {
@@ -49,7 +50,13 @@ struct RunOptions {
   // The run's memory is compared: under AddressSanitizer the memory it keeps
   // back from reuse to catch use after free would count as held.
   bool measure_memory = false;
+  // Variables set in the program's environment beside those it inherits.
+  std::vector<std::pair<std::string, std::string>> environment{};
 };
+
+// The variables that make close() of the file `name` (a path or its last
+// part) fail with EIO after closing it: a library preloaded into the program.
+std::vector<std::pair<std::string, std::string>> failing_close_of(const std::string& name);
 
 // stdin_bytes go to the program's standard input; stdout and stderr are
 // captured separately.
