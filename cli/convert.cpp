@@ -23,6 +23,10 @@ std::string plural(std::int64_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+spc::WriteOptions spc_options(const WriteOptions& o) {
+  return {o.old_spc ? spc::WriteOptions::Format::Old : spc::WriteOptions::Format::New, o.memo};
+}
+
 std::int32_t read_columns(recio::Runtime& rt, const Format& from, const std::string& path, Spectrum& s) {
   const spectrum::Limits& limits = spectrum::kCommandLineLimits;
   recio::open(rt, kInputUnit, path, {.status = recio::OpenStatus::Old});
@@ -39,16 +43,9 @@ std::int32_t read_columns(recio::Runtime& rt, const Format& from, const std::str
 
 std::int32_t read_input(recio::Runtime& rt, spc::UnitPool& pool, const Format& from, const std::string& path,
                         spectrum::Selection which, std::vector<Spectrum>& out) {
+  if (from.id == FormatId::Spc) return spc::read_spc(rt, pool, path, which, spectrum::kCommandLineLimits, out);
   Spectrum s(spectrum::kMaxPoints);
-  std::int32_t count = 1;
-  if (from.id == FormatId::Spc) {
-    spc::RDSPC(rt, pool, path, s);
-    if (s.over_capacity())
-      rt.fail({path, std::to_string(s.NPTS) + " points: more than the " + std::to_string(spectrum::kMaxPoints) +
-                         " a spectrum may hold"});
-  } else {
-    count = read_columns(rt, from, path, s);
-  }
+  const std::int32_t count = read_columns(rt, from, path, s);
   if (!which.all() && which.index > count)
     rt.fail({path, "holds " + plural(count, "spectrum", "spectra") + ": there is no spectrum " + std::to_string(which.index)});
   out.push_back(std::move(s));
@@ -58,27 +55,21 @@ std::int32_t read_input(recio::Runtime& rt, spc::UnitPool& pool, const Format& f
 std::string cannot_keep(const Format& to, std::span<const Spectrum> spectra, const WriteOptions& o) {
   for (const Spectrum& s : spectra)
     if (s.NPTS < 1) return "no points";
-  const bool old_spc = to.id == FormatId::Spc;  // the new format joins when its writer does
-  (void)o;
-  if (to.id == FormatId::Y || old_spc) {
+  if (to.id == FormatId::Spc) return spc::cannot_keep(spectra, spc_options(o));
+  if (to.id == FormatId::Y) {
     for (const Spectrum& s : spectra)
       if (!spectrum::is_even(s))
-        return std::string(to.id == FormatId::Y ? "the Y format" : "the old SPC format") +
-               " keeps only the first and last abscissa of an evenly spaced axis, and this axis is uneven "
-               "(XY, csv and 6XY keep every abscissa)";
+        return "the Y format keeps only the first and last abscissa of an evenly spaced axis, and this axis is "
+               "uneven (XY, csv, 6XY and SPC keep every abscissa)";
   }
-  if (old_spc && spectra.size() > 1) return "the old SPC format holds one spectrum";
   return {};
 }
 
 void write_output(recio::Runtime& rt, spc::UnitPool& pool, const Format& to, const std::string& path,
                   std::span<const Spectrum> spectra, const WriteOptions& o) {
+  if (to.id == FormatId::Spc)
+    return spc::write_spc(rt, pool, path, spectra, spc_options(o), spectrum::kCommandLineLimits);
   const Spectrum& s = spectra.front();
-  if (to.id == FormatId::Spc) {
-    recio::Text<130> memo;
-    memo.assign(o.memo.value_or(s.description.title));
-    return spc::WRSPC(rt, pool, path, s, memo);
-  }
   recio::open(rt, kOutputUnit, path, {.use = recio::Use::Write, .lf_line_ends = to.id == FormatId::Csv});
   switch (to.id) {
     case FormatId::Y: columns::WRY(rt, kOutputUnit, s); break;

@@ -82,10 +82,11 @@ struct NewLayout {
 
 // Spectra of one count share one axis when each is even between the same
 // ends, or when their abscissae are the same bit for bit; that axis is even
-// when the first spectrum's is, else the first one's stored abscissae.
+// when the first spectrum's even axis gives back its every abscissa (so that
+// nothing is lost), else the first one's stored abscissae.
 NewLayout layout_of(std::span<const Spectrum> spectra) {
   const Spectrum& first = spectra.front();
-  const bool even = spectrum::is_even(first);
+  const bool even = spectrum::even_axis_gives_back(first);
   bool one_axis = true;
   for (const Spectrum& s : spectra.subspan(1)) {
     if (s.NPTS != first.NPTS) {
@@ -93,7 +94,7 @@ NewLayout layout_of(std::span<const Spectrum> spectra) {
       break;
     }
     const bool same_ends = same_bits(s.XFIRST, first.XFIRST) && same_bits(s.XLAST, first.XLAST);
-    if (even && same_ends && spectrum::is_even(s)) continue;
+    if (even && same_ends && spectrum::even_axis_gives_back(s)) continue;
     for (std::int32_t I = 1; I <= s.NPTS && one_axis; ++I) one_axis = same_bits(s.x(I), first.x(I));
     if (!one_axis) break;
   }
@@ -249,7 +250,8 @@ void WSPC77(recio::Runtime& rt, UnitPool& pool, std::string_view FNAME, const Sp
     static constexpr recio::Layout kResolution("(F4.1,I1)");
     const std::span<char> field(reinterpret_cast<char*>(head) + OldHeader::kResolutionAt, OldHeader::kResolutionSize);
     recio::write_internal(rt, field, kResolution, {0.0f, 0});
-  } else {  // eight bytes, zero after a shorter text
+  } else {  // eight characters, blank after a shorter text as the dialogue's writer leaves them
+    std::memset(head + OldHeader::kResolutionAt, ' ', OldHeader::kResolutionSize);
     std::memcpy(head + OldHeader::kResolutionAt, values.resolution.data(),
                 std::min<std::size_t>(values.resolution.size(), OldHeader::kResolutionSize));
   }

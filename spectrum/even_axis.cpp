@@ -1,6 +1,7 @@
 #include "spectrum/even_axis.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <optional>
 
@@ -47,6 +48,17 @@ void rebuild_even_axis(recio::Runtime& rt, Spectrum& s) {
   if (raised) rt.math_fatal(*raised);
 }
 
+namespace {
+
+// X(I) of the exact even axis of n points from `first` over `span`. Binary64
+// keeps the error far below a binary32 step; every IEEE machine computes the
+// same value, since each operation is rounded as the standard says.
+float exact_even_point(double first, double span, std::int32_t I, std::int32_t n) {
+  return static_cast<float>(first + span * static_cast<double>(I - 1) / static_cast<double>(n - 1));
+}
+
+}  // namespace
+
 void fill_exact_even_axis(recio::Runtime& rt, Spectrum& s) {
   const std::int32_t n = s.NPTS < s.capacity() ? s.NPTS : s.capacity();
   if (n < 1) return;
@@ -54,11 +66,22 @@ void fill_exact_even_axis(recio::Runtime& rt, Spectrum& s) {
   rt.fp_checked([&] {
     const double first = s.XFIRST, span = static_cast<double>(s.XLAST) - first;
     s.x(1) = s.XFIRST;
-    for (std::int32_t I = 2; I < n; ++I)
-      s.x(I) = static_cast<float>(first + span * static_cast<double>(I - 1) / static_cast<double>(s.NPTS - 1));
+    for (std::int32_t I = 2; I < n; ++I) s.x(I) = exact_even_point(first, span, I, s.NPTS);
     if (n > 1 && n == s.NPTS) s.x(n) = s.XLAST;
     return n;
   });
+}
+
+bool even_axis_gives_back(const Spectrum& s) {
+  if (s.axis == Axis::Even) return true;
+  const std::int32_t n = s.NPTS;
+  if (n < 1 || !std::isfinite(s.x(1)) || !std::isfinite(s.x(n))) return false;
+  const double first = s.x(1), span = static_cast<double>(s.x(n)) - first;
+  for (std::int32_t I = 2; I < n; ++I) {
+    const float e = exact_even_point(first, span, I, n), x = s.x(I);
+    if (std::memcmp(&e, &x, sizeof e) != 0) return false;
+  }
+  return true;
 }
 
 bool is_even(const Spectrum& s) {

@@ -38,4 +38,9 @@ void fill_exact_even_axis(recio::Runtime& rt, Spectrum& s);
 // each value read. A NaN or an infinity among them is uneven.
 bool is_even(const Spectrum& s);
 
+// Whether the even axis from X(1) to X(NPTS) gives back every abscissa bit
+// for bit (an axis the file defines as even does): a file that keeps only the
+// first and last abscissa then loses nothing of it.
+bool even_axis_gives_back(const Spectrum& s);
+
 }  // namespace spectrum

@@ -45,7 +45,7 @@ TEST(CommandLine, EveryInputIsConvertedOrFailsOnItsOwn) {
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
-            "spcconv: foreign.spc: UNKNOWN SPC FILE VERSION IN RSPC77\n"
+            "spcconv: foreign.spc: not an SPC file of a known version: its second byte is CFh, not 4Bh, 4Ch or 4Dh\n"
             "spcconv: missing.xy: file not found [F6416]\n"
             "spcconv: secret.xy: access denied [F6414]\n"
             "spcconv: cut.spc: end of file encountered [F6501]\n"
@@ -197,10 +197,11 @@ TEST(CommandLine, StandardInputAndOutputInAPipeline) {
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, " 4000.000\r\n 4000.000\r\n    1\r\n   .5000000E+00\r\n");
   EXPECT_EQ(r.err, "");
-  // SPC output to standard output is the file's bytes.
+  // SPC output to standard output is the file's bytes: the new format's
+  // header, the subheader and one binary32 ordinate.
   Outcome spc = run_program(dir, "", {"-t", "spc", "-o", "-", "IN.XY"});
   EXPECT_EQ(spc.code, 0) << spc.err;
-  EXPECT_EQ(spc.out.size(), 260u);
+  EXPECT_EQ(spc.out.size(), 512u + 32u + 4u);
   EXPECT_EQ(files_in(dir), std::vector<std::string>{"IN.XY"});
 }
 
@@ -311,7 +312,7 @@ TEST(CommandLine, WhatAFormatCannotKeepIsRefused) {
   Outcome r = run_program(dir, "", {"-o", "out.y", "uneven.xy"});
   EXPECT_EQ(r.err,
             "spcconv: uneven.xy: the Y format keeps only the first and last abscissa of an evenly spaced axis, and "
-            "this axis is uneven (XY, csv and 6XY keep every abscissa)\n");
+            "this axis is uneven (XY, csv, 6XY and SPC keep every abscissa)\n");
   EXPECT_EQ(r.code, 1);
   EXPECT_FALSE(dir.exists("out.y"));
   // An axis written by this program from an even one is even.

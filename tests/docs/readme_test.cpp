@@ -138,9 +138,10 @@ TEST_F(Readme, CommandLinesRun) {
     // Silent, but for the summary of a run of several inputs.
     EXPECT_TRUE(out.empty() || std::regex_match(out, std::regex("spcconv: [0-9]+ converted, 0 failed\n"))) << line << "\n" << out;
   }
-  EXPECT_EQ(dir.read("NEW.SPC").substr(64, 17), "Polystyrene film ");
+  // The command line writes the new SPC format: its memo is at offset 88.
+  EXPECT_EQ(dir.read("NEW.SPC").substr(88, 17), std::string("Polystyrene film\0", 17));
   EXPECT_EQ(dir.read("PS.xy"), dir.read("PS.XY"));
-  EXPECT_EQ(dir.read("PS.spc").substr(64, 14), "second sample ");
+  EXPECT_EQ(dir.read("PS.spc").substr(88, 14), std::string("second sample\0", 14));
 }
 
 TEST_F(Readme, ParallelBatchesCollectTheirExitCodes) {

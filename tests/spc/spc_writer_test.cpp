@@ -189,7 +189,7 @@ TEST(OldFormatWriter, WritesTheClassicFileWithTheDescription) {
   const std::string f = dir.read("OLD.SPC");
   ASSERT_EQ(f.size(), 268u);
   EXPECT_EQ(f.substr(0, 16), bytes({0x00, 0x4D, 0x03, 0x00}) + f32(3) + f32(4000) + f32(400));
-  EXPECT_EQ(f.substr(16, 16), bytes({13, 4, 92, 0, 5, 14, 20, 19}) + std::string("8. cm-1\0", 8));
+  EXPECT_EQ(f.substr(16, 16), bytes({13, 4, 92, 0, 5, 14, 20, 19}) + std::string("8. cm-1 "));
   EXPECT_EQ(f.substr(64, 130), "from the source" + std::string(115, ' '));
   EXPECT_EQ(f.substr(256, 4), word(1 << 29));
 }
