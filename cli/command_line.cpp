@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/convert.h"
+#include "cli/info.h"
 #include "cli/messages.h"
 #include "cli/options.h"
 #include "cli/output_file.h"
@@ -125,6 +126,13 @@ void run_command_line(recio::Runtime& rt, std::span<const std::string> args) {
   rt.units().use_plain_paths();
   (void)rt.units().console_to_standard_error();  // nothing is written to the console before this
   OutputFile::remove_on_signals();
+  if (o.action == Options::Action::Info) {
+    Reporter reporter(1);  // no progress between the lines of standard output
+    spc::UnitPool pool;
+    const int failed = print_info(rt, pool, plan.jobs, reporter);
+    rt.set_face(recio::Face::Classic);
+    rt.end_run(failed > 0 ? 1 : 0);
+  }
   Reporter reporter(static_cast<int>(plan.jobs.size()));
   Conversion conversion(rt, o, reporter);
   int converted = 0, failed = 0;

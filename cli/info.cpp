@@ -32,15 +32,30 @@ void count_line(recio::Runtime& rt, std::string_view key, std::int32_t value) {
 
 void date_line(recio::Runtime& rt, const spectrum::Date& d) {
   static constexpr recio::Layout kDate("(\"date: \",I4.4,\"-\",I2.2,\"-\",I2.2,\" \",I2.2,\":\",I2.2)");
+  // std::int32_t of each field: the layout's integer items.
   if (d.known()) recio::write_formatted(rt, kInfoUnit, kDate, {std::int32_t{d.year}, std::int32_t{d.month},
                                                                std::int32_t{d.day}, std::int32_t{d.hour},
                                                                std::int32_t{d.minute}});
 }
 
+// The flags byte of an SPC file with the names of the bits it sets.
+void flags_line(recio::Runtime& rt, std::uint8_t flags) {
+  static constexpr recio::Layout kFlags("(\"flags: \",Z2.2,\"h\",A)");
+  static constexpr std::string_view kNames[8] = {"16-bit ordinates", "chromatogram", "several spectra",
+                                                 "Z values in any order", "Z values ordered", "axis labels",
+                                                 "X-Y pairs of their own", "stored abscissae"};
+  std::string names;
+  for (int bit = 0; bit < 8; ++bit)
+    if (flags & (1 << bit)) names += (names.empty() ? " (" : ", ") + std::string(kNames[bit]);
+  if (!names.empty()) names += ")";
+  recio::write_formatted(rt, kInfoUnit, kFlags, {std::int32_t{flags}, std::string_view(names)});
+}
+
 void describe(recio::Runtime& rt, const Job& job, std::int32_t count, const spectrum::Spectrum& s) {
   const spectrum::Description& d = s.description;
   text_line(rt, "file", job.input);
-  text_line(rt, "format", d.format.empty() ? std::string(job.from->name) : d.format);
+  const std::string format = d.format.empty() ? std::string(job.from->name) : d.format;
+  text_line(rt, "format", d.version.empty() ? format : format + " " + d.version);
   count_line(rt, "spectra", count);
   count_line(rt, "points", s.NPTS);
   if (s.NPTS > 0) {
@@ -51,24 +66,26 @@ void describe(recio::Runtime& rt, const Job& job, std::int32_t count, const spec
   text_line(rt, "x units", spectrum::x_axis_title(d));
   text_line(rt, "y units", spectrum::y_axis_title(d));
   text_line(rt, "title", d.title);
-  date_line(rt, d);
+  date_line(rt, d.date);
   text_line(rt, "resolution", d.resolution);
   text_line(rt, "instrument", d.instrument);
-  text_line(rt, "flags", d.flags);
+  if (job.from->id == FormatId::Spc) flags_line(rt, d.flags);
 }
 
 }  // namespace
 
-int print_info(recio::Runtime& rt, std::span<const Job> jobs, Reporter& reporter) {
+int print_info(recio::Runtime& rt, spc::UnitPool& pool, std::span<const Job> jobs, Reporter& reporter) {
   int failed = 0;
   bool first = true;
   for (const Job& job : jobs) {
     try {
       std::vector<spectrum::Spectrum> spectra;
-      const std::int32_t count = read_input(rt, *job.from, path_of(job.input, false), spectrum::Selection{1}, spectra);
-      if (Status e = rt.units().connect_standard_output(kInfoUnit, "standard output"))
+      const std::int32_t count =
+          read_input(rt, pool, *job.from, path_of(job.input, false), spectrum::Selection{1}, spectra);
+      if (recio::Status e = rt.units().connect_standard_output(kInfoUnit, "standard output"))
         rt.fail({"standard output", recio::describe(e)});
-      if (!first) recio::write_formatted(rt, kInfoUnit, recio::Layout("()"), {});
+      static constexpr recio::Layout kBlank("()");
+      if (!first) recio::write_formatted(rt, kInfoUnit, kBlank, {});
       first = false;
       describe(rt, job, count, spectra.front());
       recio::close(rt, kInfoUnit);

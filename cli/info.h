@@ -7,11 +7,12 @@
 #include "cli/plan.h"
 #include "cli/messages.h"
 #include "recio/runtime.h"
+#include "spc/unit_pool.h"
 
 namespace cli {
 
 // Prints the lines of each job's input; returns how many could not be read
 // (each reported).
-int print_info(recio::Runtime& rt, std::span<const Job> jobs, Reporter& reporter);
+int print_info(recio::Runtime& rt, spc::UnitPool& pool, std::span<const Job> jobs, Reporter& reporter);
 
 }  // namespace cli

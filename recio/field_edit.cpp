@@ -128,6 +128,19 @@ void edit_integer(std::span<char> field, std::int32_t v, int least) {
   if (v < 0) *--o = '-';
 }
 
+void edit_hex(std::span<char> field, std::int32_t v, int least) {
+  std::uint32_t bits = static_cast<std::uint32_t>(v);
+  char digits[8];  // the last digit first
+  int nd = 0;
+  do {
+    digits[nd++] = "0123456789ABCDEF"[bits & 15];
+    bits >>= 4;
+  } while (bits != 0 || (nd < least && nd < 8));
+  char* o = right_end(field, static_cast<std::size_t>(nd));
+  if (!o) return;
+  for (int i = 0; i < nd; ++i) *--o = digits[i];
+}
+
 void edit_integer(RecordText& out, std::int32_t v) {
   char field[11];  // the most an int32 needs, sign included
   edit_integer(field, v);

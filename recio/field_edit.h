@@ -16,6 +16,9 @@ namespace recio {
 // Iw: a right-justified decimal integer, with at least `least` digits (Iw.m:
 // zeros in front); asterisks when it does not fit.
 void edit_integer(std::span<char> field, std::int32_t v, int least = 1);
+// Zw: the integer's 32 bits as hexadecimal digits (A to F), right-justified,
+// at least `least` of them; asterisks when they do not fit.
+void edit_hex(std::span<char> field, std::int32_t v, int least = 1);
 // G0 of an integer: its digits alone, as wide as they are.
 void edit_integer(RecordText& out, std::int32_t v);
 // Fw.d: fixed point with d decimals from the exact value, at most 7

@@ -45,6 +45,7 @@ class RecordBuilder {
     if (f.kind == LayoutElement::G) return v.kind == ItemKind::Integer ? edit_integer(record_, v.i) : edit_shortest(record_, v.r);
     std::span<char> out(record_.grow(static_cast<std::size_t>(f.w)), static_cast<std::size_t>(f.w));
     if (f.kind == LayoutElement::I) edit_integer(out, v.i, f.d);
+    else if (f.kind == LayoutElement::Z) edit_hex(out, v.i, f.d);
     else if (f.kind == LayoutElement::F) edit_fixed(out, f.d, v.r);
     else edit_exponent(out, f.d, v.r);
   }

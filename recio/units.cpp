@@ -171,6 +171,7 @@ Status UnitTable::connect_standard_output(int unit, std::string_view name) {
   c->unit = unit;
   c->name = name;
   if (Status e = c->file.adopt_for_writing(1)) return e;
+  c->file.set_lf_line_ends(true);
   *free_slot = std::move(c);
   return kOk;
 }

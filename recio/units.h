@@ -50,7 +50,7 @@ class UnitTable {
   void use_plain_paths() { plain_paths_ = true; }
   // Connects the unit to the process's standard output as it stands: written
   // from where it is, never cut (a report of the command line that a shell
-  // appends to a file).
+  // appends to a file), its text records ending with LF.
   Status connect_standard_output(int unit, std::string_view name);
 
   // `name` receives the name the open used, for its report; a failure of the

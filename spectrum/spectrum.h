@@ -31,7 +31,9 @@ enum class Axis : std::uint8_t { Even, Stored };
 struct Date {
   std::uint16_t year = 0;
   std::uint8_t month = 0, day = 0, hour = 0, minute = 0;
-  bool known() const { return year != 0 || month != 0 || day != 0; }
+  // A calendar date: fields that make none are kept as the file has them,
+  // but name no date.
+  bool known() const { return month >= 1 && month <= 12 && day >= 1 && day <= 31; }
   bool operator==(const Date&) const = default;
 };
 

@@ -336,5 +336,26 @@ TEST(CommandLine, AbscissaeShownAlikeAreNoted) {
                    "(csv keeps every digit: -t csv)\n");
 }
 
+// --info prints what each file holds, key: value, on standard output; a file
+// it cannot read is reported and the others are printed.
+TEST(CommandLine, InfoTellsWhatEachFileHolds) {
+  Folder dir;
+  dir.write("a.xy", hundred_points());
+  NewSpc f{.flags = 0x04, .fexp = -128, .fnpts = 2, .first = 10, .last = 20, .kind = NewSpc::F32};
+  f.ys = {0.5, 1.5};
+  dir.write("b.spc", f.file());
+  Outcome r = run_program(dir, "", {"--info", "a.xy", "missing.spc", "b.spc"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, "spcconv: missing.spc: file not found [F6416]\n");
+  EXPECT_EQ(r.out,
+            "file: a.xy\nformat: xy\nspectra: 1\npoints: 100\nfirst abscissa: 4000\nlast abscissa: 3010\n"
+            "axis: even\nx units: arbitrary\ny units: arbitrary\n\n"
+            "file: b.spc\nformat: SPC 4Bh\nspectra: 1\npoints: 2\nfirst abscissa: 10\nlast abscissa: 20\n"
+            "axis: even\nx units: wavenumber (cm-1)\ny units: arbitrary intensity\nflags: 04h (several spectra)\n");
+  Outcome full = run_program(dir, "", {"--info", "a.xy"}, {.stdout_path = "/dev/full"});
+  EXPECT_EQ(full.code, 1);
+  EXPECT_EQ(full.err, "spcconv: standard output: disk full [F6422]\n");
+}
+
 }  // namespace
 }  // namespace spcconv_test

@@ -184,14 +184,18 @@ TEST(ShortestField, RealsAndIntegersGoUnderG0) {
   EXPECT_NE(e.err.find("F6205: WRITE(internal)"), std::string::npos) << e.err;
 }
 
-// Iw.m shows at least m digits.
-TEST(IntegerField, LeastDigits) {
+// Iw.m shows at least m digits, Zw.m as many hexadecimal ones.
+TEST(IntegerField, LeastDigitsAndHexadecimal) {
   static constexpr Layout kDate("(I4.4,\"-\",I2.2,\"-\",I2.2,I4.3)");
   std::string buf(14, '?');
   Runtime rt;
   write_internal(rt, std::span<char>(buf.data(), buf.size()), kDate,
                  {std::int32_t{1996}, std::int32_t{3}, std::int32_t{0}, std::int32_t{-7}});
   EXPECT_EQ(buf, "1996-03-00-007");
+  static constexpr Layout kHex("(Z2.2,\"h \",Z3,Z1)");
+  write_internal(rt, std::span<char>(buf.data(), buf.size()), kHex,
+                 {std::int32_t{4}, std::int32_t{0xE1}, std::int32_t{0x100}});
+  EXPECT_EQ(buf, "04h  E1*      ");
 }
 
 }  // namespace
