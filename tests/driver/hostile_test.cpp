@@ -111,6 +111,7 @@ TEST(Hostile, TightMemoryLimitIsReportedNeverAnAbort) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "SKIPPED: AddressSanitizer needs more address space than the limits tried";
 #else
+  if (runs_under_emulator()) GTEST_SKIP() << "SKIPPED: under an emulator the memory limit binds the emulator itself";
   Folder dir;
   dir.write("IN.XY", kPoint);
   int reported = 0;

@@ -37,6 +37,19 @@ const std::vector<std::string>& emulator() {
   return words;
 }
 
+// A variable of the program's environment. Under the emulator a library to
+// preload is the program's and not the emulator's: the emulator hands it to
+// the program alone (QEMU_SET_ENV), and its own loader never sees it.
+void set_program_variable(const std::string& variable, const std::string& value) {
+  if (emulator().empty() || variable != "LD_PRELOAD") {
+    ::setenv(variable.c_str(), value.c_str(), 1);
+    return;
+  }
+  const char* before = std::getenv("QEMU_SET_ENV");
+  std::string list = before && *before ? std::string(before) + "," : std::string();
+  ::setenv("QEMU_SET_ENV", (list + variable + "=" + value).c_str(), 1);
+}
+
 std::string shell_quoted(const std::string& word) {
   std::string q = "'";
   for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -115,6 +128,8 @@ const std::string& reachable_binary() {
 }
 
 }  // namespace
+
+bool runs_under_emulator() { return !emulator().empty(); }
 
 bool can_switch_user() { return ::geteuid() == 0 && !reachable_binary().empty(); }
 
@@ -211,11 +226,11 @@ Outcome run_program(const Folder& dir, std::string_view stdin_bytes, const std::
     ::dup2(err_fd, 2);
     if (options.measure_memory) ::setenv("ASAN_OPTIONS", "quarantine_size_mb=0", 1);
     if (options.terminate_at_write > 0) {
-      ::setenv("LD_PRELOAD", SPCCONV_SIGNAL_SHIM, 1);
+      set_program_variable("LD_PRELOAD", SPCCONV_SIGNAL_SHIM);
       ::setenv("SPCCONV_TERM_AT_WRITE", std::to_string(options.terminate_at_write).c_str(), 1);
       ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);  // the library comes before the sanitizer's
     }
-    for (const auto& [variable, value] : options.environment) ::setenv(variable.c_str(), value.c_str(), 1);
+    for (const auto& [variable, value] : options.environment) set_program_variable(variable, value);
     if (options.close_stdout) ::close(1);
     if (options.close_stderr) ::close(2);
     if (as_pipe) ::close(pipe_fds[1]);

@@ -77,6 +77,9 @@ std::vector<std::string> screen_lines(std::string_view bytes);
 
 std::string binary_path();
 
+// Whether the program runs under an emulator (a build for another machine).
+bool runs_under_emulator();
+
 // The words that run a binary of the program with the arguments: the
 // emulator's command first in a cross build, for execvp.
 std::vector<std::string> program_command(const std::string& binary, const std::vector<std::string>& args = {});
