@@ -21,13 +21,16 @@ program:
 run: program
 	cd examples && "$(abspath $(PROGRAM_BUILD))/driver/spcconv"
 
+# Every test, then why any was skipped (each skip says so in its output).
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@grep -ho 'SKIPPED: .*' $(BUILD)/Testing/Temporary/LastTest.log | sort -u || true
 
 asan:
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSPCCONV_SANITIZE=ON -DSPCCONV_BENCH=OFF
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
+	@grep -ho 'SKIPPED: .*' build-asan/Testing/Temporary/LastTest.log | sort -u || true
 
 bench: build
 	./$(BUILD)/bench/recio_bench

@@ -193,6 +193,12 @@ void UnitTable::close_all_quietly() {
   (void)out_.flush();
 }
 
+Where UnitTable::where(int unit) const {
+  Connection* c = find(unit);
+  if (!c || c->device != Device::None) return {};
+  return {c->reader.line(), c->reader.record_text()};
+}
+
 std::string_view UnitTable::name_of(int unit) const {
   Connection* c = find(unit);
   return c ? std::string_view(c->name) : std::string_view("CON");

@@ -75,6 +75,8 @@ class UnitTable {
   void end_read(int unit, bool run_goes_on);
   // The name a report gives for the unit (CON for the console).
   std::string_view name_of(int unit) const;
+  // The line the last read of a file's unit stopped in, with its text.
+  Where where(int unit) const;
 
   // Binary transfer: a read that finds too few bytes meets kEndOfFile, and
   // *got (when given) tells how many it copied.

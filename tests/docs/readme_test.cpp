@@ -135,7 +135,8 @@ TEST_F(Readme, CommandLinesRun) {
   for (const std::string& line : block_after(readme, "<!-- run: command lines in examples/ -->")) {
     std::string out;
     EXPECT_EQ(shell(dir, line, &out), 0) << line << "\n" << out;
-    EXPECT_EQ(out, "") << line;
+    // Silent, but for the summary of a run of several inputs.
+    EXPECT_TRUE(out.empty() || std::regex_match(out, std::regex("spcconv: [0-9]+ converted, 0 failed\n"))) << line << "\n" << out;
   }
   EXPECT_EQ(dir.read("NEW.SPC").substr(64, 17), "Polystyrene film ");
   EXPECT_EQ(dir.read("PS.xy"), dir.read("PS.XY"));

@@ -49,7 +49,7 @@ TEST(Hostile, EndlessInputsEndInBoundedMemory) {
       {"a pipe of zeros as console input", "", {}, {.endless_stdin = 0},
        error_report(6407, "READ", "CON", "console input line longer than 8192 bytes")},
       {"a pipe of zeros as input file", "", {"-f", "xy", "-o", "OUT.XY", "/dev/stdin"}, {.endless_stdin = 0},
-       error_report(6103, "READ", "/dev/stdin", "invalid real")},
+       "spcconv: /dev/stdin:1: invalid real in '" + std::string(60, '?') + "...' [F6103]\n"},
   };
   for (Case& c : cases) {
     c.options.timeout_seconds = 20;

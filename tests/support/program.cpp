@@ -140,9 +140,20 @@ Outcome run_program(const Folder& dir, std::string_view stdin_bytes, const std::
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     ::dup2(as_pipe ? pipe_fds[0] : in_fd, 0);
-    ::dup2(out_fd, 1);
+    if (options.stdout_path.empty()) {
+      ::dup2(out_fd, 1);
+    } else {
+      const int fd = ::open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0) ::_exit(124);
+      ::dup2(fd, 1);
+    }
     ::dup2(err_fd, 2);
     if (options.measure_memory) ::setenv("ASAN_OPTIONS", "quarantine_size_mb=0", 1);
+    if (options.terminate_at_write > 0) {
+      ::setenv("LD_PRELOAD", SPCCONV_SIGNAL_SHIM, 1);
+      ::setenv("SPCCONV_TERM_AT_WRITE", std::to_string(options.terminate_at_write).c_str(), 1);
+      ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);  // the library comes before the sanitizer's
+    }
     if (options.close_stdout) ::close(1);
     if (options.close_stderr) ::close(2);
     if (as_pipe) ::close(pipe_fds[1]);

@@ -41,6 +41,10 @@ struct RunOptions {
   int endless_stdin = -1;     // a byte value: standard input is a pipe that gives it for ever
   long file_size_limit = 0;   // bytes a file may grow to (ulimit -f), 0 for none
   long address_space_limit = 0;  // bytes of address space (ulimit -v), 0 for none
+  // SIGTERM at the Nth write to a temporary output file (0: never), by a
+  // library loaded into the program.
+  int terminate_at_write = 0;
+  std::string stdout_path{};  // standard output goes to this file instead of being captured
   int timeout_seconds = 60;   // then the program is killed
   // The run's memory is compared: under AddressSanitizer the memory it keeps
   // back from reuse to catch use after free would count as held.
