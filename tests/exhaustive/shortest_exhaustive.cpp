@@ -55,11 +55,11 @@ void check_block(Totals& t, std::uint64_t first) {
     if ((bits & 0x7f800000u) == 0x7f800000u) continue;  // inf and NaN: parse_real reads neither
     ++finite;
     float back = 0.0f;
-    const int status = recio::parse_real(g, back);
-    if (status != 0 || std::bit_cast<std::uint32_t>(back) != bits) {
+    const recio::Status status = recio::parse_real(g, back);
+    if (!status.ok() || std::bit_cast<std::uint32_t>(back) != bits) {
       char detail[48];
       std::snprintf(detail, sizeof detail, "reads back as %08x (status %d)",
-                    static_cast<unsigned>(std::bit_cast<std::uint32_t>(back)), status);
+                    static_cast<unsigned>(std::bit_cast<std::uint32_t>(back)), static_cast<int>(status.condition()));
       report(t, t.read_failures, "read", bits, g, detail);
     }
   }
