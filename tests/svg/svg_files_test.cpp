@@ -1,14 +1,16 @@
-// Pictures of files: the real SPC files of other software, and a picture as
-// rsvg-convert renders it.
+// Pictures of files: the real SPC files of other software, a picture as
+// rsvg-convert renders it, and the picture in the user's guide.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
+#include "columns/xy_format.h"
 #include "recio/file_statements.h"
 #include "recio/runtime.h"
 #include "spc/spc_reader.h"
+#include "spectrum/limits.h"
 #include "tests/support/conversion.h"
 #include "tests/svg/picture.h"
 
@@ -98,6 +100,21 @@ TEST(SvgRendering, LinePixelsLieWhereTheSpectrumsMaximumAndMinimumSay) {
     const bool right_half = b->top_x > f->frame_x + f->frame_width / 2;
     EXPECT_EQ(right_half, code == 1) << "wavenumbers fall from left to right";
   }
+}
+
+TEST(SvgReadmePicture, IsWhatTheLibraryWritesOfTheExample) {
+  const fs::path source = SPCCONV_SOURCE_DIR;
+  recio::Runtime rt;
+  Spectrum s;
+  constexpr int kUnit = 5;
+  recio::open(rt, kUnit, (source / "examples/PS.XY").string(), {.use = recio::Use::Read});
+  columns::RDXY(rt, kUnit, s, spectrum::kClassicLimits);
+  recio::close(rt, kUnit);
+  Folder dir;
+  const std::string path = write_picture(dir, std::span<const Spectrum>(&s, 1), {800, 500, "PS.XY"}, "PS.svg");
+  EXPECT_EQ(slurp(path), slurp((source / "examples/PS.svg").string()))
+      << "examples/PS.svg is not what the library writes: copy " << path << " over it";
+  EXPECT_NE(slurp((source / "README.md").string()).find("](examples/PS.svg)"), std::string::npos);
 }
 
 }  // namespace
