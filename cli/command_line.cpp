@@ -43,7 +43,7 @@ class Conversion {
   void run(const Job& job) {
     std::vector<Spectrum> spectra;
     const spectrum::Selection which = o_.spectrum.value_or(spectrum::Selection{1});
-    const std::int32_t count = read_input(rt_, *job.from, path_of(job.input, false), which, spectra);
+    const std::int32_t count = read_input(rt_, pool_, *job.from, path_of(job.input, false), which, spectra);
     if (!o_.spectrum && count > 1)
       reporter_.note(shown(job.input), "holds " + std::to_string(count) +
                                            " spectra; the first is converted (--spectrum N takes spectrum N, "
@@ -80,7 +80,7 @@ class Conversion {
       for (const auto& [name, group] : outputs) {
         files.emplace_back(name);
         if (!files.back().failure().empty()) rt_.fail({name, files.back().failure()});
-        write_output(rt_, *job.to, files.back().temporary(), group, w_);
+        write_output(rt_, pool_, *job.to, files.back().temporary(), group, w_);
       }
     } catch (recio::Failure& f) {
       for (const OutputFile& file : files)  // the user knows the destination, not the temporary file
@@ -95,12 +95,12 @@ class Conversion {
   const Options& o_;
   Reporter& reporter_;
   WriteOptions w_;
+  spc::UnitPool pool_;  // the SPC routines' units, for the whole run
 };
 
 // After a failed conversion nothing of it stays connected.
 void recover(recio::Runtime& rt) {
-  rt.units().close_all_quietly();
-  rt.pool() = recio::UnitPool{};
+  rt.units().close_all_quietly();  // the SPC routines have given their units back to the pool
   recio::restore_memory_reserve();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "columns/csv_format.h"
 #include "columns/six_xy_format.h"
 #include "columns/xy_format.h"
 #include "columns/y_format.h"
@@ -36,12 +37,12 @@ std::int32_t read_columns(recio::Runtime& rt, const Format& from, const std::str
 
 }  // namespace
 
-std::int32_t read_input(recio::Runtime& rt, const Format& from, const std::string& path, spectrum::Selection which,
-                        std::vector<Spectrum>& out) {
+std::int32_t read_input(recio::Runtime& rt, spc::UnitPool& pool, const Format& from, const std::string& path,
+                        spectrum::Selection which, std::vector<Spectrum>& out) {
   Spectrum s(spectrum::kMaxPoints);
   std::int32_t count = 1;
   if (from.id == FormatId::Spc) {
-    spc::RDSPC(rt, path, s);
+    spc::RDSPC(rt, pool, path, s);
     if (s.over_capacity())
       rt.fail({path, std::to_string(s.NPTS) + " points: more than the " + std::to_string(spectrum::kMaxPoints) +
                          " a spectrum may hold"});
@@ -70,18 +71,19 @@ std::string cannot_keep(const Format& to, std::span<const Spectrum> spectra, con
   return {};
 }
 
-void write_output(recio::Runtime& rt, const Format& to, const std::string& path, std::span<const Spectrum> spectra,
-                  const WriteOptions& o) {
+void write_output(recio::Runtime& rt, spc::UnitPool& pool, const Format& to, const std::string& path,
+                  std::span<const Spectrum> spectra, const WriteOptions& o) {
   const Spectrum& s = spectra.front();
   if (to.id == FormatId::Spc) {
     recio::Text<130> memo;
     memo.assign(o.memo.value_or(s.description.title));
-    return spc::WRSPC(rt, path, s, memo);
+    return spc::WRSPC(rt, pool, path, s, memo);
   }
-  recio::open(rt, kOutputUnit, path, {.use = recio::Use::Write});
+  recio::open(rt, kOutputUnit, path, {.use = recio::Use::Write, .lf_line_ends = to.id == FormatId::Csv});
   switch (to.id) {
     case FormatId::Y: columns::WRY(rt, kOutputUnit, s); break;
     case FormatId::SixXY: columns::WR6XY(rt, kOutputUnit, s); break;
+    case FormatId::Csv: columns::WRCSV(rt, kOutputUnit, s); break;
     default: columns::WRXY(rt, kOutputUnit, s); break;
   }
   recio::close(rt, kOutputUnit);

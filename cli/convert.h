@@ -10,6 +10,7 @@
 
 #include "cli/formats.h"
 #include "recio/runtime.h"
+#include "spc/unit_pool.h"
 #include "spectrum/selection.h"
 #include "spectrum/spectrum.h"
 
@@ -29,15 +30,15 @@ struct WriteOptions {
 
 // Reads the spectra that `which` selects from the file at `path`; returns
 // how many the file holds. A spectrum beyond them is refused.
-std::int32_t read_input(recio::Runtime& rt, const Format& from, const std::string& path, spectrum::Selection which,
-                        std::vector<spectrum::Spectrum>& out);
+std::int32_t read_input(recio::Runtime& rt, spc::UnitPool& pool, const Format& from, const std::string& path,
+                        spectrum::Selection which, std::vector<spectrum::Spectrum>& out);
 
 // Why the output format cannot keep these spectra; empty when it can.
 std::string cannot_keep(const Format& to, std::span<const spectrum::Spectrum> spectra, const WriteOptions& o);
 
 // Writes the spectra to the file at path (a temporary file that the caller
 // puts in place when this returns).
-void write_output(recio::Runtime& rt, const Format& to, const std::string& path,
+void write_output(recio::Runtime& rt, spc::UnitPool& pool, const Format& to, const std::string& path,
                   std::span<const spectrum::Spectrum> spectra, const WriteOptions& o);
 
 // How many neighbouring abscissae a text layout with three decimals shows

@@ -154,7 +154,7 @@ Status FreeFormReader::find_value(ItemKind k) {
 // it stands; anything else, a repeat count or bad data among them, is left
 // to the general path.
 bool FreeFormReader::plain_real_at(const char* p) {
-  const char* q = parse_plain_real(p, real_, &real_place_);
+  const char* q = parse_plain_real(p, real_, &real_place_, rounding());
   if (!q) return false;
   const char c = *q;
   if (c != ' ' && c != ',' && c != '\r' && c != '\n' && c != '\t' && c != '/') return false;
@@ -259,7 +259,7 @@ Status FreeFormReader::store(const Target& t, bool& stored) const {
       }
       if (kind_ == Kind::Quoted) return Condition::QuotedForNumber;
       float v;
-      if (Status e = parse_real(text_, v, -1, t.place)) return e;
+      if (Status e = parse_real(text_, v, -1, t.place, rounding())) return e;
       t.real() = v;
       break;
     }

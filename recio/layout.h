@@ -17,7 +17,7 @@ struct LayoutElement {
   Kind kind = Literal;
   std::int16_t repeat = 1;   // data fields and groups
   std::int16_t w = 0;        // field width (0: A without a width, and G0); X: the count
-  std::int16_t d = 0;        // decimals of F, mantissa digits of E
+  std::int16_t d = 0;        // decimals of F, mantissa digits of E, least digits of Iw.m
   std::int16_t partner = -1; // Open and Close: the index of the other parenthesis
   std::string_view text;     // Literal
 
@@ -33,7 +33,8 @@ constexpr Status kind_error(const LayoutElement* f, ItemKind k) {
       return f && (f->kind == LayoutElement::F || f->kind == LayoutElement::E || f->kind == LayoutElement::G)
                  ? kOk
                  : Status(Condition::RealUnderNonFE);
-    case ItemKind::Integer: return f && f->kind == LayoutElement::I ? kOk : Status(Condition::IntegerUnderNonI);
+    case ItemKind::Integer:
+      return f && (f->kind == LayoutElement::I || f->kind == LayoutElement::G) ? kOk : Status(Condition::IntegerUnderNonI);
   }
   return kOk;
 }
@@ -157,6 +158,10 @@ class Layout {
               ++i;
               e.d = static_cast<std::int16_t>(number(s, i));
               if (c == 'E' && e.d == 0) layout_error("an E field needs a mantissa digit");
+            } else if (i < s.size() && s[i] == '.') {  // Iw.m: at least m digits, zeros in front
+              ++i;
+              e.d = static_cast<std::int16_t>(number(s, i));
+              if (e.d > e.w) layout_error("an I field shows at most w digits");
             }
           }
           if (e.w == 0 && c != 'A') layout_error("zero field width");

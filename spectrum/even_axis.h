@@ -1,7 +1,8 @@
 // The evenly spaced axis that the Y and SPC readers rebuild from a first and a
-// last abscissa and a point count. The arithmetic runs on 64-bit significands
-// and each result is rounded once, when it is stored as binary32; invalid
-// operation, division by zero and overflow end the program with the math report.
+// last abscissa and a point count. Each operation rounds to a 64-bit
+// significand (recio/extended.h) and each result once more, when it is stored
+// as binary32; invalid operation, division by zero and overflow end the
+// program with the math report.
 #pragma once
 
 #include <cstdint>

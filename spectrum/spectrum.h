@@ -47,6 +47,11 @@ struct Description {
   std::string resolution;      // as the file writes it, e.g. "4.0"
   std::string instrument;
   float z = 0.0f;              // the Z value of one spectrum of a series
+  std::optional<std::uint8_t> z_code;  // the unit code of the Z values
+  // What --info tells of the file itself: its format ("SPC") and version as
+  // the format names them ("4Bh"), and an SPC file's flags byte.
+  std::string format, version;
+  std::uint8_t flags = 0;
 
   bool operator==(const Description&) const = default;
 };

@@ -107,7 +107,7 @@ TEST_F(Readme, ExampleJobFileConvertsEveryExample) {
 
 // Runs a shell command in the folder with spcconv on the PATH.
 int shell(const Folder& dir, const std::string& command, std::string* out = nullptr) {
-  std::string bin_dir = fs::path(binary_path()).parent_path().string();
+  std::string bin_dir = program_folder();
   std::string script = dir.file("command.sh");
   std::ofstream(script) << "cd '" << dir.path() << "' || exit 99\nexport PATH='" << bin_dir << "':\"$PATH\"\n"
                         << command << "\n";

@@ -17,9 +17,71 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "emulator.h"
+
 namespace spcconv_test {
 
 std::string binary_path() { return SPCCONV_BINARY; }
+
+std::vector<std::pair<std::string, std::string>> failing_close_of(const std::string& name) {
+  // A sanitized program wants its runtime first among the libraries; the
+  // preloaded one takes nothing from it.
+  return {{"LD_PRELOAD", SPCCONV_CLOSE_FAILS}, {"SPCCONV_FAIL_CLOSE", name},
+          {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+}
+
+namespace {
+
+const std::vector<std::string>& emulator() {
+  static const std::vector<std::string> words{SPCCONV_EMULATOR_ARGS};
+  return words;
+}
+
+std::string shell_quoted(const std::string& word) {
+  std::string q = "'";
+  for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// A folder of its own with a script named spcconv that runs the program
+// through the emulator.
+class EmulatedProgramFolder {
+ public:
+  EmulatedProgramFolder() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "spcconv-emulated-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    dir_ = tmpl;
+    std::string script = "#!/bin/sh\nexec";
+    for (const std::string& word : program_command(binary_path())) script += " " + shell_quoted(word);
+    script += " \"$@\"\n";
+    std::ofstream(dir_ + "/spcconv") << script;
+    ::chmod(dir_.c_str(), 0755);
+    ::chmod((dir_ + "/spcconv").c_str(), 0755);
+  }
+  ~EmulatedProgramFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  const std::string& path() const { return dir_; }
+
+ private:
+  std::string dir_;
+};
+
+}  // namespace
+
+std::vector<std::string> program_command(const std::string& binary, const std::vector<std::string>& args) {
+  std::vector<std::string> words = emulator();
+  words.push_back(binary);
+  words.insert(words.end(), args.begin(), args.end());
+  return words;
+}
+
+std::string program_folder() {
+  if (emulator().empty()) return std::filesystem::path(binary_path()).parent_path().string();
+  static EmulatedProgramFolder folder;
+  return folder.path();
+}
 
 namespace {
 
@@ -119,8 +181,7 @@ Outcome run_program(const Folder& dir, std::string_view stdin_bytes, const std::
     ::lseek(in_fd, 0, SEEK_SET);
   }
   int out_fd = temp_fd(scratch, "stdout"), err_fd = temp_fd(scratch, "stderr");
-  std::vector<std::string> argv_s{switch_user ? reachable_binary() : binary_path()};
-  argv_s.insert(argv_s.end(), args.begin(), args.end());
+  std::vector<std::string> argv_s = program_command(switch_user ? reachable_binary() : binary_path(), args);
   std::vector<char*> argv;
   for (auto& a : argv_s) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -154,10 +215,11 @@ Outcome run_program(const Folder& dir, std::string_view stdin_bytes, const std::
       ::setenv("SPCCONV_TERM_AT_WRITE", std::to_string(options.terminate_at_write).c_str(), 1);
       ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);  // the library comes before the sanitizer's
     }
+    for (const auto& [variable, value] : options.environment) ::setenv(variable.c_str(), value.c_str(), 1);
     if (options.close_stdout) ::close(1);
     if (options.close_stderr) ::close(2);
     if (as_pipe) ::close(pipe_fds[1]);
-    ::execv(argv[0], argv.data());
+    ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
   Outcome r;

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace spcconv_test {
@@ -49,7 +50,13 @@ struct RunOptions {
   // The run's memory is compared: under AddressSanitizer the memory it keeps
   // back from reuse to catch use after free would count as held.
   bool measure_memory = false;
+  // Variables set in the program's environment beside those it inherits.
+  std::vector<std::pair<std::string, std::string>> environment{};
 };
+
+// The variables that make close() of the file `name` (a path or its last
+// part) fail with EIO after closing it: a library preloaded into the program.
+std::vector<std::pair<std::string, std::string>> failing_close_of(const std::string& name);
 
 // stdin_bytes go to the program's standard input; stdout and stderr are
 // captured separately.
@@ -69,5 +76,14 @@ bool can_switch_user();
 std::vector<std::string> screen_lines(std::string_view bytes);
 
 std::string binary_path();
+
+// The words that run a binary of the program with the arguments: the
+// emulator's command first in a cross build, for execvp.
+std::vector<std::string> program_command(const std::string& binary, const std::vector<std::string>& args = {});
+
+// A folder whose `spcconv` runs the program, for commands that find it on the
+// PATH: the binary's own folder, or in a cross build one with a script that
+// runs it through the emulator.
+std::string program_folder();
 
 }  // namespace spcconv_test

@@ -45,11 +45,11 @@ TerminalRun run_on_terminal(const Folder& dir, const std::vector<TypedAnswer>& a
   if (pid < 0) return run;
   if (pid == 0) {
     if (::chdir(dir.path().c_str()) != 0) ::_exit(126);
-    std::string bin = binary_path();
-    std::vector<char*> argv{bin.data()};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    std::vector<std::string> words = program_command(binary_path(), args);
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
-    ::execv(bin.c_str(), argv.data());
+    ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
   // The program writes everything before a read at once, just before the

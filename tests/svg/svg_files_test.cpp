@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
 #include "columns/xy_format.h"
 #include "recio/file_statements.h"
 #include "recio/runtime.h"
 #include "spc/spc_reader.h"
 #include "spectrum/limits.h"
+#include "spectrum/selection.h"
 #include "tests/support/conversion.h"
 #include "tests/svg/picture.h"
 
@@ -21,6 +23,7 @@ namespace fs = std::filesystem;
 using spectrum::Description;
 using spectrum::Spectrum;
 
+// Every spectrum of each file in one plot, as the command line reads them.
 TEST(SvgOfRealFiles, EverySpcFixtureGivesAWellFormedPlot) {
   if (std::string why = python_missing(); !why.empty()) GTEST_SKIP() << why;
   const std::string dir = realdata_dir();
@@ -33,15 +36,22 @@ TEST(SvgOfRealFiles, EverySpcFixtureGivesAWellFormedPlot) {
     SCOPED_TRACE(e.path().filename().string());
     ++files;
     recio::Runtime rt;
-    Spectrum s(spectrum::kMaxPoints);
-    spc::RDSPC(rt, e.path().string(), s);
+    spc::UnitPool pool;
+    std::vector<Spectrum> spectra;
+    spc::read_spc(rt, pool, e.path().string(), spectrum::Selection::every(), spectrum::kCommandLineLimits, spectra);
+    ASSERT_FALSE(spectra.empty());
     Folder out;
-    std::optional<Facts> f = read_facts(write_picture(out, std::span<const Spectrum>(&s, 1), {800, 500, "x"}));
+    std::optional<Facts> f = read_facts(write_picture(out, spectra, {800, 500, "x"}));
     ASSERT_TRUE(f);
     EXPECT_EQ(f->bad, "");
-    ASSERT_EQ(f->lines.size(), 1u);
-    EXPECT_GT(f->lines[0].vertices, 0);
-    EXPECT_LE(f->lines[0].vertices, std::max(s.NPTS, 2 * static_cast<int>(f->frame_width)));
+    ASSERT_EQ(f->lines.size(), spectra.size());
+    for (std::size_t k = 0; k < spectra.size(); ++k) {
+      EXPECT_GT(f->lines[k].vertices, 0);
+      EXPECT_LE(f->lines[k].vertices, std::max(spectra[k].NPTS, 2 * static_cast<int>(f->frame_width)));
+      if (spectra[k].NPTS > f->frame_width) {
+        EXPECT_LE(f->lines[k].most_in_a_column, 2);
+      }
+    }
     EXPECT_GE(f->x_labels.size(), 2u);
     EXPECT_GE(f->y_labels.size(), 2u);
   }
