@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include <filesystem>
 #include <new>
 #include <utility>
 #include <vector>
@@ -49,7 +50,8 @@ class Conversion {
       reporter_.note(shown(job.input), "holds " + std::to_string(count) +
                                            " spectra; the first is converted (--spectrum N takes spectrum N, "
                                            "--spectrum all takes every one)");
-    w_.title = job.input == kStandard ? "standard input" : job.input;
+    // A plot's heading when the spectrum has none: the input's own name.
+    w_.title = job.input == kStandard ? "standard input" : std::filesystem::path(job.input).filename().string();
     if (std::string why = cannot_keep(*job.to, spectra, w_); !why.empty()) rt_.fail({shown(job.input), why});
 
     // One file for them all, or one a spectrum.

@@ -11,6 +11,7 @@
 #include "recio/file_statements.h"
 #include "spc/spc_reader.h"
 #include "spc/spc_writer.h"
+#include "svg/svg_writer.h"
 #include "spectrum/even_axis.h"
 #include "spectrum/limits.h"
 
@@ -72,6 +73,7 @@ void write_output(recio::Runtime& rt, spc::UnitPool& pool, const Format& to, con
   const Spectrum& s = spectra.front();
   recio::open(rt, kOutputUnit, path, {.use = recio::Use::Write, .lf_line_ends = to.id == FormatId::Csv});
   switch (to.id) {
+    case FormatId::Svg: svg::write_svg(rt, kOutputUnit, spectra, {o.width, o.height, o.title}); break;
     case FormatId::Y: columns::WRY(rt, kOutputUnit, s); break;
     case FormatId::SixXY: columns::WR6XY(rt, kOutputUnit, s); break;
     case FormatId::Csv: columns::WRCSV(rt, kOutputUnit, s); break;

@@ -12,6 +12,7 @@ constexpr Format kFormats[] = {
     {FormatId::SixXY, "6xy", 3, {".6xy"}, true, true, true},
     {FormatId::Csv, "csv", 0, {".csv"}, true, true, true},
     {FormatId::Spc, "spc", 5, {".spc"}, true, true, false},
+    {FormatId::Svg, "svg", 0, {".svg"}, false, true, false},
 };
 
 bool same_text(std::string_view a, std::string_view b) {

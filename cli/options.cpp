@@ -1,5 +1,7 @@
 #include "cli/options.h"
 
+#include "svg/svg_writer.h"
+
 #include <charconv>
 #include <cstdint>
 
@@ -83,7 +85,9 @@ Parsed parse_options(std::span<const std::string> args) {
         const std::size_t x = v->find('x');
         auto w = x == std::string::npos ? std::nullopt : positive(std::string_view(*v).substr(0, x), 20000);
         auto h = x == std::string::npos ? std::nullopt : positive(std::string_view(*v).substr(x + 1), 20000);
-        if (!w || !h || *w < 100 || *h < 100) return wrong("--size takes WIDTHxHEIGHT in pixels, each from 100 to 20000, not '" + *v + "'");
+        if (!w || !h || *w < svg::kMinSize || *h < svg::kMinSize || *w > svg::kMaxSize || *h > svg::kMaxSize)
+          return wrong("--size takes WIDTHxHEIGHT in pixels, each from " + std::to_string(svg::kMinSize) + " to " +
+                       std::to_string(svg::kMaxSize) + ", not '" + *v + "'");
         o.width = static_cast<int>(*w);
         o.height = static_cast<int>(*h);
       }

@@ -74,8 +74,8 @@ TEST(CommandLine, WrongCommandLinesChangeNothing) {
       // Names, formats and options.
       {{"-t", "xy", "IN.dat"}, "cannot tell the format of 'IN.dat' from its extension: give -f FORMAT"},
       {{"-o", "OUT.txt", "IN.XY"}, "cannot tell the format of 'OUT.txt' from its extension: give -t FORMAT"},
-      {{"-t", "jcamp", "IN.XY"}, "unknown format 'jcamp' (give y, xy, 6xy, csv, spc, or a format code)"},
-      {{"-t", "4", "IN.XY"}, "unknown format '4' (give y, xy, 6xy, csv, spc, or a format code)"},
+      {{"-t", "jcamp", "IN.XY"}, "unknown format 'jcamp' (give y, xy, 6xy, csv, spc, svg, or a format code)"},
+      {{"-t", "4", "IN.XY"}, "unknown format '4' (give y, xy, 6xy, csv, spc, svg, or a format code)"},
       {{"-x", "IN.XY"}, "unknown option '-x'"},
       {{"-o"}, "option -o needs a value"},
       {{"-o", "OUT.XY"}, "no input file given"},
@@ -90,7 +90,7 @@ TEST(CommandLine, WrongCommandLinesChangeNothing) {
       {{"-o", "OUT.Y", "-d", "sub", "IN.XY"}, "-d goes with -t: -o names the output itself"},
       {{"--spectrum", "0", "-t", "y", "IN.XY"}, "--spectrum takes a number from 1 or 'all', not '0'"},
       {{"--spc-format", "older", "-t", "spc", "IN.XY"}, "--spc-format takes 'old' or 'new', not 'older'"},
-      {{"--size", "20x20", "-t", "y", "IN.XY"}, "--size takes WIDTHxHEIGHT in pixels, each from 100 to 20000, not '20x20'"},
+      {{"--size", "20x20", "-t", "y", "IN.XY"}, "--size takes WIDTHxHEIGHT in pixels, each from 200 to 20000, not '20x20'"},
       {{"-t", "spc", "OK.XY", "IN.dat"}, "cannot tell the format of 'IN.dat' from its extension: give -f FORMAT"},
   };
   for (const Case& c : cases) {
