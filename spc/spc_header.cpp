@@ -31,7 +31,7 @@ void FieldWriter::f32(std::size_t at, float v) { put(at, 4, std::bit_cast<std::u
 void FieldWriter::f64(std::size_t at, double v) { put(at, 8, std::bit_cast<std::uint64_t>(v)); }
 
 void FieldWriter::text(std::size_t at, std::size_t size, std::string_view v) {
-  v = v.substr(0, std::min(v.size(), size - 1));
+  v = v.substr(0, std::min(v.size(), size));  // a text that fills its field has no zero after it, as files write it
   for (std::size_t i = 0; i < size; ++i) b_[at + i] = i < v.size() ? static_cast<std::uint8_t>(v[i]) : 0;
 }
 

@@ -115,7 +115,9 @@ void write_new_format(recio::Runtime& rt, UnitPool& pool, std::string_view name,
   const spectrum::Description& d = first.description;
 
   NewHeader h;
-  h.flags = layout.flags;
+  // Units named in words are kept as the file's axis labels.
+  const bool labels = !d.x_label.empty() || !d.y_label.empty();
+  h.flags = layout.flags | (labels ? kAxisLabels : 0);
   h.fexper = d.technique;
   h.fexp = kFloatOrdinates;
   h.fnpts = own_pairs ? 0 : static_cast<std::uint32_t>(first.NPTS);  // no directory
@@ -133,6 +135,10 @@ void write_new_format(recio::Runtime& rt, UnitPool& pool, std::string_view name,
   texts.text(NewHeader::kResolutionAt, NewHeader::kShortTextSize, d.resolution);
   texts.text(NewHeader::kSourceAt, NewHeader::kShortTextSize, d.instrument);
   texts.text(NewHeader::kCommentAt, NewHeader::kCommentSize, options.memo ? *options.memo : d.title);
+  if (labels) {  // the X, Y and Z labels, each ended by a zero
+    const std::string all = d.x_label.substr(0, 14) + '\0' + d.y_label.substr(0, 14) + '\0';
+    texts.text(NewHeader::kLabelsAt, NewHeader::kLabelsSize, all);
+  }
 
   PoolFile file(rt, pool, name, PoolOpen::CreateIfMissing, "ERROR OPENING SPECTRA-CALC FILE IN WSPC77", true);
   ValueWriter out(rt, file.unit(), h.order());

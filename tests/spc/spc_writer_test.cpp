@@ -123,17 +123,17 @@ TEST(NewFormatWriterHeader, CarriesTheDescription) {
   EXPECT_EQ(f.substr(8, 16), f64(4000) + f64(400));
   EXPECT_EQ(f.substr(28, 3), bytes({13, 128, 4}));
   EXPECT_EQ(f.substr(32, 4), number(2024u << 20 | 12u << 16 | 31u << 11 | 23u << 6 | 59u, 4));
-  EXPECT_EQ(f.substr(36, 9), std::string("4.0 cm-1\0", 9));
+  EXPECT_EQ(f.substr(36, 9), "4.0 cm-1 ");  // a text that fills its field, as files write them
   EXPECT_EQ(f.substr(45, 9), std::string("Raman\0\0\0\0", 9));
   EXPECT_EQ(f.substr(88, 12), std::string("source memo\0", 12));
   EXPECT_EQ(f.substr(512, 8), bytes({0, 0x80, 0, 0}) + f32(2.5f));  // subexp, subindx, subtime
-  // The memo of the options replaces the source's, cut to the 129 characters
-  // before the zero that ends it; units nobody stated are x cm-1, y arbitrary.
+  // The memo of the options replaces the source's, cut to its 130
+  // characters; units nobody stated are x cm-1, y arbitrary.
   s.description = {};
   spc::write_spc(rt, pool, dir.file("B.SPC"), std::vector{s}, {.memo = std::string(140, 'm')}, spectrum::kCommandLineLimits);
   f = dir.read("B.SPC");
   EXPECT_EQ(f.substr(28, 3), bytes({1, 0, 0}));
-  EXPECT_EQ(f.substr(88, 130), std::string(129, 'm') + '\0');
+  EXPECT_EQ(f.substr(88, 130), std::string(130, 'm'));
 }
 
 // The old format holds one spectrum on an even axis with finite ordinates

@@ -1,0 +1,157 @@
+// The real SPC files of other software through the command line: whole, every
+// spectrum, against their independent readings, and round trips that keep
+// every bit and what the file says of itself.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+#include "tests/support/conversion.h"
+
+namespace spcconv_test {
+namespace {
+
+struct Point {
+  double x, y;
+};
+
+// The points of a reference (abscissa TAB ordinate) or of a csv file (its
+// header line skipped).
+std::vector<Point> points_of(std::string text) {
+  for (char& c : text)
+    if (c == ',') c = ' ';
+  std::istringstream in(text);
+  std::vector<Point> p;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream l(line);
+    Point q{};
+    if (l >> q.x >> q.y) p.push_back(q);
+  }
+  return p;
+}
+
+// Within single-precision rounding of the reference: two binary32 steps of
+// the value (an even axis is computed from its rounded first and last
+// abscissa, and rounded once more).
+bool near(double got, double want, double scale) {
+  const double step = std::ldexp(1.0, std::ilogb(std::fmax(std::fabs(scale), 1e-30)) - 23);
+  return std::fabs(got - want) <= 2 * step;
+}
+
+void expect_points(const std::vector<Point>& got, const std::vector<Point>& want, const std::string& what) {
+  ASSERT_EQ(got.size(), want.size()) << what;
+  double xscale = 0, yscale = 0;
+  for (const Point& p : want) xscale = std::fmax(xscale, std::fabs(p.x)), yscale = std::fmax(yscale, std::fabs(p.y));
+  int bad = 0;
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    const bool ok = near(got[i].x, want[i].x, xscale) && near(got[i].y, want[i].y, std::fabs(want[i].y));
+    if (!ok && ++bad <= 5)
+      ADD_FAILURE() << what << " point " << i + 1 << ": " << got[i].x << " " << got[i].y << ", the reading "
+                    << want[i].x << " " << want[i].y;
+  }
+  EXPECT_EQ(bad, 0) << what;
+}
+
+class RealSpcFiles : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    dir_ = realdata_dir();
+    if (dir_.empty()) GTEST_SKIP() << realdata_missing();
+    folder_.write("IN.spc", slurp(dir_ + "/" + GetParam()));
+  }
+  std::string reference() const {
+    std::string name = GetParam();
+    if (name == "doerner.spc") return dir_ + "/doerner.reference.tsv";
+    if (name == "m_ordz.spc") return dir_ + "/spectra/m_ordz.spc.1.tsv";
+    return dir_ + "/" + name + ".reference.tsv";
+  }
+  std::string dir_;
+  Folder folder_;
+};
+
+// Every point as csv (the shortest decimal of each binary32 value), against
+// the reading; NMR_SPC.SPC (32768 points) as well.
+TEST_P(RealSpcFiles, ConvertWholeAsTheirReadingsSay) {
+  Outcome r = run_program(folder_, "", {"-o", "OUT.csv", "IN.spc"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  expect_points(points_of(folder_.read("OUT.csv")), points_of(slurp(reference())), GetParam());
+}
+
+// Through the new SPC format and back: the same XY file, every bit of csv,
+// and the same description.
+TEST_P(RealSpcFiles, RoundTripsKeepEveryBitAndTheDescription) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-o", "DIRECT.xy", "IN.spc"}, {"--spectrum", "all", "-o", "COPY.spc", "IN.spc"},
+        {"-o", "COPY.xy", "COPY.spc"},
+        {"-o", "DIRECT.csv", "IN.spc"}, {"-o", "BACK.spc", "DIRECT.csv"}, {"-o", "BACK.csv", "BACK.spc"}}) {
+    Outcome r = run_program(folder_, "", args);
+    ASSERT_EQ(r.code, 0) << args[1] << ": " << r.err;
+  }
+  // Compared whole, not shown: a diff of two large files is no help.
+  EXPECT_TRUE(folder_.read("COPY.xy") == folder_.read("DIRECT.xy")) << "SPC to SPC to XY is not SPC to XY";
+  // csv keeps every bit of the points; its header names units the reader skips.
+  auto points_text = [&](const char* file) {
+    std::string text = folder_.read(file);
+    return text.substr(text.find('\n') + 1);
+  };
+  EXPECT_TRUE(points_text("BACK.csv") == points_text("DIRECT.csv")) << "SPC to csv to SPC changed a bit";
+  // What the file says of itself survives SPC to SPC.
+  auto said = [&](const char* file) {
+    std::string text = run_program(folder_, "", {"--info", file}).out, kept;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+      for (const char* key : {"x units:", "y units:", "title:", "date:", "resolution:", "instrument:", "spectra:"})
+        if (line.rfind(key, 0) == 0) kept += line + "\n";
+    return kept;
+  };
+  EXPECT_EQ(said("COPY.spc"), said("IN.spc"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RealSpcFiles,
+                         ::testing::Values("Ft-ir.spc", "resolutionPro.spc", "20170410EDL_L01_cell01_c1.spc",
+                                           "m_evenz.spc", "ms.spc", "doerner.spc", "m_ordz.spc", "NMR_SPC.SPC"),
+                         [](const auto& info) {
+                           std::string n;
+                           for (const char* p = info.param; *p && *p != '.'; ++p)
+                             if (std::isalnum(static_cast<unsigned char>(*p))) n += *p;
+                           return n;
+                         });
+
+// --spectrum all: one csv file a spectrum, numbered, each against its reading;
+// one SPC multifile that holds them all.
+TEST(RealSpcSpectra, EverySpectrumOfTheMultiSpectrumFiles) {
+  const std::string dir = realdata_dir();
+  if (dir.empty()) GTEST_SKIP() << realdata_missing();
+  for (auto [name, count] : {std::pair{"m_evenz.spc", 32}, std::pair{"m_ordz.spc", 10}}) {
+    Folder folder;
+    folder.write(name, slurp(dir + "/" + name));
+    Outcome r = run_program(folder, "", {"--spectrum", "all", "-o", "map.csv", name});
+    ASSERT_EQ(r.code, 0) << r.err;
+    for (int k = 1; k <= count; ++k) {
+      std::string number = std::to_string(k);
+      if (number.size() < 2) number.insert(0, "0");
+      expect_points(points_of(folder.read("map-" + number + ".csv")),
+                    points_of(slurp(dir + "/spectra/" + name + "." + std::to_string(k) + ".tsv")),
+                    std::string(name) + " spectrum " + std::to_string(k));
+    }
+    EXPECT_FALSE(folder.exists("map.csv"));
+    ASSERT_EQ(run_program(folder, "", {"--spectrum", "all", "-o", "all.spc", name}).code, 0);
+    r = run_program(folder, "", {"--spectrum", "7", "-o", "seven.csv", "all.spc"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(folder.read("seven.csv"), folder.read("map-07.csv")) << name;
+    // Without --spectrum: the first, and a note.
+    r = run_program(folder, "", {"-o", "first.csv", name});
+    EXPECT_EQ(r.err, "spcconv: " + std::string(name) + ": holds " + std::to_string(count) +
+                         " spectra; the first is converted (--spectrum N takes spectrum N, --spectrum all takes "
+                         "every one)\n");
+    EXPECT_EQ(folder.read("first.csv"), folder.read("map-01.csv"));
+    r = run_program(folder, "", {"--spectrum", std::to_string(count + 1), "-o", "none.csv", name});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("holds " + std::to_string(count) + " spectra"), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace spcconv_test
