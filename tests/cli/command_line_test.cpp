@@ -128,6 +128,7 @@ TEST(CommandLine, StrictLinesNameTheirFileAndLine) {
       {"long.y", "1\n2\n1\n5\n6\n", "long.y:5: more ordinates than the count of 1 in '6'"},
       {"frac.y", "1\n2\n1.5\n5\n", "frac.y:3: the point count is no whole number in '1.5'"},
       {"two.y", "1 2\n3\n", "two.y:1: more than 1 value in '1 2'"},
+      {"huge.y", "1\n2\n16777218\n", "huge.y:3: more than 16777216 points in '16777218'"},
       {"empty.xy", "\n\n", "empty.xy: no points"},
   };
   for (const Case& c : cases) {
@@ -302,6 +303,22 @@ TEST(CommandLine, LargeSpectrumConvertsWholeThroughEveryFormat) {
     EXPECT_EQ(text.substr(text.size() - 28), "     1.000    .5000000E+01\r\n") << format;
   }
   EXPECT_EQ(dir.read("big.y").substr(0, 29), "20000.000\r\n    1.000\r\n20000\r\n") << "the count fits its five columns";
+}
+
+// Memory grows with the points read, about 8 bytes a point beyond what any
+// run holds: a million points cost well under twice that.
+TEST(CommandLine, MemoryGrowsWithThePointsRead) {
+  Folder dir;
+  dir.write("ONE.XY", kPoint);
+  const long baseline = run_program(dir, "", {"-o", "ONE.csv", "ONE.XY"}, {.measure_memory = true}).max_rss_kb;
+  std::string xy;
+  xy.reserve(20'000'000);
+  for (int i = 0; i < 1'000'000; ++i) xy += std::to_string(i) + " 0.5\n";
+  dir.write("BIG.XY", xy);
+  Outcome r = run_program(dir, "", {"-o", "BIG.csv", "BIG.XY"}, {.measure_memory = true});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_LT(r.max_rss_kb - baseline, 2 * 8 * 1'000'000 / 1024) << "KiB beyond a run of one point";
+  EXPECT_LT(baseline, 16 * 1024) << "KiB of a run of one point";
 }
 
 // What a format cannot keep is refused with the reason, and nothing is written.
