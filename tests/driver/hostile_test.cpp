@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "tests/support/conversion.h"
@@ -102,6 +103,20 @@ TEST(Hostile, FileSizeLimitIsAFailingWriteWithItsReport) {
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find(summary("   100", "   4000.00", "   4000.00")), std::string::npos) << "the summary is not lost";
   EXPECT_EQ(dir.read("OUT.XY").size(), 1024u);
+}
+
+// A failure of the operating system is reported with its own reason: a
+// closed pipe is not a denied access, nor is an output that is a folder.
+TEST(Hostile, TheSystemsReasonIsReported) {
+  Folder dir;
+  dir.write("IN.XY", kPoint);
+  std::filesystem::create_directory(dir.file("FOLDER"));
+  Outcome r = run_program(dir, "k\n", {}, {.broken_stdout = true});
+  EXPECT_EQ(r.err, error_report(6421, "WRITE", "CON", "write refused by the operating system (Broken pipe)"));
+  EXPECT_EQ(r.code, 1);
+  r = convert(dir, {"IN.XY", 2, "FOLDER", 2});
+  EXPECT_EQ(r.err, error_report(6414, "OPEN", "FOLDER", "Is a directory"));
+  EXPECT_EQ(r.code, 1);
 }
 
 // A memory limit just above what the loader needs: wherever the first

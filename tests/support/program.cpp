@@ -216,7 +216,12 @@ Outcome run_program(const Folder& dir, std::string_view stdin_bytes, const std::
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     ::dup2(as_pipe ? pipe_fds[0] : in_fd, 0);
-    if (options.stdout_path.empty()) {
+    if (options.broken_stdout) {
+      int p[2];
+      if (::pipe(p) != 0) ::_exit(124);
+      ::close(p[0]);  // nobody reads: every write fails with EPIPE
+      ::dup2(p[1], 1);
+    } else if (options.stdout_path.empty()) {
       ::dup2(out_fd, 1);
     } else {
       const int fd = ::open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

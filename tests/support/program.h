@@ -46,6 +46,7 @@ struct RunOptions {
   // library loaded into the program.
   int terminate_at_write = 0;
   std::string stdout_path{};  // standard output goes to this file instead of being captured
+  bool broken_stdout = false;  // standard output is a pipe that nobody reads
   int timeout_seconds = 60;   // then the program is killed
   // The run's memory is compared: under AddressSanitizer the memory it keeps
   // back from reuse to catch use after free would count as held.
