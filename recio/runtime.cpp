@@ -102,7 +102,7 @@ void Runtime::math_fatal(MathCondition condition) {
 std::int32_t Runtime::real_to_int32(double v) {
   constexpr double kLimit = 9223372036854775808.0;  // 2^63
   if (!(v < kLimit && v > -kLimit)) {
-    // -2^63 itself fits, but nothing counts that many points.
+    // -2^63 itself fits 64 bits: its truncation is exact, its low 32 bits 0.
     if (v != -kLimit) math_fatal(MathCondition::Invalid);
   }
   auto t = static_cast<std::int64_t>(v);

@@ -31,8 +31,8 @@ struct Text {
 // A file name as typed or as a job file gives it, path included, held whole:
 // up to kMaxName characters are a name, and one more is kept so that a longer
 // name is refused when it is opened instead of being cut. Trailing blanks are
-// dropped. It is shown blank-padded to 12 characters, as the short names that
-// a name of up to 12 characters was held as.
+// dropped. It is shown blank-padded to at least 12 characters, so that the
+// messages that show a name of up to 12 characters keep their columns.
 class FileName {
  public:
   static constexpr std::size_t kMaxName = 4095;

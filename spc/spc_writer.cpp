@@ -235,12 +235,13 @@ void WSPC77(recio::Runtime& rt, UnitPool& pool, std::string_view FNAME, const Sp
   ValueWriter out(rt, file.unit(), ByteOrder::HighWordFirst);
 
   // The values MAXMIN examines; a NaN or an infinity among them cannot be
-  // scaled to an integer, and is refused before anything is written.
+  // scaled to an integer. Both refusals come before the first byte: the file
+  // is open (created when it was missing) and keeps what it held.
   for (std::int32_t I = 1; I <= (NPTS < 1 ? 1 : NPTS); ++I)
     if (!std::isfinite(s.y(I))) rt.math_fatal(recio::MathCondition::Invalid);
   const Extremes e = MAXMIN(s, 1, NPTS);
   const float YBIG = std::fabs(e.smallest) > std::fabs(e.largest) ? std::fabs(e.smallest) : std::fabs(e.largest);
-  if (!(YBIG > 0.0f)) rt.stop("NO VALUE GT ZERO", 1);  // before anything is written
+  if (!(YBIG > 0.0f)) rt.stop("NO VALUE GT ZERO", 1);
 
   OldHeader h;
   h.IEXP = exponent_for(YBIG);

@@ -14,8 +14,9 @@
 namespace spc {
 
 // The pool's data block: its numbers and which of them are handed out. 5 and
-// 6 are not in it. The SPC routines take one unit at a time, so only unit 1
-// is ever handed out.
+// 6 are not in it. The SPC routines take one unit at a time and give it back,
+// so the first number, 1, is the one handed out, and the job file's unit 7
+// (the pool's fifth) is never reached.
 struct UnitPool {
   static constexpr int kEntries = 20;
   std::array<std::int32_t, kEntries> UNITS = {1, 2, 3, 4, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22};
