@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -85,6 +86,13 @@ TEST(Hostile, NamedPipesAreReadToTheirEndAndWrittenToTheirReader) {
       if (fd >= 0) ::close(fd);
     });
     Outcome r = run_program(dir, "k\n" + answers({"IN.FIFO", 2, "OUT.FIFO", fout}), {}, {.timeout_seconds = 20});
+    // The program has ended; a helper still waiting for it to open a pipe is
+    // let go by the other end opened here, so the test never waits for ever.
+    const int in_end = ::open(dir.file("IN.FIFO").c_str(), O_RDWR | O_NONBLOCK);
+    const int out_end = ::open(dir.file("OUT.FIFO").c_str(), O_RDWR | O_NONBLOCK);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::close(in_end);
+    ::close(out_end);
     feeder.join();
     drain.join();
     EXPECT_FALSE(r.timed_out);

@@ -387,3 +387,44 @@ TEST(Exactness, ReadingNearMidpointsRoundsThroughSixtyFourBits) {
 
 }  // namespace
 }  // namespace recio
+
+namespace recio {
+namespace {
+
+// The one-pass reader of plain values gives what the general reader gives,
+// value and decimal place, for either rounding: three million random strings
+// of the forms it takes (and some it must leave to the general reader).
+TEST(Exactness, PlainRealReadingIsTheGeneralReading) {
+  std::mt19937_64 rng(3);
+  int failures = 0, plain = 0;
+  for (int i = 0; i < 3'000'000; ++i) {
+    std::string s = (rng() % 4 == 0) ? "-" : (rng() % 8 == 0) ? "+" : "";
+    const int before = static_cast<int>(rng() % 12), after = static_cast<int>(rng() % 12);
+    for (int k = 0; k < before; ++k) s += static_cast<char>('0' + rng() % 10);
+    if (rng() % 3) s += '.';
+    for (int k = 0; k < after; ++k) s += static_cast<char>('0' + rng() % 10);
+    if (rng() % 3 == 0) {
+      s.push_back(rng() % 2 ? 'E' : 'd');
+      if (rng() % 2) s.push_back('-');
+      s.append(std::to_string(rng() % 60));
+    }
+    const std::string padded = s + std::string(32, ' ');  // what the one-pass reader may look at
+    for (Rounding rounding : {Rounding::Extended, Rounding::Once}) {
+      float fast = 0, general = 0;
+      int fast_place = 0, general_place = 0;
+      const char* end = parse_plain_real(padded.c_str(), fast, &fast_place, rounding);
+      if (!end) continue;  // left to the general reader
+      ++plain;
+      const Status st = parse_real(std::string_view(padded.c_str(), static_cast<std::size_t>(end - padded.c_str())),
+                                   general, -1, &general_place, rounding);
+      if ((st || std::memcmp(&fast, &general, 4) != 0 || fast_place != general_place) && ++failures <= 10)
+        ADD_FAILURE() << s << ": " << fast << " place " << fast_place << ", the general reader " << general
+                      << " place " << general_place;
+    }
+  }
+  EXPECT_EQ(failures, 0);
+  EXPECT_GT(plain, 3'000'000) << "most strings take the one-pass path";
+}
+
+}  // namespace
+}  // namespace recio
