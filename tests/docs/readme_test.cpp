@@ -135,6 +135,13 @@ TEST_F(Readme, CommandLinesRun) {
   for (const std::string& line : block_after(readme, "<!-- run: command lines in examples/ -->")) {
     std::string out;
     EXPECT_EQ(shell(dir, line, &out), 0) << line << "\n" << out;
+    const std::string shown = "<!-- output of: " + line + " -->";
+    if (readme.find(shown) != std::string::npos) {  // the output the guide shows
+      std::string want;
+      for (const std::string& l : block_after(readme, shown)) want += l + "\n";
+      EXPECT_EQ(out, want) << line;
+      continue;
+    }
     // Silent, but for the summary of a run of several inputs.
     EXPECT_TRUE(out.empty() || std::regex_match(out, std::regex("spcconv: [0-9]+ converted, 0 failed\n"))) << line << "\n" << out;
   }
@@ -142,6 +149,9 @@ TEST_F(Readme, CommandLinesRun) {
   EXPECT_EQ(dir.read("NEW.SPC").substr(88, 17), std::string("Polystyrene film\0", 17));
   EXPECT_EQ(dir.read("PS.xy"), dir.read("PS.XY"));
   EXPECT_EQ(dir.read("PS.spc").substr(88, 14), std::string("second sample\0", 14));
+  EXPECT_EQ(dir.read("PS.csv").substr(0, 25), "x,y\n1600,0.125\n1590,0.25\n");
+  // The picture of the guide is what the program draws.
+  EXPECT_EQ(dir.read("PS.svg"), slurp(kSource / "examples/PS.svg"));
 }
 
 TEST_F(Readme, ParallelBatchesCollectTheirExitCodes) {
