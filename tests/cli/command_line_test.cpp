@@ -318,7 +318,9 @@ TEST(CommandLine, MemoryGrowsWithThePointsRead) {
   Outcome r = run_program(dir, "", {"-o", "BIG.csv", "BIG.XY"}, {.measure_memory = true});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_LT(r.max_rss_kb - baseline, 2 * 8 * 1'000'000 / 1024) << "KiB beyond a run of one point";
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's own memory is more than the program's
   EXPECT_LT(baseline, 16 * 1024) << "KiB of a run of one point";
+#endif
 }
 
 // What a format cannot keep is refused with the reason, and nothing is written.
