@@ -14,7 +14,8 @@ namespace recio {
 // Each editor fills the whole field it is given: its size is the width w.
 
 // Iw: a right-justified decimal integer; asterisks when it does not fit.
-void edit_integer(std::span<char> field, std::int32_t v);
+// Items are 32-bit; the JCAMP-DX writer also edits 64-bit ordinates.
+void edit_integer(std::span<char> field, std::int64_t v);
 // Fw.d: fixed point with d decimals from the exact value, at most 7
 // significant digits (later positions 0), rounded half away from zero, no 0
 // before the point. Asterisks when it does not fit, and for a NaN or an infinity.
