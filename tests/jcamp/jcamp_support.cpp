@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "jcamp/jcamp_reader.h"
+#include "jcamp/jcamp_writer.h"
+#include "spectrum/even_axis.h"
 
 namespace jcamp_test {
 
@@ -26,6 +28,23 @@ Reading read_file(const std::string& path, spectrum::Selection which, const spec
     r.failure = f;
   }
   return r;
+}
+
+std::optional<recio::Failure> write_file(const std::string& path, const spectrum::Spectrum& s, const std::string& title) {
+  recio::Runtime rt;
+  rt.set_face(recio::Face::CommandLine);
+  rt.units().names_are_paths();
+  try {
+    jcamp::write_jcamp(rt, kUnit + 1, path, s, {title, "untitled"});
+  } catch (const recio::Failure& f) {
+    return f;
+  }
+  return std::nullopt;
+}
+
+void fill_even_axis(spectrum::Spectrum& s) {
+  recio::Runtime rt;
+  spectrum::fill_exact_even_axis(rt, s);
 }
 
 Reading read_text(std::string_view bytes, spectrum::Selection which, const spectrum::Limits& limits) {
@@ -65,6 +84,8 @@ std::string TempDir::read(std::string_view name) const {
   s << in.rdbuf();
   return s.str();
 }
+
+bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 std::int64_t float_steps(float a, float b) {
   auto ordered = [](float f) {
