@@ -59,6 +59,7 @@ struct Token {
   enum Kind : std::uint8_t { Value, Difference, Repeat } kind = Value;
   Decimal v;               // Value and Difference
   std::int64_t count = 0;  // Repeat: the number of occurrences in all
+  bool squeezed = false;   // written with an ASDF letter
 };
 
 // Why a line could not be decoded; Fine when it could.
@@ -90,6 +91,7 @@ LineFault scan_line(const char* p, const char* end, Take&& take, const char*& at
     tok.count = first_digit;
     open = true;
     lettered = has_digit;
+    tok.squeezed = has_digit;
     digits = has_digit;
     point = false;
     negative = is_negative;

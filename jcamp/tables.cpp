@@ -251,7 +251,7 @@ void TableReader::even_line(std::string_view body, std::int64_t number, std::str
 
 void TableReader::tuple_line(std::string_view body, std::int64_t number, std::string_view raw) {
   auto take = [&](const Token& tok) -> bool {
-    if (tok.kind != Token::Value) refusal_.fail("an ASDF letter in a table of tuples", number, raw);
+    if (tok.kind != Token::Value || tok.squeezed) refusal_.fail("an ASDF letter in a table of tuples", number, raw);
     const std::int64_t column = values_++ % setup_.form.group;
     if (column == 0) {
       x_ = tok.v;
