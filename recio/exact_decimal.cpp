@@ -260,19 +260,29 @@ static_assert(std::numeric_limits<long double>::digits >= 64, "the extended rout
 // m x 10^e10 rounded once to binary32 through long double, when that is
 // provably the exact value's rounding: m reaches the significand with at most
 // one rounding, 10^|e10| with at most one, the product or quotient with one,
-// so the result is within 2^-62 of the exact value relative to it. Scaled to
-// the binary32 significand (below 2^24) that is at most 2^-38; a result
-// farther than 2^-36 from every binary32 midpoint, in the normal range, rounds
-// as the exact value does. False when the caller must take the exact route.
+// so the result x is within 2^-62 x of the exact value, which is less than
+// 2^-36 of the spacing of the binary32 values around x. When x lies farther
+// than that from both midpoints beside its nearest binary32 value f (in the
+// normal range), the exact value rounds to f too. The distances are exact:
+// x - f has fewer bits than the significand, the spacing is a power of two.
+// False when the caller must take the exact route.
 bool extended_route(u128 m, std::int64_t e10, float& out) {
   if (e10 < -96 || e10 > 38) return false;
   long double x = static_cast<long double>(static_cast<std::uint64_t>(m >> 64)) * 0x1p64L +
                   static_cast<long double>(static_cast<std::uint64_t>(m));
   x = e10 < 0 ? x / kPow10Wide[-e10] : x * kPow10Wide[e10];
   if (!(x >= 0x1p-126L && x < 0x1p127L)) return false;
-  const long double s = std::ldexp(x, 23 - std::ilogb(x));  // [2^23, 2^24), the fraction below the last bit
-  if (std::fabs(s - std::floor(s) - 0.5L) <= 0x1p-36L) return false;
-  out = static_cast<float>(x);
+  const float f = static_cast<float>(x);
+  std::uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  const std::uint32_t power_bits = bits & 0x7f800000u;  // the power of two at or below f
+  float power;
+  std::memcpy(&power, &power_bits, sizeof power);
+  const long double spacing = static_cast<long double>(power) * 0x1p-23L;
+  const long double above = spacing / 2, below = (bits & 0x7fffffu) ? above : spacing / 4;
+  const long double d = x - static_cast<long double>(f), margin = spacing * 0x1p-36L;
+  if (above - d <= margin || d + below <= margin) return false;
+  out = f;
   return true;
 }
 
