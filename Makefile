@@ -5,7 +5,7 @@ PREFIX ?= /usr/local
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: run test asan build program bench fuzz install clean
+.PHONY: run test asan build program bench fuzz exhaustive-shortest install clean
 
 # Everything: the program, its tests and benchmarks.
 build:
@@ -32,6 +32,13 @@ asan:
 bench: build
 	./$(BUILD)/bench/recio_bench
 	bench/conversions.sh $(BUILD)/driver/spcconv
+
+# Every binary32 value through the G0 editor, against std::to_chars and read
+# back by parse_real, on all cores (a few minutes of CPU; not part of `make test`).
+exhaustive-shortest:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target shortest_exhaustive
+	./$(BUILD)/tests/exhaustive/shortest_exhaustive
 
 # Each fuzz target for FUZZ_SECONDS (default 60) seconds.
 fuzz:

@@ -2,6 +2,7 @@
 // that does the nearest job on the same values.
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "recio/freeform_read.h"
 #include "recio/record_reader.h"
 #include "recio/runtime.h"
+#include "recio/shortest.h"
 #include "recio/write.h"
 
 namespace {
@@ -75,6 +77,24 @@ void BM_SnprintfF9_3(benchmark::State& st) {
       std::snprintf(out, sizeof out, "%9.3f", static_cast<double>(x));
       benchmark::DoNotOptimize(out);
     }
+  }
+  st.SetItemsProcessed(st.iterations() * static_cast<std::int64_t>(v.size()));
+}
+
+void BM_EditShortest(benchmark::State& st) {
+  auto v = ordinates();
+  char out[recio::kShortestMaxLength];
+  for (auto _ : st) {
+    for (float x : v) benchmark::DoNotOptimize(recio::edit_shortest(out, x));
+  }
+  st.SetItemsProcessed(st.iterations() * static_cast<std::int64_t>(v.size()));
+}
+
+void BM_ToCharsShortest(benchmark::State& st) {
+  auto v = ordinates();
+  char out[32];
+  for (auto _ : st) {
+    for (float x : v) benchmark::DoNotOptimize(std::to_chars(out, out + sizeof out, x).ptr);
   }
   st.SetItemsProcessed(st.iterations() * static_cast<std::int64_t>(v.size()));
 }
@@ -167,6 +187,8 @@ BENCHMARK(BM_EditE14_7);
 BENCHMARK(BM_SnprintfE14_6);
 BENCHMARK(BM_EditF9_3);
 BENCHMARK(BM_SnprintfF9_3);
+BENCHMARK(BM_EditShortest);
+BENCHMARK(BM_ToCharsShortest);
 BENCHMARK(BM_LayoutXYRecord);
 BENCHMARK(BM_FreeFormReadXY);
 BENCHMARK(BM_StrtofXY);

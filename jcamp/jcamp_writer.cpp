@@ -22,7 +22,7 @@ namespace {
 constexpr std::size_t kLineLength = 80;
 constexpr recio::Layout kRecord("(A,A)");
 constexpr recio::Layout kLine("(A)");
-constexpr recio::Layout kShortest("(E15.7)");
+constexpr recio::Layout kShortest("(G0)");
 
 // The digits the record layer's integer editor writes for v.
 std::string integer_text(std::int64_t v) {

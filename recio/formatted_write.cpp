@@ -3,6 +3,7 @@
 
 #include "recio/field_edit.h"
 #include "recio/record_text.h"
+#include "recio/shortest.h"
 #include "recio/statement.h"
 #include "recio/write.h"
 
@@ -41,6 +42,7 @@ class RecordBuilder {
   void field(const LayoutElement& f, const Value& v) {
     put_pending();
     if (f.kind == LayoutElement::A) return edit_text(record_, f.w, v.text);
+    if (f.kind == LayoutElement::G) return edit_shortest(record_, v.r);
     std::span<char> out(record_.grow(static_cast<std::size_t>(f.w)), static_cast<std::size_t>(f.w));
     if (f.kind == LayoutElement::I) edit_integer(out, v.i);
     else if (f.kind == LayoutElement::F) edit_fixed(out, f.d, v.r);

@@ -13,15 +13,15 @@
 namespace recio {
 
 struct LayoutElement {
-  enum Kind : std::uint8_t { Literal, I, F, E, A, X, Slash, Open, Close };
+  enum Kind : std::uint8_t { Literal, I, F, E, G, A, X, Slash, Open, Close };
   Kind kind = Literal;
   std::int16_t repeat = 1;   // data fields and groups
-  std::int16_t w = 0;        // field width (0: A without a width); X: the count
+  std::int16_t w = 0;        // field width (0: A without a width, and G0); X: the count
   std::int16_t d = 0;        // decimals of F, mantissa digits of E
   std::int16_t partner = -1; // Open and Close: the index of the other parenthesis
   std::string_view text;     // Literal
 
-  constexpr bool is_data() const { return kind == I || kind == F || kind == E || kind == A; }
+  constexpr bool is_data() const { return kind == I || kind == F || kind == E || kind == G || kind == A; }
 };
 
 // The condition of an item that meets a data field of another kind (or no
@@ -30,7 +30,9 @@ constexpr Status kind_error(const LayoutElement* f, ItemKind k) {
   switch (k) {
     case ItemKind::Text: return f && f->kind == LayoutElement::A ? kOk : Status(Condition::TextUnderNonA);
     case ItemKind::Real:
-      return f && (f->kind == LayoutElement::F || f->kind == LayoutElement::E) ? kOk : Status(Condition::RealUnderNonFE);
+      return f && (f->kind == LayoutElement::F || f->kind == LayoutElement::E || f->kind == LayoutElement::G)
+                 ? kOk
+                 : Status(Condition::RealUnderNonFE);
     case ItemKind::Integer: return f && f->kind == LayoutElement::I ? kOk : Status(Condition::IntegerUnderNonI);
   }
   return kOk;
@@ -134,6 +136,11 @@ class Layout {
           e.repeat = static_cast<std::int16_t>(count < 0 ? 1 : count);
           if (depth == kMaxElements) layout_error("groups nested too deep");
           stack[depth++] = n_;
+          break;
+        case 'G':  // G0: the shortest decimal that reads back to the value, as wide as it is
+          e.kind = LayoutElement::G;
+          e.repeat = static_cast<std::int16_t>(count < 0 ? 1 : count);
+          if (number(s, i) != 0) layout_error("a G field has no width: G0");
           break;
         case 'I':
         case 'F':
