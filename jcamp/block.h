@@ -22,8 +22,12 @@ class Values {
     e.line = line;
     e.given = true;
   }
+  // A value goes on over its lines up to kMaxValue characters; what a file
+  // writes beyond that (no record of a header is so long) is not kept.
+  static constexpr std::size_t kMaxValue = 1 << 16;
   void append(Label l, std::string_view more) {
     Entry& e = at(l);
+    if (e.text.size() + more.size() >= kMaxValue) return;
     if (!e.text.empty() && !more.empty()) e.text += ' ';
     e.text.append(more);
   }
