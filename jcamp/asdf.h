@@ -72,8 +72,13 @@ template <class Take>
 LineFault scan_line(const char* p, const char* end, Take&& take, const char*& at) {
   // An E or e after a number and before a digit is an exponent only on a line
   // that holds no other ASDF letter; before a sign and a digit it always is.
+  // The letters before it are seen on the way; the rest of the line is
+  // looked at only when such an E comes.
   bool letters = false;
-  for (const char* q = p; q != end; ++q) letters |= kCharTable[static_cast<unsigned char>(*q)].asdf;
+  auto letters_on_line = [&](const char* from) {
+    for (const char* q = from; !letters && q != end; ++q) letters = kCharTable[static_cast<unsigned char>(*q)].asdf;
+    return letters;
+  };
 
   Token tok;
   bool open = false, digits = false, point = false, negative = false;
@@ -107,7 +112,9 @@ LineFault scan_line(const char* p, const char* end, Take&& take, const char*& at
           tok.count = tok.count * 10 + ci.digit;
           if (tok.count > (std::int64_t{1} << 40)) return at = q, LineFault::RepeatTooLarge;
         } else {
+          // The digits of a number in one run, most of a data line.
           append_digit(tok.v.m, tok.v.e, ci.digit, point);
+          while (q + 1 != end && static_cast<unsigned char>(q[1] - '0') < 10) append_digit(tok.v.m, tok.v.e, *++q - '0', point);
         }
         break;
       case CharClass::Point:
@@ -134,7 +141,7 @@ LineFault scan_line(const char* p, const char* end, Take&& take, const char*& at
           const bool sign = r != end && (*r == '+' || *r == '-');
           const char* d = sign ? r + 1 : r;
           const bool digit_follows = d != end && *d >= '0' && *d <= '9';
-          if (digit_follows && (sign || !letters)) {
+          if (digit_follows && (sign || !letters_on_line(d))) {
             int x = 0;
             for (; d != end && *d >= '0' && *d <= '9'; ++d)
               if (x < 100000) x = x * 10 + (*d - '0');
@@ -146,6 +153,7 @@ LineFault scan_line(const char* p, const char* end, Take&& take, const char*& at
         }
         if (open && !digits) return at = q, LineFault::NoDigits;
         if (!finish()) return LineFault::Fine;
+        letters |= ci.asdf;
         const Token::Kind kind = ci.cls == CharClass::Sqz ? Token::Value
                                  : ci.cls == CharClass::Dif ? Token::Difference
                                                             : Token::Repeat;

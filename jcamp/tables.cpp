@@ -1,5 +1,6 @@
 #include "jcamp/tables.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "jcamp/description.h"
@@ -197,6 +198,11 @@ void TableReader::add_ordinate(const Decimal& v, std::int64_t number, std::strin
   if (count_ == capacity_) refusal_.fail("more than " + std::to_string(capacity_) + " points", number, raw);
   float y;
   if (to_float(v, setup_.yfactor, y)) refusal_.fail("an ordinate beyond the range of single precision", number, raw);
+  if (count_ == held_) {
+    // Storage in large steps, so that no point grows it one element at a time.
+    held_ = std::min<std::int64_t>(capacity_, std::max<std::int64_t>({2 * std::int64_t{held_}, 4096, setup_.npoints.value_or(0)}));
+    s_.y(held_) = 0.0f;
+  }
   s_.y(++count_) = y;
 }
 
@@ -313,6 +319,7 @@ spectrum::Spectrum TableReader::finish() {
     refusal_.fail("the table on an even axis has neither LASTX nor DELTAX", setup_.line, setup_.text);
   }
   s_.axis = spectrum::Axis::Even;
+  s_.x(count_) = 0.0f;  // the abscissae's storage at once
   spectrum::fill_exact_even_axis(refusal_.rt, s_);
   return std::move(s_);
 }

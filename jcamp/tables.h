@@ -77,6 +77,7 @@ class TableReader {
   Refusal refusal_;
   spectrum::Spectrum s_;
   std::int32_t count_ = 0;
+  std::int32_t held_ = 0;  // ordinates the spectrum's storage holds
   // Even tables: the value before and how it was made.
   Decimal last_, last_difference_;
   bool have_last_ = false;

@@ -292,7 +292,8 @@ Status decimal_to_float_once(bool negative, unsigned __int128 m, std::int64_t e1
   float f = 0.0f;
   if (m != 0 && e10 >= -85) {
     if (e10 > 38) return Condition::RealOutOfRange;
-    if (!extended_route(m, e10, f)) {
+    const bool small = m <= (static_cast<u128>(1) << 53);
+    if (!(small && fast_double_route(static_cast<std::uint64_t>(m), e10, f)) && !extended_route(m, e10, f)) {
       if (Status e = round_once(m, e10, f)) return e;
     }
   }
