@@ -108,6 +108,14 @@ TEST(Reader, RecordsAsRealFilesWriteThem) {
   }
 }
 
+TEST(Reader, OneLabelInEverySpelling) {
+  for (const char* label : {"DATA TYPE", "DATATYPE", "DATA_TYPE", "Data-Type", " data type ", "DATA/TYPE"}) {
+    Reading r = read_text(std::string("##TITLE=t\n##") + label + "=INFRARED SPECTRUM\n##PEAK_TABLE=(XY..XY)\n1,2\n##END=\n");
+    ASSERT_FALSE(r.failure) << label << ": " << described(r);
+    EXPECT_EQ(r.spectra[0].description.technique, 4) << label;
+  }
+}
+
 TEST(Reader, ValuesOverSeveralLinesAndLatin1) {
   Reading r = read_text("##TITLE= first part\n  second part\n##ORIGIN=x\n##XUNITS=1/CM\n##YUNITS=Extinktion \xe4\xf6\n"
                         "##FIRSTX=1\n##LASTX=1\n##NPOINTS=1\n##XYDATA=(X++(Y..Y))\n1 5\n##END=\n");
