@@ -5,9 +5,9 @@ PREFIX ?= /usr/local
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: run test asan build program bench fuzz exhaustive-shortest install clean
+.PHONY: run test asan test-aarch64 build program bench fuzz exhaustive-shortest install clean
 
-# Everything: the program, its tests and benchmarks.
+# Everything: the program, its tests and (where Google Benchmark is installed) benchmarks.
 build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
@@ -21,17 +21,31 @@ program:
 run: program
 	cd examples && "$(abspath $(PROGRAM_BUILD))/driver/spcconv"
 
+# Every test, then why any was skipped (each skip says so in its output).
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@grep -ho 'SKIPPED: .*' $(BUILD)/Testing/Temporary/LastTest.log | sort -u || true
 
 asan:
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSPCCONV_SANITIZE=ON -DSPCCONV_BENCH=OFF
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSPCCONV_SANITIZE=ON -DSPCCONV_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
+	@grep -ho 'SKIPPED: .*' build-asan/Testing/Temporary/LastTest.log | sort -u || true
 
+# The program and its tests built for 64-bit ARM and run under qemu-user
+# (needs g++-aarch64-linux-gnu, qemu-user and googletest's sources).
+test-aarch64:
+	cmake -S . -B build-aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64.cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DSPCCONV_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build build-aarch64 -j $(JOBS)
+	cd build-aarch64 && ctest --output-on-failure -j $(JOBS)
+
+# Needs Google Benchmark (libbenchmark-dev) for the first.
 bench: build
+	@test -x $(BUILD)/bench/recio_bench || { echo "bench needs Google Benchmark: apt-get install libbenchmark-dev"; exit 1; }
 	./$(BUILD)/bench/recio_bench
 	bench/conversions.sh $(BUILD)/driver/spcconv
+	bench/memory.sh $(BUILD)/driver/spcconv
 
 # Every binary32 value through the G0 editor, against std::to_chars and read
 # back by parse_real, on all cores (a few minutes of CPU; not part of `make test`).
@@ -48,4 +62,4 @@ install: program
 	cmake --install $(PROGRAM_BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(PROGRAM_BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) $(PROGRAM_BUILD) build-asan build-aarch64 build-fuzz

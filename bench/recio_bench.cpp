@@ -157,7 +157,7 @@ void BM_FreeFormReadXY(benchmark::State& st) {
     recio::RecordReader r(&src);
     for (std::size_t i = 0; i < x.size(); ++i) {
       recio::Target items[] = {x[i], y[i]};
-      recio::FreeFormReader(r).run(items);
+      (void)recio::FreeFormReader(r).run(items);
       r.end_record();
     }
     benchmark::DoNotOptimize(x.data());

@@ -13,8 +13,8 @@ int StrictLines::next(std::span<const recio::Target> items) {
     }
     where_ = std::move(r.where);
     if (r.status) {
-      if (!values_seen_ && r.stored == 0) continue;  // a header line
-      fail(recio::describe(r.status));
+      if (!values_seen_ && r.stored == 0 && r.line_end_seen) continue;  // a header line
+      fail(recio::describe(r.status), "F" + std::to_string(recio::report_number(r.status)));
     }
     if (r.stored == 0) continue;  // a blank line
     if (r.more_on_line) fail("more than " + std::to_string(items.size()) + (items.size() == 1 ? " value" : " values"));
@@ -23,8 +23,10 @@ int StrictLines::next(std::span<const recio::Target> items) {
   }
 }
 
-void StrictLines::fail(std::string reason) {
-  rt_.fail({std::string(rt_.units().name_of(unit_)), std::move(reason), where_.line, where_.text});
+void StrictLines::fail(std::string reason, std::string report) {
+  // The line read last is still the reader's: its text is there to show.
+  const recio::Where at = where_.line > 0 ? rt_.units().where(unit_) : recio::Where{};
+  rt_.fail({std::string(rt_.units().name_of(unit_)), std::move(reason), at.line, at.text, std::move(report)});
 }
 
 double step_of_place(int place) {

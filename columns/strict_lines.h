@@ -28,7 +28,7 @@ class StrictLines {
 
   // Fails the conversion at the line read last (no line once the lines have
   // run out).
-  [[noreturn]] void fail(std::string reason);
+  [[noreturn]] void fail(std::string reason, std::string report = {});
 
  private:
   recio::Runtime& rt_;

@@ -24,7 +24,7 @@ bool input_step(recio::Runtime& rt, Session& s) {
     return false;
   }
   if (s.ITYPIN == kSpc) {
-    spc::RDSPC(rt, s.INFILE.view(), s.spectrum);
+    spc::RDSPC(rt, s.pool, s.INFILE.view(), s.spectrum);
     return true;
   }
   if (s.ITYPIN < kY || s.ITYPIN > kSixXY) return true;  // nothing read: the buffer keeps its content
@@ -41,7 +41,7 @@ bool input_step(recio::Runtime& rt, Session& s) {
 void output_step(recio::Runtime& rt, Session& s) {
   using namespace columns;
   if (s.ITYPOUT == kJcamp) return not_available(rt);
-  if (s.ITYPOUT == kSpc) return spc::WRSPC(rt, s.OUTFILE.view(), s.spectrum, s.MEMO);
+  if (s.ITYPOUT == kSpc) return spc::WRSPC(rt, s.pool, s.OUTFILE.view(), s.spectrum, s.MEMO);
   if (s.ITYPOUT < kY || s.ITYPOUT > kSixXY) return;
   recio::open(rt, kOutputUnit, s.OUTFILE.view(), {.use = recio::Use::Write});
   if (s.ITYPOUT == kY) WRY(rt, kOutputUnit, s.spectrum);

@@ -1,5 +1,8 @@
 // spcconv: converts one-dimensional spectra between the Y, XY, 6XY and SPC formats.
+#include <unistd.h>
+
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -9,12 +12,17 @@
 
 int main(int argc, char** argv) {
   recio::prepare_process();  // before anything is opened
-  recio::Runtime rt(recio::process_facts(argc, argv));
-  auto session = std::make_unique<driver::Session>();
-  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   try {
+    recio::Runtime rt(recio::process_facts(argc, argv));
+    auto session = std::make_unique<driver::Session>();
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     driver::run(rt, *session, args);
   } catch (const recio::ProgramEnd& end) {
     return end.code;
+  } catch (const std::bad_alloc&) {
+    // Even the first allocations can fail under a tight memory limit.
+    static constexpr char kMessage[] = "spcconv: out of memory\n";
+    (void)!::write(2, kMessage, sizeof kMessage - 1);
+    return 1;
   }
 }

@@ -1,10 +1,12 @@
-#include "driver/command_line.h"
+#include "cli/command_line.h"
 #include "driver/dialogue.h"
 
 namespace driver {
 
 void run(recio::Runtime& rt, Session& s, std::span<const std::string> args) {
-  if (!args.empty() && !args[0].empty() && args[0][0] == '-') run_command_line(rt, args, s);
+  // The modern face when the first argument is an option; the classic
+  // dialogue otherwise, whose arguments answer empty file names.
+  if (!args.empty() && !args[0].empty() && args[0][0] == '-') cli::run_command_line(rt, args);
   startup_notices(rt);
   if (ask_mode(rt, s)) {
     run_interactive(rt, s);

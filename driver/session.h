@@ -1,10 +1,12 @@
 // The driver's variables for the whole run: the spectrum buffer, the file
-// names, the format codes and the memo. Everything starts as zeros and blanks.
+// names, the format codes, the memo, and the SPC routines' unit pool.
+// Everything starts as zeros and blanks.
 #pragma once
 
 #include <cstdint>
 
 #include "recio/text.h"
+#include "spc/unit_pool.h"
 #include "spectrum/spectrum.h"
 
 namespace driver {
@@ -17,6 +19,7 @@ struct Session {
   recio::Text<130> MEMO;
   std::int32_t ITYPIN = 0;
   std::int32_t ITYPOUT = 0;
+  spc::UnitPool pool;
 };
 
 // Format codes.

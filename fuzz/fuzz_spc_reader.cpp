@@ -1,15 +1,68 @@
-// The SPC reader over arbitrary bytes (header and data, all three versions),
-// as the driver calls it.
+// The SPC reader over arbitrary bytes (header and data, all three versions):
+// spectrum 1 into the dialogue's buffer as the driver reads it, and every
+// spectrum with the command line's limits. What the command line reads,
+// written in the new format, reads back bit for bit.
+#include <bit>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "harness.h"
 #include "spc/spc_reader.h"
+#include "spc/spc_writer.h"
+#include "spectrum/even_axis.h"
+#include "spectrum/limits.h"
 #include "spectrum/spectrum.h"
 
+namespace {
+
+using spectrum::Spectrum;
+
+bool same_bits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+// Every ordinate, and every abscissa but those of stored abscissae that the
+// one rule finds even: the writer puts those on the exact even axis.
+bool same(const std::vector<Spectrum>& a, const std::vector<Spectrum>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t K = 0; K < a.size(); ++K) {
+    if (a[K].NPTS != b[K].NPTS || !same_bits(a[K].description.z, b[K].description.z)) return false;
+    const bool rounded = a[K].axis == spectrum::Axis::Stored && spectrum::is_even(a[K]);
+    for (std::int32_t I = 1; I <= a[K].NPTS; ++I)
+      if ((!rounded && !same_bits(a[K].x(I), b[K].x(I))) || !same_bits(a[K].y(I), b[K].y(I))) return false;
+  }
+  return true;
+}
+
+// Every spectrum of the file with the command line's limits; false when the
+// reading fails.
+bool read_all(const std::string& path, std::vector<Spectrum>& out) {
+  bool read = false;
+  fuzz::run_case([&](recio::Runtime& rt) {
+    rt.set_face(recio::Face::CommandLine);
+    spc::UnitPool pool;
+    (void)spc::read_spc(rt, pool, path, spectrum::Selection::every(), spectrum::kCommandLineLimits, out);
+    read = true;
+  });
+  return read;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static spectrum::Spectrum s;
+  static Spectrum s;  // the dialogue's buffer lives for the whole run
   std::string path = fuzz::input_file(std::string_view(reinterpret_cast<const char*>(data), size), "spc");
-  fuzz::run_case([&](recio::Runtime& rt) { spc::RDSPC(rt, path, s); });
+  fuzz::run_case([&](recio::Runtime& rt) {
+    spc::UnitPool pool;
+    spc::RDSPC(rt, pool, path, s);
+  });
+
+  std::vector<Spectrum> all, back;
+  if (!read_all(path, all) || all.empty()) return 0;
+  const std::string written = fuzz::input_file({}, "spc-written");
+  fuzz::run_case([&](recio::Runtime& rt) {
+    spc::UnitPool pool;
+    spc::write_spc(rt, pool, written, all, {}, spectrum::kCommandLineLimits);
+  });
+  if (!read_all(written, back) || !same(all, back)) __builtin_trap();
   return 0;
 }

@@ -58,8 +58,8 @@ class Reader {
       refusal_.fail("no 1-D spectrum in the file");
     }
     if (!which_.all() && which_.index > count_)
-      refusal_.fail("spectrum " + std::to_string(which_.index) + " asked for, but the file holds " +
-                    std::to_string(count_) + (count_ == 1 ? " spectrum" : " spectra"));
+      refusal_.fail("holds " + std::to_string(count_) + (count_ == 1 ? " spectrum" : " spectra") +
+                    ": there is no spectrum " + std::to_string(which_.index));
     return count_;
   }
 

@@ -95,8 +95,12 @@ std::string y_units(const spectrum::Description& d) {
   return "ARBITRARY UNITS";
 }
 
-// Two digits of v (0 to 99): the last two the integer editor writes for 100 + v.
-std::string two_digits(int v) { return integer_text(100 + v).substr(1); }
+// Two digits of v (0 to 99), a zero in front where needed (I2.2).
+std::string two_digits(int v) {
+  char field[2];
+  recio::edit_integer(std::span<char>(field, sizeof field), v, 2);
+  return std::string(field, sizeof field);
+}
 
 std::string long_date(const spectrum::Date& d) {
   return integer_text(d.year) + "/" + two_digits(d.month) + "/" + two_digits(d.day) + " " + two_digits(d.hour) + ":" +

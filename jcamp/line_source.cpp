@@ -26,7 +26,7 @@ void LineSource::refill() {
   std::size_t got = 0;
   const recio::Status st = recio::read_bytes(
       rt_, unit_, std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(block_.data()), block_.size()),
-      recio::Handles::EndOfFile, &got);
+      recio::Handles::EndOfFile, [&](std::span<std::uint8_t> bytes) { got = bytes.size(); });
   size_ = st.end_of_file() ? got : block_.size();
   last_block_ = st.end_of_file();
   pos_ = 0;

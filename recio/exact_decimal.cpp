@@ -4,9 +4,11 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
+#include "recio/extended.h"
 
 namespace recio {
 namespace {
@@ -74,9 +76,13 @@ std::uint64_t scaled_floor(std::uint32_t m, int e2, int k) {
 // A small unsigned big integer for the rare decimal exponents beyond 10^27.
 // Its largest value is a numerator of m < 2^64 times 10^38 shifted left by
 // at most 64 bits, or a denominator 10^70 (both below 2^300): 20 limbs of 32
-// bits (640 bits) hold them with room to spare.
+// bits (640 bits) hold them with room to spare. A value that would need more
+// is a fault of the program, never of its input: it stops before it writes
+// beyond the limbs.
 class BigUint {
  public:
+  static constexpr int kLimbs = 20;
+
   explicit BigUint(std::uint64_t v) {
     d_[0] = static_cast<std::uint32_t>(v);
     d_[1] = static_cast<std::uint32_t>(v >> 32);
@@ -90,12 +96,18 @@ class BigUint {
       d_[i] = static_cast<std::uint32_t>(x);
       carry = x >> 32;
     }
-    if (carry) d_[n_++] = static_cast<std::uint32_t>(carry);
+    if (carry) {
+      require_limbs(n_ + 1);
+      d_[n_++] = static_cast<std::uint32_t>(carry);
+    }
   }
   void add_small(std::uint64_t v) {
     std::uint64_t carry = v;
     for (int i = 0; carry != 0; ++i) {
-      if (i == n_) d_[n_++] = 0;
+      if (i == n_) {
+        require_limbs(n_ + 1);
+        d_[n_++] = 0;
+      }
       std::uint64_t x = static_cast<std::uint64_t>(d_[i]) + static_cast<std::uint32_t>(carry);
       d_[i] = static_cast<std::uint32_t>(x);
       carry = (carry >> 32) + (x >> 32);
@@ -103,6 +115,7 @@ class BigUint {
   }
   void shl(int bits) {
     int limbs = bits / 32, r = bits % 32;
+    require_limbs(n_ + limbs + 1);  // the loop writes limbs 0 to n_ + limbs
     for (int i = n_ - 1 + limbs + 1; i >= 0; --i) {
       std::uint64_t hi = i - limbs >= 0 && i - limbs < n_ ? d_[i - limbs] : 0;
       std::uint64_t lo = i - limbs - 1 >= 0 && i - limbs - 1 < n_ ? d_[i - limbs - 1] : 0;
@@ -134,15 +147,18 @@ class BigUint {
   }
 
  private:
+  static void require_limbs(int n) {
+    if (n > kLimbs) std::abort();
+  }
   void trim() {
     while (n_ > 0 && d_[n_ - 1] == 0) --n_;
   }
-  std::uint32_t d_[20] = {};
+  std::uint32_t d_[kLimbs] = {};
   int n_ = 0;
 };
 
 // m * 10^e10 rounded to a 64-bit significand, ties to even, by exact division.
-long double round_to_extended(std::uint64_t m, std::int64_t e10) {
+Extended round_to_extended(std::uint64_t m, std::int64_t e10) {
   BigUint num(m), den(1);
   for (std::int64_t i = 0; i < e10; ++i) num.mul_small(10);
   for (std::int64_t i = 0; i < -e10; ++i) den.mul_small(10);
@@ -174,7 +190,7 @@ long double round_to_extended(std::uint64_t m, std::int64_t e10) {
     q >>= 1;
     ++b;
   }
-  return std::ldexp(static_cast<long double>(static_cast<std::uint64_t>(q)), b);
+  return Extended::rounded(false, static_cast<std::uint64_t>(q), b);  // exact: q < 2^64
 }
 
 // m x 10^e10 rounded once to binary32, ties to even, subnormals included:
@@ -219,20 +235,42 @@ Status round_once(u128 m, std::int64_t e10, float& out) {
   return kOk;
 }
 
-constexpr long double kPow10L[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
-                                   1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
-                                   1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+// m x 10^e10 rounded to a 64-bit significand. Up to 10^27 both m and the
+// power of ten are exact with 64-bit significands (10^k = 5^k x 2^k, and
+// 5^27 < 2^63), so one rounded product or quotient gives the value; beyond,
+// the exact division.
+Extended extended_decimal(std::uint64_t m, std::int64_t e10) {
+  if (e10 < -27 || e10 > 27) return round_to_extended(m, e10);
+  const int k = static_cast<int>(e10 < 0 ? -e10 : e10);
+  const Extended power = Extended::rounded(false, kPow5[static_cast<std::size_t>(k)], k);
+  const Extended x = Extended::rounded(false, m, 0);
+  return e10 < 0 ? x / power : x * power;
+}
+
+// Whether binary64 arithmetic rounds to nearest: only then are 1 + DBL_MIN
+// and 1 - DBL_MIN both 1, every other mode moves one of them by a unit. The
+// runtime sets the mode at start; the double route checks it where it relies
+// on it, at the cost of two additions.
+bool double_rounds_to_nearest() {
+  static volatile double tiny = DBL_MIN;
+  const double t = tiny;
+  return t + 1.0 == 1.0 - t;
+}
 
 // m * 10^e10 in binary32 through a double quotient or product, when that is
-// provably the value that the extended-precision route gives. It relies on
-// rounding to nearest (the runtime sets it at start): the double lies
-// more than one of its units away from every binary32 midpoint, so no
-// rounding to 53 or to 64 bits can move the result across one. False when
-// the caller must take the extended route.
+// provably the value of the route through 64 bits. Rounding to nearest, the
+// power of ten is exact (10^22 = 5^22 x 2^22, 5^22 < 2^53), m is exact up to
+// 2^53 and within 2^-53 of itself beyond, and the quotient or product adds
+// half a unit of d: d lies within 1.5 units of the exact value. When d lies
+// two units or more from every binary32 midpoint, the exact value lies on
+// d's side of each, and so does its 64-bit rounding, within 2^-11 units of
+// it: all three round to the same binary32 value. False when the caller must
+// take the route through 64 bits.
 bool fast_double_route(std::uint64_t m, std::int64_t e10, float& out) {
   static constexpr double kPow10D[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  if (m > (std::uint64_t{1} << 53) || e10 < -22 || e10 > 22) return false;
+  if (e10 < -22 || e10 > 22) return false;
+  if (!double_rounds_to_nearest()) return false;
   double d = static_cast<double>(m);
   d = e10 < 0 ? d / kPow10D[-e10] : d * kPow10D[e10];
   if (!(d >= static_cast<double>(FLT_MIN) && d < static_cast<double>(FLT_MAX) * (1.0 - 0x1p-30))) return false;
@@ -292,8 +330,11 @@ Status decimal_to_float_once(bool negative, unsigned __int128 m, std::int64_t e1
   float f = 0.0f;
   if (m != 0 && e10 >= -85) {
     if (e10 > 38) return Condition::RealOutOfRange;
-    const bool small = m <= (static_cast<u128>(1) << 53);
-    if (!(small && fast_double_route(static_cast<std::uint64_t>(m), e10, f)) && !extended_route(m, e10, f)) {
+    // The double and the long double routes answer only far from every
+    // binary32 midpoint, where any rounding of the exact value, once or
+    // through 64 bits, is the same.
+    const bool fits64 = (m >> 64) == 0;
+    if (!(fits64 && fast_double_route(static_cast<std::uint64_t>(m), e10, f)) && !extended_route(m, e10, f)) {
       if (Status e = round_once(m, e10, f)) return e;
     }
   }
@@ -320,26 +361,17 @@ LeadingDigits leading_digits(float v) {
 }
 
 Status decimal_to_float(bool negative, std::uint64_t m, std::int64_t e10, float& out) {
-  float f;
+  float f = 0.0f;
   if (fast_double_route(m, e10, f)) {
     out = negative ? -f : f;
     return kOk;
   }
-  long double x;
-  if (m == 0 || e10 < -70) {
-    x = 0.0L;  // below every binary32 value even with 19 digits
-  } else if (e10 > 38) {
-    return Condition::RealOutOfRange;
-  } else if (e10 >= -27 && e10 <= 27) {
-    // Both operands are exact with 64-bit significands: one correctly rounded step.
-    x = static_cast<long double>(m);
-    if (e10 > 0) x *= kPow10L[e10];
-    if (e10 < 0) x /= kPow10L[-e10];
-  } else {
-    x = round_to_extended(m, e10);
+  if (m != 0 && e10 >= -70) {  // below 10^-70 no value reaches a binary32 value, even with 19 digits
+    if (e10 > 38) return Condition::RealOutOfRange;
+    const Extended x = extended_decimal(m, e10);
+    if (x.beyond_binary32()) return Condition::RealOutOfRange;
+    (void)x.store(f);  // a finite value within the range raises nothing
   }
-  if (x > static_cast<long double>(FLT_MAX)) return Condition::RealOutOfRange;
-  f = static_cast<float>(x);
   out = negative ? -f : f;
   return kOk;
 }

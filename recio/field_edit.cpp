@@ -114,18 +114,39 @@ char* right_end(std::span<char> field, std::size_t len) {
 
 }  // namespace
 
-void edit_integer(std::span<char> field, std::int64_t v) {
+void edit_integer(std::span<char> field, std::int64_t v, int least) {
   std::uint64_t mag = v < 0 ? 0u - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
   char digits[20];  // the last digit first
   int nd = 0;
   do {
     digits[nd++] = static_cast<char>('0' + mag % 10);
     mag /= 10;
-  } while (mag != 0);
+  } while (mag != 0 || (nd < least && nd < 10));
   char* o = right_end(field, static_cast<std::size_t>((v < 0) + nd));
   if (!o) return;
   for (int i = 0; i < nd; ++i) *--o = digits[i];
   if (v < 0) *--o = '-';
+}
+
+void edit_hex(std::span<char> field, std::int32_t v, int least) {
+  std::uint32_t bits = static_cast<std::uint32_t>(v);
+  char digits[8];  // the last digit first
+  int nd = 0;
+  do {
+    digits[nd++] = "0123456789ABCDEF"[bits & 15];
+    bits >>= 4;
+  } while (bits != 0 || (nd < least && nd < 8));
+  char* o = right_end(field, static_cast<std::size_t>(nd));
+  if (!o) return;
+  for (int i = 0; i < nd; ++i) *--o = digits[i];
+}
+
+void edit_integer(RecordText& out, std::int32_t v) {
+  char field[11];  // the most an int32 needs, sign included
+  edit_integer(field, v);
+  std::size_t first = 0;
+  while (field[first] == ' ') ++first;
+  out.append(std::string_view(field + first, sizeof field - first));
 }
 
 void edit_fixed(std::span<char> field, int d, float v) {

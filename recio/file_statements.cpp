@@ -18,10 +18,8 @@ Status close(Runtime& rt, int unit, Handles handles) {
   return st.end(name);
 }
 
-Status read_bytes(Runtime& rt, int unit, std::span<std::uint8_t> dst, Handles handles, std::size_t* got) {
-  StatementStatus st(rt, Statement::Read, handles);
-  st.report(rt.units().read_bytes(unit, dst.data(), dst.size(), got));
-  return st.end_naming([&] { return rt.units().name_of(unit); });
+Status read_bytes(Runtime& rt, int unit, std::span<std::uint8_t> dst, Handles handles) {
+  return read_bytes(rt, unit, dst, handles, [](std::span<std::uint8_t>) {});
 }
 
 void write_bytes(Runtime& rt, int unit, std::span<const std::uint8_t> src) {

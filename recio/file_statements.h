@@ -21,11 +21,21 @@ inline void open(Runtime& rt, int unit, std::string_view name, const OpenOptions
 inline void close(Runtime& rt, int unit) { (void)close(rt, unit, Handles::Nothing); }
 
 // Reads dst.size() bytes: kOk, or kEndOfFile where the statement handles end
-// of file (*got then tells how many bytes it copied).
-[[nodiscard]] Status read_bytes(Runtime& rt, int unit, std::span<std::uint8_t> dst, Handles handles,
-                                std::size_t* got = nullptr);
+// of file.
+[[nodiscard]] Status read_bytes(Runtime& rt, int unit, std::span<std::uint8_t> dst, Handles handles);
 inline void read_bytes(Runtime& rt, int unit, std::span<std::uint8_t> dst) {
   (void)read_bytes(rt, unit, dst, Handles::Nothing);
+}
+// The same, handing take() the bytes it got (all of dst, or those before the
+// end of the file) before the statement's end: they are used before an end
+// of file that the statement does not handle is reported.
+template <class Take>
+[[nodiscard]] Status read_bytes(Runtime& rt, int unit, std::span<std::uint8_t> dst, Handles handles, Take take) {
+  StatementStatus st(rt, Statement::Read, handles);
+  std::size_t got = 0;
+  st.report(rt.units().read_bytes(unit, dst.data(), dst.size(), &got));
+  take(dst.first(got));
+  return st.end_naming([&] { return rt.units().name_of(unit); });
 }
 void write_bytes(Runtime& rt, int unit, std::span<const std::uint8_t> src);
 // Writes out what the unit's buffer holds.

@@ -45,14 +45,19 @@ bool refused(int e) { return e == EACCES || e == EPERM || e == EROFS || e == ETX
 
 FileStream::~FileStream() { abandon(); }
 
-Status FileStream::open(const std::string& path, OpenStatus status, Use use) {
+Status FileStream::open(const std::string& path, OpenStatus status, Use use, Access access) {
   constexpr int kMode = 0666;
   int fd = -1;
   created_ = false;
+  adopted_ = false;
   access_ = Access::ReadWrite;
   struct stat existing {};
   const bool special = ::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode);
-  if (special) {
+  if (access == Access::ReadOnly) {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? not_found(path) : open_error(errno);
+    access_ = Access::ReadOnly;
+  } else if (special) {
     // A pipe or a device: opened for what the program does with it.
     fd = ::open(path.c_str(), (use == Use::Read ? O_RDONLY : O_WRONLY) | O_CLOEXEC);
     if (fd < 0) return open_error(errno);
@@ -296,9 +301,27 @@ Status FileStream::flush() {
   return e;
 }
 
+Status FileStream::adopt_for_writing(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return write_error(errno);
+  fd_ = fd;
+  adopted_ = true;
+  identity_ = {st.st_dev, st.st_ino};
+  seekable_ = false;  // never cut: written from where it stands
+  writing_ = true;
+  access_ = Access::WriteOnly;
+  base_ = 0;
+  len_ = rpos_ = 0;
+  return kOk;
+}
+
 Status FileStream::close() {
   if (fd_ < 0) return kOk;
   Status e = flush();
+  if (adopted_) {
+    fd_ = -1;
+    return e;
+  }
   if (::close(fd_) != 0 && e.ok() && errno != EINTR) e = write_error(errno);
   fd_ = -1;
   return e;
@@ -306,7 +329,7 @@ Status FileStream::close() {
 
 void FileStream::abandon() {
   if (fd_ < 0) return;
-  ::close(fd_);
+  if (!adopted_) ::close(fd_);
   fd_ = -1;
 }
 

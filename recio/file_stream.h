@@ -47,8 +47,11 @@ class FileStream : public ByteSource {
   ~FileStream() override;
 
   // Opens path by status; a regular file read-write, else read only, else
-  // write only.
-  Status open(const std::string& path, OpenStatus status, Use use = Use::Read);
+  // write only (or read only from the start when `access` says so).
+  Status open(const std::string& path, OpenStatus status, Use use = Use::Read, Access access = Access::ReadWrite);
+  // Takes a descriptor the process already has, for writing from where it
+  // stands: nothing is cut, and closing leaves the descriptor open.
+  Status adopt_for_writing(int fd);
   bool is_open() const { return fd_ >= 0; }
   FileIdentity identity() const { return identity_; }
 
@@ -61,6 +64,8 @@ class FileStream : public ByteSource {
   // Text reading stops before a run of Ctrl-Z and NUL bytes that reaches the end
   // of the file; such bytes elsewhere are data.
   void set_text_mode(bool text) { text_ = text; }
+  // Text records end with LF instead of CR LF.
+  void set_lf_line_ends(bool lf) { line_end_ = lf ? std::string_view("\n") : std::string_view("\r\n"); }
   // Tells the stream how much of the last window the reader has consumed.
   void consumed(const char* upto) override { rpos_ = static_cast<std::size_t>(upto - buf_.get()); }
   bool writing() const { return writing_; }
@@ -68,18 +73,18 @@ class FileStream : public ByteSource {
   // Writing: the first write after opening or reading cuts the file at the
   // current position.
   Status write(const void* src, std::size_t n);
-  // A text record: its characters, then CR LF.
+  // A text record: its characters, then CR LF (or LF).
   Status write_line(std::string_view record) {
-    if (writing_ && len_ + record.size() + 2 <= kBufferSize) {  // it fits the buffer as it is
+    const std::size_t n = record.size() + line_end_.size();
+    if (writing_ && len_ + n <= kBufferSize) {  // it fits the buffer as it is
       char* at = buf_.get() + len_;
       std::memcpy(at, record.data(), record.size());
-      at[record.size()] = '\r';
-      at[record.size() + 1] = '\n';
-      len_ += record.size() + 2;
+      std::memcpy(at + record.size(), line_end_.data(), line_end_.size());
+      len_ += n;
       return len_ == kBufferSize ? flush() : kOk;
     }
     Status e = write(record.data(), record.size());
-    return e ? e : write("\r\n", 2);
+    return e ? e : write(line_end_.data(), line_end_.size());
   }
   Status flush();
 
@@ -110,6 +115,8 @@ class FileStream : public ByteSource {
   bool text_ = false;
   bool writing_ = false;
   bool at_eof_ = false;
+  bool adopted_ = false;  // the descriptor is the process's: close leaves it open
+  std::string_view line_end_ = "\r\n";
   Access access_ = Access::ReadWrite;
   FileIdentity identity_;
   // Left uninitialised: a page is touched only when data reaches it.

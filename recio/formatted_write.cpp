@@ -42,9 +42,10 @@ class RecordBuilder {
   void field(const LayoutElement& f, const Value& v) {
     put_pending();
     if (f.kind == LayoutElement::A) return edit_text(record_, f.w, v.text);
-    if (f.kind == LayoutElement::G) return edit_shortest(record_, v.r);
+    if (f.kind == LayoutElement::G) return v.kind == ItemKind::Integer ? edit_integer(record_, v.i) : edit_shortest(record_, v.r);
     std::span<char> out(record_.grow(static_cast<std::size_t>(f.w)), static_cast<std::size_t>(f.w));
-    if (f.kind == LayoutElement::I) edit_integer(out, v.i);
+    if (f.kind == LayoutElement::I) edit_integer(out, v.i, f.d);
+    else if (f.kind == LayoutElement::Z) edit_hex(out, v.i, f.d);
     else if (f.kind == LayoutElement::F) edit_fixed(out, f.d, v.r);
     else edit_exponent(out, f.d, v.r);
   }

@@ -8,16 +8,7 @@ void fp_round_to_nearest() { std::fesetround(FE_TONEAREST); }
 
 bool fp_rounds_to_nearest() { return std::fegetround() == FE_TONEAREST; }
 
-// The flags live in the x87 status word (the arithmetic on long double) and
-// in MXCSR (float and double). fnclex clears the first at a fraction of the
-// cost of feclearexcept, which saves and reloads the whole x87 environment.
-void fp_clear() {
-  __asm__ volatile("fnclex");
-  unsigned mxcsr;
-  __asm__ volatile("stmxcsr %0" : "=m"(mxcsr));
-  mxcsr &= ~0x3Fu;  // the six exception flags
-  __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr));
-}
+void fp_clear() { std::feclearexcept(FE_ALL_EXCEPT); }
 
 std::optional<MathCondition> fp_raised() {
   int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);

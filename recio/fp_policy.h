@@ -8,11 +8,14 @@
 
 namespace recio {
 
-// Expressions are evaluated with 64-bit significands (x87 extended precision)
-// and rounded to binary32 once, when stored: the exact conversions and the
-// even axis depend on it.
-static_assert(LDBL_MANT_DIG == 64, "long double must have a 64-bit significand");
+// Values are stored as binary32. The expressions that define the program's
+// results (the exact conversions, the even axis) round each operation to a
+// 64-bit significand and the result once more when it is stored, twice in
+// all: recio/extended.h carries that out in integers, whatever the machine's
+// long double. The rest is binary32 and binary64 arithmetic, each operation
+// in its own type and correctly rounded, the same on every IEEE machine.
 static_assert(FLT_MANT_DIG == 24 && DBL_MANT_DIG == 53, "float and double must be IEEE binary32 and binary64");
+static_assert(FLT_EVAL_METHOD == 0, "float and double expressions must be evaluated in their own types");
 
 enum class MathCondition { Invalid, DivideByZero, Overflow };
 

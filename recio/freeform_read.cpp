@@ -154,7 +154,7 @@ Status FreeFormReader::find_value(ItemKind k) {
 // it stands; anything else, a repeat count or bad data among them, is left
 // to the general path.
 bool FreeFormReader::plain_real_at(const char* p) {
-  const char* q = parse_plain_real(p, real_, &real_place_);
+  const char* q = parse_plain_real(p, real_, &real_place_, rounding());
   if (!q) return false;
   const char c = *q;
   if (c != ' ' && c != ',' && c != '\r' && c != '\n' && c != '\t' && c != '/') return false;
@@ -259,7 +259,7 @@ Status FreeFormReader::store(const Target& t, bool& stored) const {
       }
       if (kind_ == Kind::Quoted) return Condition::QuotedForNumber;
       float v;
-      if (Status e = parse_real(text_, v, -1, t.place)) return e;
+      if (Status e = parse_real(text_, v, -1, t.place, rounding())) return e;
       t.real() = v;
       break;
     }
@@ -279,12 +279,20 @@ ReadResult read_free(Runtime& rt, int unit, std::span<const Target> items, Handl
 }
 
 ReadResult read_line(Runtime& rt, int unit, std::span<const Target> items, Handles handles) {
-  ReadResult res = read_statement(rt, unit, handles, [&](RecordReader& r) {
-    ReadResult line = FreeFormReader(r, true).run(items);
-    line.where.line = r.line();
-    if (line.status || line.stored != static_cast<int>(items.size()) || line.more_on_line) line.where.text = r.record_text();
-    return line;
-  });
+  UnitTable& t = rt.units();
+  StatementStatus st(rt, Statement::Read, handles);
+  RecordReader& r = t.begin_read(unit, st);
+  if (r.in_record()) r.end_record();  // the rest of the line read before
+  ReadResult res = FreeFormReader(r, true).run(items);
+  res.where.line = r.line();
+  if (res.status || res.stored != static_cast<int>(items.size()) || res.more_on_line) {
+    res.where.text = r.record_text();
+    res.line_end_seen = r.end_in_window();
+  }
+  st.report(r.failure() ? r.failure() : res.status);
+  if (!st.goes_on()) st.locate(res.where);
+  t.end_read(unit, false);  // the line stays open: see above
+  res.status = st.end_naming([&] { return t.name_of(unit); });
   return res;
 }
 

@@ -10,6 +10,7 @@
 #include "recio/items.h"
 #include "recio/read.h"
 #include "recio/record_reader.h"
+#include "recio/value_parse.h"
 
 namespace recio {
 
@@ -18,8 +19,9 @@ class FreeFormReader {
   static constexpr std::size_t kMaxValue = 260;
 
   // A read bounded by one line takes its values from the current record only:
-  // its end ends the read, a null value or a slash is no number, and the
-  // result tells whether the line holds more values than the items.
+  // its end ends the read, a null value or a slash is no number, the result
+  // tells whether the line holds more values than the items, and each value
+  // is rounded once (the command line's reading).
   explicit FreeFormReader(RecordReader& r, bool line_bound = false) : r_(r), line_bound_(line_bound) {}
   // Reads values into the items until they are satisfied, a slash, end of
   // file or an error. The reader must be at the start of a read.
@@ -38,6 +40,7 @@ class FreeFormReader {
   Status collect_plain();
   Status take_separator();
   bool value_follows();
+  Rounding rounding() const { return line_bound_ ? Rounding::Once : Rounding::Extended; }
   Status store(const Target& t, bool& stored) const;
   static Status bad_data(ItemKind k);
 

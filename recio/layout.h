@@ -13,15 +13,15 @@
 namespace recio {
 
 struct LayoutElement {
-  enum Kind : std::uint8_t { Literal, I, F, E, G, A, X, Slash, Open, Close };
+  enum Kind : std::uint8_t { Literal, I, Z, F, E, G, A, X, Slash, Open, Close };
   Kind kind = Literal;
   std::int16_t repeat = 1;   // data fields and groups
   std::int16_t w = 0;        // field width (0: A without a width, and G0); X: the count
-  std::int16_t d = 0;        // decimals of F, mantissa digits of E
+  std::int16_t d = 0;        // decimals of F, mantissa digits of E, least digits of Iw.m
   std::int16_t partner = -1; // Open and Close: the index of the other parenthesis
   std::string_view text;     // Literal
 
-  constexpr bool is_data() const { return kind == I || kind == F || kind == E || kind == G || kind == A; }
+  constexpr bool is_data() const { return kind == I || kind == Z || kind == F || kind == E || kind == G || kind == A; }
 };
 
 // The condition of an item that meets a data field of another kind (or no
@@ -33,7 +33,10 @@ constexpr Status kind_error(const LayoutElement* f, ItemKind k) {
       return f && (f->kind == LayoutElement::F || f->kind == LayoutElement::E || f->kind == LayoutElement::G)
                  ? kOk
                  : Status(Condition::RealUnderNonFE);
-    case ItemKind::Integer: return f && f->kind == LayoutElement::I ? kOk : Status(Condition::IntegerUnderNonI);
+    case ItemKind::Integer:
+      return f && (f->kind == LayoutElement::I || f->kind == LayoutElement::Z || f->kind == LayoutElement::G)
+                 ? kOk
+                 : Status(Condition::IntegerUnderNonI);
   }
   return kOk;
 }
@@ -143,20 +146,29 @@ class Layout {
           if (number(s, i) != 0) layout_error("a G field has no width: G0");
           break;
         case 'I':
+        case 'Z':  // hexadecimal digits of an integer, Zw or Zw.m like Iw
         case 'F':
         case 'E':
         case 'A': {
-          e.kind = c == 'I' ? LayoutElement::I : c == 'F' ? LayoutElement::F : c == 'E' ? LayoutElement::E : LayoutElement::A;
+          e.kind = c == 'I'   ? LayoutElement::I
+                   : c == 'Z' ? LayoutElement::Z
+                   : c == 'F' ? LayoutElement::F
+                   : c == 'E' ? LayoutElement::E
+                              : LayoutElement::A;
           e.repeat = static_cast<std::int16_t>(count < 0 ? 1 : count);
           if (c == 'A') {
             if (i < s.size() && digit(s[i])) e.w = static_cast<std::int16_t>(number(s, i));
           } else {
             e.w = static_cast<std::int16_t>(number(s, i));
-            if (c != 'I') {
+            if (c != 'I' && c != 'Z') {
               if (i >= s.size() || s[i] != '.') layout_error("F and E fields need .d");
               ++i;
               e.d = static_cast<std::int16_t>(number(s, i));
               if (c == 'E' && e.d == 0) layout_error("an E field needs a mantissa digit");
+            } else if (i < s.size() && s[i] == '.') {  // Iw.m: at least m digits, zeros in front
+              ++i;
+              e.d = static_cast<std::int16_t>(number(s, i));
+              if (e.d > e.w) layout_error("an I field shows at most w digits");
             }
           }
           if (e.w == 0 && c != 'A') layout_error("zero field width");

@@ -5,8 +5,32 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <new>
 
 namespace recio {
+namespace {
+
+// Enough for the exception of a failed allocation and the work of reporting it.
+constexpr std::size_t kReserve = 256 * 1024;
+void* reserve = nullptr;
+
+void out_of_memory() {
+  if (reserve) {
+    std::free(reserve);
+    reserve = nullptr;
+    throw std::bad_alloc();
+  }
+  static constexpr char kMessage[] = "spcconv: out of memory\n";
+  (void)!::write(2, kMessage, sizeof kMessage - 1);
+  ::_exit(1);
+}
+
+}  // namespace
+
+void restore_memory_reserve() {
+  if (!reserve) reserve = std::malloc(kReserve);
+}
 
 void prepare_process() {
   for (int fd = 0; fd <= 2; ++fd) {
@@ -20,6 +44,8 @@ void prepare_process() {
   }
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
+  restore_memory_reserve();
+  std::set_new_handler(out_of_memory);
 }
 
 }  // namespace recio

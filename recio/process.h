@@ -8,6 +8,14 @@ namespace recio {
 // standard error and receives its messages. SIGPIPE and SIGXFSZ are ignored,
 // so that a closed pipe or a file-size limit shows as a failing write with
 // its report instead of ending the program silently.
+// Memory is also set aside for the moment an allocation fails: the first
+// failure gives it back and throws std::bad_alloc, so that the exception
+// itself can be made and the run can report it; a failure with nothing set
+// aside (the limit left no room for it) ends the process at once with
+// "spcconv: out of memory" and exit code 1. Nothing ever aborts for memory.
 void prepare_process();
+// Sets memory aside again after a failure was reported (the command line
+// goes on with its next input).
+void restore_memory_reserve();
 
 }  // namespace recio

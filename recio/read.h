@@ -22,6 +22,7 @@ struct [[nodiscard]] ReadResult {
   Status status;              // kOk, or the condition the statement handles
   int stored = 0;             // items that received a value before the read ended
   bool more_on_line = false;  // read_line: the line holds values beyond the items
+  bool line_end_seen = false; // read_line: the rest of a line that fell short is known to end soon
   Where where;                // read_line: the line read, and its text where the read fell short
 };
 
@@ -36,7 +37,9 @@ inline void read_free(Runtime& rt, int unit, std::initializer_list<Target> items
 // A free-form read of one line: the values of the current record alone, for
 // readers that take a file line by line. Its end ends the read (stored
 // tells how many items it filled), a null value or a slash is no number, and
-// more_on_line tells whether the line goes on with further values.
+// more_on_line tells whether the line goes on with further values. What a
+// read leaves of its line is skipped by the next read of a line, so that the
+// rest of an endless line is never read in vain.
 ReadResult read_line(Runtime& rt, int unit, std::span<const Target> items, Handles handles);
 inline ReadResult read_line(Runtime& rt, int unit, std::initializer_list<Target> items, Handles handles) {
   return read_line(rt, unit, std::span<const Target>(items.begin(), items.size()), handles);

@@ -72,6 +72,10 @@ class RecordReader {
       (void)more();  // a failure stays in failure(); the end of the data ends the record
     }
   }
+  bool in_record() const { return in_record_; }
+  // Whether the current record's end is in the window: its rest is known to
+  // be short, and skipping it reads nothing more.
+  bool end_in_window() const { return p_ && std::memchr(p_, '\n', static_cast<std::size_t>(end_ - p_)) != nullptr; }
   // Fast access for scanners: the bytes of the current window from the position.
   const char* pos() const { return p_; }
   const char* window_end() const { return end_; }

@@ -99,8 +99,8 @@ void Runtime::math_fatal(MathCondition condition) {
   end_after_report(text, code);
 }
 
-std::int32_t Runtime::real_to_int32(long double v) {
-  constexpr long double kLimit = 9223372036854775808.0L;  // 2^63
+std::int32_t Runtime::real_to_int32(double v) {
+  constexpr double kLimit = 9223372036854775808.0;  // 2^63
   if (!(v < kLimit && v > -kLimit)) {
     // -2^63 itself fits, but nothing counts that many points.
     if (v != -kLimit) math_fatal(MathCondition::Invalid);

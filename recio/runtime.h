@@ -1,10 +1,8 @@
 // Everything the record I/O layer keeps for one run, in one object that the
-// program's routines are given: the unit table with the console, the pool of
-// unit numbers of the SPC routines, the floating-point policy, and the ends
-// of the program.
+// program's routines are given: the unit table with the console, the
+// floating-point policy, and the ends of the program.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,14 +47,6 @@ struct Failure {
 // ends fail one conversion.
 enum class Face { Classic, CommandLine };
 
-// The pool's data block: which of its unit numbers are handed out.
-struct UnitPool {
-  static constexpr int kEntries = static_cast<int>(kPoolUnits.size());
-  std::array<std::int32_t, kEntries> UNITS = kPoolUnits;
-  std::array<std::int32_t, kEntries> INUSE{};
-  std::int32_t NFREE = kEntries;
-};
-
 // What a run learns of its process at the start.
 struct ProcessFacts {
   std::vector<std::string> args;  // the command line after the program's name
@@ -72,7 +62,6 @@ class Runtime {
   Runtime& operator=(const Runtime&) = delete;
 
   UnitTable& units() { return units_; }
-  UnitPool& pool() { return pool_; }
   Face face() const { return face_; }
   void set_face(Face f) { face_ = f; }
 
@@ -94,25 +83,28 @@ class Runtime {
 
   // Runs one computation under the floating-point policy: the flags are
   // cleared before it and checked after it, so no check depends on flags
-  // that earlier code left.
+  // that earlier code left. The computation is called through a volatile
+  // pointer, a call the compiler cannot see into: none of its arithmetic can
+  // move before the clear or after the test, on any machine.
   template <class Computation>
   auto fp_checked(Computation compute) {
+    using Result = decltype(compute());
+    Result (*volatile run)(Computation&) = [](Computation& c) { return c(); };
     fp_clear();
-    auto result = compute();
-    __asm__ volatile("" : : "m"(result));  // the result is complete before the flags are read
+    Result result = run(compute);
     if (auto c = fp_raised()) math_fatal(*c);
     return result;
   }
   // A real converted to a 32-bit integer: truncated toward zero to 64 bits,
   // the low 32 bits kept. A value whose truncation does not fit 64 bits (or a
-  // NaN) is an invalid operation.
-  std::int32_t real_to_int32(long double v);
+  // NaN) is an invalid operation. Binary64 holds exactly what the callers
+  // pass: binary32 values and their products by powers of two.
+  std::int32_t real_to_int32(double v);
 
  private:
   [[noreturn]] void end_after_report(std::string_view report, int exit_code);
 
   UnitTable units_;
-  UnitPool pool_;
   Face face_ = Face::Classic;
 };
 

@@ -118,7 +118,7 @@ Status UnitTable::open(int unit, std::string_view given, const OpenOptions& how,
   // A name is held whole; one longer than any name is refused, never cut.
   if (name.size() > FileName::kMaxName) return Condition::InvalidName;
   Connection* mine = find(unit);
-  const Named named = names_are_paths_ ? Named::File : device_of(name);
+  const Named named = plain_paths_ ? Named::File : device_of(name);
   if (named == Named::Absent) return Condition::NoSuchDevice;
   const Device device = named == Named::Console ? Device::Console
                         : named == Named::Error ? Device::Error
@@ -153,10 +153,25 @@ Status UnitTable::open(int unit, std::string_view given, const OpenOptions& how,
   c->form = how.form;
   c->device = device;
   if (device == Device::None) {
-    if (Status e = c->file.open(name, how.status, how.use)) return e;
+    const Access access = plain_paths_ && how.use == Use::Read ? Access::ReadOnly : Access::ReadWrite;
+    if (Status e = c->file.open(name, how.status, how.use, access)) return e;
     c->file.set_text_mode(how.form == Form::Text);
+    c->file.set_lf_line_ends(how.lf_line_ends);
     c->reader.attach(&c->file);
   }
+  *free_slot = std::move(c);
+  return kOk;
+}
+
+Status UnitTable::connect_standard_output(int unit, std::string_view name) {
+  if (find(unit)) return Condition::AlreadyConnected;
+  auto free_slot = std::find_if(slots_.begin(), slots_.end(), [](const auto& s) { return !s; });
+  if (free_slot == slots_.end()) return Condition::TooManyUnits;
+  auto c = std::make_unique<Connection>();
+  c->unit = unit;
+  c->name = name;
+  if (Status e = c->file.adopt_for_writing(1)) return e;
+  c->file.set_lf_line_ends(true);
   *free_slot = std::move(c);
   return kOk;
 }
@@ -177,6 +192,12 @@ void UnitTable::close_all_quietly() {
   for (int unit : connected_units()) (void)close(unit);
   (void)out_.end_line_if_open();
   (void)out_.flush();
+}
+
+Where UnitTable::where(int unit) const {
+  Connection* c = find(unit);
+  if (!c || c->device != Device::None) return {};
+  return {c->reader.line(), c->reader.record_text()};
 }
 
 std::string_view UnitTable::name_of(int unit) const {

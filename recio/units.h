@@ -26,6 +26,9 @@ struct OpenOptions {
   OpenStatus status = OpenStatus::Unknown;
   Form form = Form::Text;
   Use use = Use::Read;
+  // Text records end with LF alone instead of CR LF (the csv files of the
+  // command line, as the tools beside it write them).
+  bool lf_line_ends = false;
 };
 
 class UnitTable {
@@ -41,9 +44,14 @@ class UnitTable {
   // From now on the console's output is standard error (for a run from the
   // command line, whose standard output stays empty).
   Status console_to_standard_error();
-  // From now on every name is a path: no name stands for a device (the
-  // command line's names are the user's files, whatever they are called).
-  void names_are_paths() { names_are_paths_ = true; }
+  // From now on every name is a path, no name stands for a device (the
+  // command line's names are the user's files, whatever they are called),
+  // and a file opened to be read is opened for reading only.
+  void use_plain_paths() { plain_paths_ = true; }
+  // Connects the unit to the process's standard output as it stands: written
+  // from where it is, never cut (a report of the command line that a shell
+  // appends to a file), its text records ending with LF.
+  Status connect_standard_output(int unit, std::string_view name);
 
   // `name` receives the name the open used, for its report; a failure of the
   // console met on the way (the prompt for a missing name) goes to `st`.
@@ -67,6 +75,8 @@ class UnitTable {
   void end_read(int unit, bool run_goes_on);
   // The name a report gives for the unit (CON for the console).
   std::string_view name_of(int unit) const;
+  // The line the last read of a file's unit stopped in, with its text.
+  Where where(int unit) const;
 
   // Binary transfer: a read that finds too few bytes meets kEndOfFile, and
   // *got (when given) tells how many it copied.
@@ -105,7 +115,7 @@ class UnitTable {
   std::vector<std::string> args_;
   std::size_t next_arg_ = 0;
   bool shared_ = false;
-  bool names_are_paths_ = false;
+  bool plain_paths_ = false;
   ConsoleOutput out_{1, true};
   ConsoleOutput err_{2, false};
   ConsoleOutput null_{-1, false};

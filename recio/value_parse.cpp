@@ -45,7 +45,15 @@ Status parse_integer(std::string_view s, std::int32_t& out) {
   return kOk;
 }
 
-Status parse_real(std::string_view s, float& out, int implied_decimals, int* place) {
+namespace {
+
+Status to_float(bool negative, std::uint64_t m, std::int64_t e10, float& out, Rounding rounding) {
+  return rounding == Rounding::Once ? decimal_to_float_once(negative, m, e10, out) : decimal_to_float(negative, m, e10, out);
+}
+
+}  // namespace
+
+Status parse_real(std::string_view s, float& out, int implied_decimals, int* place, Rounding rounding) {
   if (s.size() > 100) return Condition::InvalidReal;
   std::size_t i = 0, n = s.size();
   bool negative = false;
@@ -102,12 +110,12 @@ Status parse_real(std::string_view s, float& out, int implied_decimals, int* pla
     e10 += exp_negative ? -exp : exp;
   }
   if (!point && implied_decimals > 0) e10 -= implied_decimals;
-  Status r = decimal_to_float(negative, m, e10, out);
+  Status r = to_float(negative, m, e10, out, rounding);
   if (place && r.ok()) *place = static_cast<int>(e10 < -9999 ? -9999 : e10 > 9999 ? 9999 : e10);
   return r;
 }
 
-const char* parse_plain_real(const char* p, float& out, int* place) {
+const char* parse_plain_real(const char* p, float& out, int* place, Rounding rounding) {
   const char* q = p;
   auto digit = [&] { return is_digit(*q); };
   bool negative = false;
@@ -130,7 +138,7 @@ const char* parse_plain_real(const char* p, float& out, int* place) {
     if (n == 0 || digit()) return nullptr;
     e10 += exp_negative ? -exp : exp;
   }
-  if (!decimal_to_float(negative, m, e10, out).ok()) return nullptr;
+  if (!to_float(negative, m, e10, out, rounding).ok()) return nullptr;
   if (place) *place = static_cast<int>(e10);
   return q;
 }

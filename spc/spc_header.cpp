@@ -2,158 +2,163 @@
 
 #include <bit>
 #include <cmath>
-#include <cstring>
-
 
 namespace spc {
-namespace {
 
-// A 32-bit header value of the old format (bytes 0-3 and 16-19): b0 = bits
-// 24-31, b1 = bits 16-23, b2 = bits 0-7, b3 = bits 8-15.
-std::int32_t header_value(const std::uint8_t* b) {
-  std::uint32_t u = (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[3]} << 8) | b[2];
-  return static_cast<std::int32_t>(u);
-}
-
-void put_header_value(std::int32_t v, std::uint8_t* b) {
-  auto u = static_cast<std::uint32_t>(v);
-  b[0] = static_cast<std::uint8_t>(u >> 24);
-  b[1] = static_cast<std::uint8_t>(u >> 16);
-  b[2] = static_cast<std::uint8_t>(u);
-  b[3] = static_cast<std::uint8_t>(u >> 8);
-}
-
-}  // namespace
-
-std::uint64_t Fields::unsigned_of(std::size_t at, int size) const {
+std::uint64_t FieldReader::unsigned_of(std::size_t at, std::size_t size) const {
   std::uint64_t v = 0;
-  for (int i = 0; i < size; ++i) {
-    int k = order_ == ByteOrder::Big ? i : size - 1 - i;  // most significant byte first
-    v = (v << 8) | b_[at + static_cast<std::size_t>(k)];
-  }
+  for (std::size_t k = 0; k < size; ++k) v |= std::uint64_t{b_[at + byte_position(order_, size, k)]} << (8 * k);
   return v;
 }
 
-float Fields::f32(std::size_t at) const { return std::bit_cast<float>(u32(at)); }
+float FieldReader::f32(std::size_t at) const { return std::bit_cast<float>(u32(at)); }
 
-double Fields::f64(std::size_t at) const { return std::bit_cast<double>(unsigned_of(at, 8)); }
+double FieldReader::f64(std::size_t at) const { return std::bit_cast<double>(unsigned_of(at, 8)); }
 
-OldHeader OldHeader::decode(std::span<const std::uint8_t, kFirstGroup> b) {
-  OldHeader h;
-  std::int32_t flags_version = 0, word = 0;
-  SPLIT2(header_value(b.data()), flags_version, word);
-  h.flags = b[0];
-  h.version = b[1];
-  h.IEXP = word > 32767 ? word - 65536 : word;  // the exponent word is two's complement
-  Fields f(b, ByteOrder::Little);
-  h.count = f.f32(4);
-  h.first = f.f32(8);
-  h.last = f.f32(12);
-  return h;
+std::string FieldReader::text(std::size_t at, std::size_t size) const {
+  std::string_view t(reinterpret_cast<const char*>(b_.data() + at), size);
+  t = t.substr(0, t.find('\0'));
+  std::size_t end = t.find_last_not_of(' ');
+  return std::string(t.substr(0, end == std::string_view::npos ? 0 : end + 1));
 }
 
-void OldHeader::decode_types(std::span<const std::uint8_t, 4> b) {
-  std::int32_t high = 0, year = 0, unused1 = 0, unused2 = 0;
-  SPLIT2(header_value(b.data()), high, year);
-  SPLIT4(high, unused1, unused2, XTYPE, YTYPE);
+void FieldWriter::put(std::size_t at, std::size_t size, std::uint64_t v) {
+  for (std::size_t k = 0; k < size; ++k) b_[at + byte_position(order_, size, k)] = static_cast<std::uint8_t>(v >> (8 * k));
 }
 
-void OldHeader::encode(std::span<std::uint8_t, 20> b) const {
-  // A negative IEXP borrows one from the version position, which is why a
-  // writer marks such a file 4Eh: the bytes come out as 4Dh and the word.
-  const std::int32_t IVERS = IEXP < 0 ? kOldFormat + 1 : version;
-  std::int32_t head = 0;
-  PACK4(head, flags, IVERS, 0, 0);
-  head = static_cast<std::int32_t>(static_cast<std::uint32_t>(head) + static_cast<std::uint32_t>(IEXP));
-  put_header_value(head, b.data());
-  std::memcpy(b.data() + 4, &count, 4);
-  std::memcpy(b.data() + 8, &first, 4);
-  std::memcpy(b.data() + 12, &last, 4);
-  std::int32_t types = 0;
-  PACK4(types, XTYPE, YTYPE, 0, 0);  // x-type, y-type and a zero year
-  put_header_value(types, b.data() + 16);
+void FieldWriter::f32(std::size_t at, float v) { put(at, 4, std::bit_cast<std::uint32_t>(v)); }
+
+void FieldWriter::f64(std::size_t at, double v) { put(at, 8, std::bit_cast<std::uint64_t>(v)); }
+
+void FieldWriter::text(std::size_t at, std::size_t size, std::string_view v) {
+  v = v.substr(0, std::min(v.size(), size - 1));
+  for (std::size_t i = 0; i < size; ++i) b_[at + i] = i < v.size() ? static_cast<std::uint8_t>(v[i]) : 0;
+}
+
+void OldHeader::decode_first_group(std::span<const std::uint8_t, kFirstGroup> b) {
+  FieldReader f(b, ByteOrder::Little);
+  flags = f.u8(0);
+  version = f.u8(1);
+  IEXP = f.i16(2);
+  count = f.f32(4);
+  first = f.f32(8);
+  last = f.f32(12);
+}
+
+void OldHeader::decode_rest(std::span<const std::uint8_t, kSize> b) {
+  FieldReader f(b, ByteOrder::Little);
+  XTYPE = f.u8(16);
+  YTYPE = f.u8(17);
+  const std::uint16_t year = f.u16(18);
+  ZTYPE = year >> 12;
+  date = {static_cast<std::uint16_t>(year & 0x0FFF), f.u8(20), f.u8(21), f.u8(22), f.u8(23)};
+}
+
+void OldHeader::encode(std::span<std::uint8_t, kSize> b) const {
+  FieldWriter f(b, ByteOrder::Little);
+  f.u8(0, flags);
+  f.u8(1, version);
+  f.i16(2, IEXP);
+  f.f32(4, count);
+  f.f32(8, first);
+  f.f32(12, last);
+  f.u8(16, static_cast<std::uint8_t>(XTYPE));
+  f.u8(17, static_cast<std::uint8_t>(YTYPE));
+  f.u16(18, static_cast<std::uint16_t>((ZTYPE << 12) | (date.year & 0x0FFF)));
+  f.u8(20, date.month);
+  f.u8(21, date.day);
+  f.u8(22, date.hour);
+  f.u8(23, date.minute);
 }
 
 NewHeader NewHeader::decode(std::span<const std::uint8_t, kSize> b) {
   NewHeader h;
-  h.flags = b[0];
-  h.order = b[1] == kNewBigEndian ? ByteOrder::Big : ByteOrder::Little;
-  Fields f(b, h.order);
+  h.version = b[1];
+  FieldReader f(b, h.order());
+  h.flags = f.u8(0);
+  h.fexper = f.u8(2);
   h.fexp = f.i8(3);
   h.fnpts = f.u32(4);
   h.ffirst = f.f64(8);
   h.flast = f.f64(16);
+  h.fnsub = f.u32(24);
   h.fxtype = f.u8(28);
   h.fytype = f.u8(29);
+  h.fztype = f.u8(30);
+  h.date = unpack_date(f.u32(32));
   return h;
 }
 
+void NewHeader::encode(std::span<std::uint8_t, kSize> b) const {
+  FieldWriter f(b, order());
+  f.u8(0, flags);
+  f.u8(1, version);
+  f.u8(2, fexper);
+  f.i8(3, fexp);
+  f.u32(4, fnpts);
+  f.f64(8, ffirst);
+  f.f64(16, flast);
+  f.u32(24, fnsub);
+  f.u8(28, fxtype);
+  f.u8(29, fytype);
+  f.u8(30, fztype);
+  f.u32(32, pack_date(date));
+}
+
 Subheader Subheader::decode(std::span<const std::uint8_t, kSubheaderSize> b, ByteOrder order) {
-  Fields f(b, order);
-  return {f.i8(1), f.u32(16)};
+  FieldReader f(b, order);
+  return {f.i8(1), f.u16(2), f.f32(4), f.f32(8), f.u32(16)};
+}
+
+void Subheader::encode(std::span<std::uint8_t, kSubheaderSize> b, ByteOrder order) const {
+  FieldWriter f(b, order);
+  f.i8(1, subexp);
+  f.u16(2, subindx);
+  f.f32(4, subtime);
+  f.f32(8, subnext);
+  f.u32(16, subnpts);
+}
+
+spectrum::Date unpack_date(std::uint32_t w) {
+  return {static_cast<std::uint16_t>(w >> 20), static_cast<std::uint8_t>((w >> 16) & 0x0F),
+          static_cast<std::uint8_t>((w >> 11) & 0x1F), static_cast<std::uint8_t>((w >> 6) & 0x1F),
+          static_cast<std::uint8_t>(w & 0x3F)};
+}
+
+std::uint32_t pack_date(const spectrum::Date& d) {
+  return (std::uint32_t{d.year} & 0x0FFF) << 20 | (std::uint32_t{d.month} & 0x0F) << 16 |
+         (std::uint32_t{d.day} & 0x1F) << 11 | (std::uint32_t{d.hour} & 0x1F) << 6 | (std::uint32_t{d.minute} & 0x3F);
 }
 
 OrdinateCoding OrdinateCoding::old_format(std::uint8_t flags, std::int32_t IEXP) {
-  return {flags & kSixteenBit ? Integer16 : WordSwapped32, ByteOrder::Little, IEXP};
+  return {flags & kSixteenBit ? Integer16 : Integer32, ByteOrder::HighWordFirst, IEXP};
 }
 
-OrdinateCoding OrdinateCoding::new_format(std::uint8_t flags, std::int32_t exponent, ByteOrder order) {
-  // The exponent byte 80h means floats, whatever the 16-bit flag says.
+OrdinateCoding OrdinateCoding::exponent_byte(std::uint8_t flags, std::int32_t exponent, ByteOrder order) {
   Kind k = exponent == kFloatOrdinates ? Float32 : flags & kSixteenBit ? Integer16 : Integer32;
   return {k, order, exponent};
 }
 
 float OrdinateCoding::decode(recio::Runtime& rt, const std::uint8_t* p) const {
-  Fields f(std::span<const std::uint8_t>(p, size()), order);
+  FieldReader f(std::span<const std::uint8_t>(p, size()), order);
   switch (kind) {
     case Float32: return f.f32(0);
     case Integer16: return scaled_ordinate(rt, f.i16(0), exponent - 16);
-    case Integer32: return scaled_ordinate(rt, f.i32(0), exponent - 32);
-    case WordSwapped32: break;
+    case Integer32: break;
   }
-  return scaled_ordinate(rt, word_to_integer(p), exponent - 32);
-}
-
-std::int32_t word_to_integer(const std::uint8_t b[4]) {
-  std::uint32_t u = (std::uint32_t{b[1]} << 24) | (std::uint32_t{b[0]} << 16) | (std::uint32_t{b[3]} << 8) | b[2];
-  return static_cast<std::int32_t>(u);
-}
-
-void integer_to_word(std::int32_t v, std::uint8_t b[4]) {
-  auto u = static_cast<std::uint32_t>(v);
-  b[0] = static_cast<std::uint8_t>(u >> 16);
-  b[1] = static_cast<std::uint8_t>(u >> 24);
-  b[2] = static_cast<std::uint8_t>(u);
-  b[3] = static_cast<std::uint8_t>(u >> 8);
+  return scaled_ordinate(rt, f.i32(0), exponent - 32);
 }
 
 float scaled_ordinate(recio::Runtime& rt, std::int32_t v, std::int32_t shift) {
   if (v == 0 || shift < -400) return v < 0 ? -0.0f : 0.0f;  // far below the smallest binary32 value
   if (shift > 200) rt.math_fatal(recio::MathCondition::Overflow);
-  // |V| <= 2^31, so the product is exact with a 64-bit significand; below
-  // 2^127 its rounding cannot overflow, and only larger scales need the check.
-  if (shift <= 96) return static_cast<float>(std::ldexp(static_cast<long double>(v), shift));
-  return rt.fp_checked([&] { return static_cast<float>(std::ldexp(static_cast<long double>(v), shift)); });
-}
-
-void SPLIT2(std::int32_t value, std::int32_t& high, std::int32_t& low) {
-  auto u = static_cast<std::uint32_t>(value);
-  high = static_cast<std::int32_t>(u >> 16);
-  low = static_cast<std::int32_t>(u & 0xffffu);
-}
-
-void SPLIT4(std::int32_t value, std::int32_t& b1, std::int32_t& b2, std::int32_t& b3, std::int32_t& b4) {
-  auto u = static_cast<std::uint32_t>(value);
-  b1 = static_cast<std::int32_t>(u >> 24);
-  b2 = static_cast<std::int32_t>((u >> 16) & 0xffu);
-  b3 = static_cast<std::int32_t>((u >> 8) & 0xffu);
-  b4 = static_cast<std::int32_t>(u & 0xffu);
-}
-
-void PACK4(std::int32_t& value, std::int32_t b1, std::int32_t b2, std::int32_t b3, std::int32_t b4) {
-  std::uint32_t u = (static_cast<std::uint32_t>(b1) << 24) + (static_cast<std::uint32_t>(b2) << 16) +
-                    (static_cast<std::uint32_t>(b3) << 8) + static_cast<std::uint32_t>(b4);
-  value = static_cast<std::int32_t>(u);
+  // |V| <= 2^31 and -400 <= shift <= 200: V x 2^shift lies between 2^-400
+  // and 2^231, so binary64 holds it exactly, far from its own subnormals, and
+  // its conversion to binary32 is the one rounding. Below 2^127 that rounding
+  // cannot overflow, and only larger scales need the check.
+  const double exact = std::ldexp(static_cast<double>(v), shift);
+  if (shift <= 96) return static_cast<float>(exact);
+  return rt.fp_checked([exact] { return static_cast<float>(exact); });
 }
 
 }  // namespace spc

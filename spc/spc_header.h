@@ -1,17 +1,20 @@
 // The headers of the three SPC versions that real files use, and the number
-// encodings of their fields and data. One version is written (the old format,
-// 4Dh); all three are read.
+// encodings of their fields and data: one field reader and one field writer
+// for every byte order, used by the readers and the writers of both formats.
 //
 //   4Dh  old format: a 256-byte header, little-endian, whose 32-bit integer
-//        values keep their high 16-bit word first.
+//        data words keep their high 16-bit word first.
 //   4Bh  new format: a 512-byte header and plain little-endian numbers.
 //   4Ch  the new format with every number most significant byte first.
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "recio/runtime.h"
+#include "spectrum/spectrum.h"
 
 namespace spc {
 
@@ -20,27 +23,41 @@ constexpr std::uint8_t kNewLittleEndian = 0x4B;
 constexpr std::uint8_t kNewBigEndian = 0x4C;
 
 // Flag bits of header byte 0.
-constexpr std::uint8_t kSixteenBit = 0x01;      // integer ordinates of 16 bits, not 32
-constexpr std::uint8_t kMultiSpectra = 0x04;    // several spectra: each subheader holds its exponent
-constexpr std::uint8_t kOwnXyPairs = 0x40;      // each spectrum has its own abscissae and count
-constexpr std::uint8_t kStoredAbscissae = 0x80; // the abscissae are stored, not evenly spaced
+constexpr std::uint8_t kSixteenBit = 0x01;       // integer ordinates of 16 bits, not 32
+constexpr std::uint8_t kMultiSpectra = 0x04;     // several spectra: each subheader holds its exponent
+constexpr std::uint8_t kAxisLabels = 0x20;       // the axis labels are the header's texts, not the unit codes
+constexpr std::uint8_t kOwnXyPairs = 0x40;       // each spectrum has its own abscissae and count
+constexpr std::uint8_t kStoredAbscissae = 0x80;  // the abscissae are stored, not evenly spaced
 
-// The exponent byte that marks binary32 ordinates in the new format.
+// The exponent byte that marks binary32 ordinates.
 constexpr std::int32_t kFloatOrdinates = -128;
 
 constexpr int kFirstGroup = 16;  // flags, version, exponent, count, first and last abscissa
 constexpr int kSubheaderSize = 32;
 
-enum class ByteOrder { Little, Big };
+// Little and Big: the new format's two versions (and the old header, little).
+// HighWordFirst: the old format's data words, two little-endian 16-bit words
+// with the high one first; its 16-bit numbers are plain little-endian.
+enum class ByteOrder { Little, Big, HighWordFirst };
 
-// Reads the numbers of a field area in one byte order. Offsets are from the
-// start of the area; the caller keeps them inside it.
-class Fields {
+// Where, in a field of `size` bytes, the byte of significance k (0 the least) lies.
+constexpr std::size_t byte_position(ByteOrder order, std::size_t size, std::size_t k) {
+  switch (order) {
+    case ByteOrder::Little: return k;
+    case ByteOrder::Big: return size - 1 - k;
+    case ByteOrder::HighWordFirst: break;
+  }
+  return size < 4 ? k : 2 * (size / 2 - 1 - k / 2) + k % 2;
+}
+
+// Reads the numbers and texts of a field area in one byte order. Offsets are
+// from the start of the area; the caller keeps them inside it.
+class FieldReader {
  public:
-  Fields(std::span<const std::uint8_t> bytes, ByteOrder order) : b_(bytes), order_(order) {}
+  FieldReader(std::span<const std::uint8_t> bytes, ByteOrder order) : b_(bytes), order_(order) {}
 
   std::uint8_t u8(std::size_t at) const { return b_[at]; }
-  // A signed byte: the exponents of the new format, -128 to 127.
+  // A signed byte: the exponents of the subheaders and of the new header, -128 to 127.
   std::int32_t i8(std::size_t at) const { return static_cast<std::int8_t>(b_[at]); }
   std::uint16_t u16(std::size_t at) const { return static_cast<std::uint16_t>(unsigned_of(at, 2)); }
   std::int32_t i16(std::size_t at) const { return static_cast<std::int16_t>(u16(at)); }
@@ -48,71 +65,117 @@ class Fields {
   std::int32_t i32(std::size_t at) const { return static_cast<std::int32_t>(u32(at)); }
   float f32(std::size_t at) const;   // bit for bit, NaN payloads included
   double f64(std::size_t at) const;
+  // A text field of `size` bytes: up to its first zero byte, trailing blanks dropped.
+  std::string text(std::size_t at, std::size_t size) const;
 
  private:
-  std::uint64_t unsigned_of(std::size_t at, int size) const;
+  std::uint64_t unsigned_of(std::size_t at, std::size_t size) const;
 
   std::span<const std::uint8_t> b_;
   ByteOrder order_;
 };
 
-// The old-format header: 256 bytes. The fields the program reads and writes;
-// the date, the reserved block and the tail block hold zeros when written.
+// Writes numbers and texts into a field area in one byte order, the mirror of FieldReader.
+class FieldWriter {
+ public:
+  FieldWriter(std::span<std::uint8_t> bytes, ByteOrder order) : b_(bytes), order_(order) {}
+
+  void u8(std::size_t at, std::uint8_t v) { b_[at] = v; }
+  void i8(std::size_t at, std::int32_t v) { b_[at] = static_cast<std::uint8_t>(v); }
+  void u16(std::size_t at, std::uint16_t v) { put(at, 2, v); }
+  void i16(std::size_t at, std::int32_t v) { put(at, 2, static_cast<std::uint16_t>(v)); }
+  void u32(std::size_t at, std::uint32_t v) { put(at, 4, v); }
+  void i32(std::size_t at, std::int32_t v) { put(at, 4, static_cast<std::uint32_t>(v)); }
+  void f32(std::size_t at, float v);
+  void f64(std::size_t at, double v);
+  // The text, cut to `size - 1` bytes, and zeros after it: a zero-terminated field.
+  void text(std::size_t at, std::size_t size, std::string_view v);
+
+ private:
+  void put(std::size_t at, std::size_t size, std::uint64_t v);
+
+  std::span<std::uint8_t> b_;
+  ByteOrder order_;
+};
+
+// The old-format header: 256 bytes, little-endian, its last 32 bytes the
+// first spectrum's subheader.
 struct OldHeader {
   static constexpr int kSize = 256;
-  static constexpr int kTextGroup = 232;  // resolution text, reserved block, comment, tail block
   static constexpr int kResolutionAt = 24, kResolutionSize = 8;
   static constexpr int kCommentAt = 64, kCommentSize = 130;
+  static constexpr int kSubheaderAt = 224;
 
   std::uint8_t flags = 0;
   std::uint8_t version = kOldFormat;
-  std::int32_t IEXP = 0;  // a 16-bit two's-complement word in the file
+  std::int32_t IEXP = 0;  // a signed 16-bit word
   float count = 0.0f;     // the point count as a real
   float first = 0.0f, last = 0.0f;
   std::int32_t XTYPE = 0, YTYPE = 0;
+  std::int32_t ZTYPE = 0;  // the top four bits of the year word
+  spectrum::Date date;     // the year is the low twelve bits of its word
 
-  // The reader takes the header in its groups: bytes 0-15 (flags to last
-  // abscissa), then bytes 16-19 (x-type, y-type, year); the rest is text.
-  static OldHeader decode(std::span<const std::uint8_t, kFirstGroup> bytes);
-  void decode_types(std::span<const std::uint8_t, 4> bytes);
-  // Bytes 0-19 as the writer writes them.
-  void encode(std::span<std::uint8_t, 20> bytes) const;
+  // The reader takes the header in two steps: bytes 0-15 (flags to last
+  // abscissa), whose count it converts before it reads on, then the rest.
+  void decode_first_group(std::span<const std::uint8_t, kFirstGroup> bytes);
+  void decode_rest(std::span<const std::uint8_t, kSize> bytes);
+  // Bytes 0-23; the texts and the subheader are the writer's.
+  void encode(std::span<std::uint8_t, kSize> bytes) const;
 };
 
-// The new-format header: 512 bytes; the fields a reader of the first spectrum needs.
+// The new-format header: 512 bytes.
 struct NewHeader {
   static constexpr int kSize = 512;
-  static constexpr int kResolutionAt = 36;  // nine characters; the first eight are read as in the old header
-  static constexpr int kCommentAt = 88;     // 130 characters, as in the old header
+  static constexpr int kResolutionAt = 36, kSourceAt = 45, kShortTextSize = 9;
+  static constexpr int kCommentAt = 88, kCommentSize = 130;
+  static constexpr int kLabelsAt = 218, kLabelsSize = 30;
 
   std::uint8_t flags = 0;
-  ByteOrder order = ByteOrder::Little;
+  std::uint8_t version = kNewLittleEndian;
+  std::uint8_t fexper = 0;    // the technique code
   std::int32_t fexp = 0;      // signed byte; kFloatOrdinates for binary32 ordinates
   std::uint32_t fnpts = 0;    // the point count, except with kOwnXyPairs
   double ffirst = 0.0, flast = 0.0;
-  std::int32_t fxtype = 0, fytype = 0;
+  std::uint32_t fnsub = 0;    // the count of subfiles
+  std::uint8_t fxtype = 0, fytype = 0, fztype = 0;
+  spectrum::Date date;        // fdate, packed in the file
+
+  ByteOrder order() const { return version == kNewBigEndian ? ByteOrder::Big : ByteOrder::Little; }
 
   static NewHeader decode(std::span<const std::uint8_t, kSize> bytes);
+  // Every field above; the texts are the writer's, the rest of the header zero.
+  void encode(std::span<std::uint8_t, kSize> bytes) const;
 };
 
-// The 32-byte subheader in front of each spectrum's data (new format).
+// The 32-byte subheader in front of each spectrum's data.
 struct Subheader {
   std::int32_t subexp = 0;     // signed byte, as fexp
+  std::uint16_t subindx = 0;   // the subfile's index from 0
+  float subtime = 0.0f;        // its Z value
+  float subnext = 0.0f;        // its end Z value
   std::uint32_t subnpts = 0;   // the point count, meaningful only with kOwnXyPairs
 
   static Subheader decode(std::span<const std::uint8_t, kSubheaderSize> bytes, ByteOrder order);
+  void encode(std::span<std::uint8_t, kSubheaderSize> bytes, ByteOrder order) const;
 };
+
+// The packed date word of the new format: minute in bits 0-5, hour 6-10, day
+// 11-15, month 16-19, year 20-31.
+spectrum::Date unpack_date(std::uint32_t fdate);
+std::uint32_t pack_date(const spectrum::Date& d);
 
 // How the ordinates of a spectrum are stored, and their values.
 struct OrdinateCoding {
-  enum Kind { WordSwapped32, Integer32, Integer16, Float32 };
-  Kind kind = WordSwapped32;
+  enum Kind { Integer32, Integer16, Float32 };
+  Kind kind = Integer32;
   ByteOrder order = ByteOrder::Little;
   std::int32_t exponent = 0;  // the stored integer V stands for V x 2^(exponent - bits)
 
-  // The coding of the old format, and of the new one, from flags and exponent.
+  // The old header's exponent word always scales integers. An exponent byte
+  // of a subheader or of the new header marks floats with 80h, whatever the
+  // 16-bit flag says.
   static OrdinateCoding old_format(std::uint8_t flags, std::int32_t IEXP);
-  static OrdinateCoding new_format(std::uint8_t flags, std::int32_t exponent, ByteOrder order);
+  static OrdinateCoding exponent_byte(std::uint8_t flags, std::int32_t exponent, ByteOrder order);
 
   std::size_t size() const { return kind == Integer16 ? 2 : 4; }
   // The ordinate of one stored point: the scaled integer rounded once to
@@ -120,20 +183,8 @@ struct OrdinateCoding {
   float decode(recio::Runtime& rt, const std::uint8_t* point) const;
 };
 
-// A data word of the old format and its integer: b0 = bits 16-23, b1 = bits
-// 24-31, b2 = bits 0-7, b3 = bits 8-15.
-std::int32_t word_to_integer(const std::uint8_t b[4]);
-void integer_to_word(std::int32_t v, std::uint8_t b[4]);
-
 // V x 2^shift exactly, rounded once to binary32. A result beyond the binary32
 // range is the overflow report.
 float scaled_ordinate(recio::Runtime& rt, std::int32_t v, std::int32_t shift);
-
-// Takes a 32-bit pattern apart: its upper and lower 16 bits.
-void SPLIT2(std::int32_t value, std::int32_t& high, std::int32_t& low);
-// Its four bytes, most significant first.
-void SPLIT4(std::int32_t value, std::int32_t& b1, std::int32_t& b2, std::int32_t& b3, std::int32_t& b4);
-// value = b1 x 2^24 + b2 x 2^16 + b3 x 2^8 + b4 in wrapping 32-bit arithmetic.
-void PACK4(std::int32_t& value, std::int32_t b1, std::int32_t b2, std::int32_t b3, std::int32_t b4);
 
 }  // namespace spc

@@ -1,13 +1,11 @@
 #include "spc/spc_reader.h"
 
 #include <algorithm>
-#include <cstring>
-#include <span>
+#include <cmath>
+#include <string>
 
 #include "recio/file_statements.h"
-#include "recio/read.h"
 #include "spc/spc_header.h"
-#include "spc/unit_pool.h"
 #include "spectrum/even_axis.h"
 
 namespace spc {
@@ -16,34 +14,85 @@ using spectrum::Spectrum;
 
 namespace {
 
-// The bytes of the file open on a pool unit, taken in order. A read that runs
-// past the end of the file is the end-of-file report.
+// Where the spectra a reading takes go: each a new spectrum of the caller's,
+// or the dialogue's one buffer.
+class Sink {
+ public:
+  virtual ~Sink() = default;
+  // The spectrum that spectrum K of the file is read into.
+  virtual Spectrum& begin(std::int32_t K) = 0;
+  // The spectrum last begun is no whole spectrum of the file: it is dropped.
+  virtual void drop() = 0;
+  // The first spectrum begun (a later begin may move it: no pointer to it is kept).
+  virtual Spectrum& first() = 0;
+};
+
+class NewSpectra : public Sink {
+ public:
+  NewSpectra(std::vector<Spectrum>& out, std::int32_t capacity) : out_(out), start_(out.size()), capacity_(capacity) {}
+  Spectrum& begin(std::int32_t) override { return out_.emplace_back(capacity_); }
+  void drop() override { out_.pop_back(); }
+  Spectrum& first() override { return out_[start_]; }
+
+ private:
+  std::vector<Spectrum>& out_;
+  std::size_t start_;
+  std::int32_t capacity_;
+};
+
+class Buffer : public Sink {
+ public:
+  explicit Buffer(Spectrum& s) : s_(s) {}
+  Spectrum& begin(std::int32_t) override { return s_; }
+  void drop() override {}  // only spectrum 1 is read into it, and it must be whole
+  Spectrum& first() override { return s_; }
+
+ private:
+  Spectrum& s_;
+};
+
+// The bytes of the file open on a pool unit, taken in order. A read that
+// handles nothing and runs past the end of the file is the end-of-file report.
 class SpcBytes {
  public:
   SpcBytes(recio::Runtime& rt, std::int32_t unit) : rt_(rt), unit_(unit) {}
   recio::Runtime& runtime() { return rt_; }
 
-  void read(std::uint8_t* dst, std::size_t n) { recio::read_bytes(rt_, unit_, std::span<std::uint8_t>(dst, n)); }
+  void read(std::span<std::uint8_t> dst) { recio::read_bytes(rt_, unit_, dst); }
+  // False when the file ends before dst is full.
+  bool read_or_end(std::span<std::uint8_t> dst) {
+    return !recio::read_bytes(rt_, unit_, dst, recio::Handles::EndOfFile);
+  }
 
   // Hands each of `count` points of `size` bytes to take(I, bytes), I from 1.
-  // Points are read in blocks, each block one read statement whose end comes
-  // after its complete points are handed over: at the end of the file every
-  // point there is has been taken before the report.
+  // Points are read in blocks, each block one read statement whose bytes are
+  // handed over before its end: at the end of the file every whole point
+  // there is has been taken before the report. False when the file ends
+  // first and `handles` is EndOfFile.
   template <class Take>
-  void points(std::int64_t count, std::size_t size, Take take) {
+  bool points(std::int64_t count, std::size_t size, recio::Handles handles, Take take) {
     constexpr std::size_t kBlock = 4096;
     std::uint8_t block[kBlock];
     const auto per_block = static_cast<std::int64_t>(kBlock / size);
     for (std::int64_t I = 1; I <= count;) {
       const std::int64_t n = std::min(per_block, count - I + 1);
-      recio::StatementStatus st(rt_, recio::Statement::Read, recio::Handles::Nothing);
-      std::size_t got = 0;
-      st.report(rt_.units().read_bytes(unit_, block, static_cast<std::size_t>(n) * size, &got));
-      const std::int64_t whole = st.ok() ? n : static_cast<std::int64_t>(got / size);
-      for (std::int64_t j = 0; j < whole; ++j) take(I + j, block + static_cast<std::size_t>(j) * size);
-      (void)st.end_naming([&] { return rt_.units().name_of(unit_); });  // handles nothing
+      const std::span<std::uint8_t> dst(block, static_cast<std::size_t>(n) * size);
+      const recio::Status st = recio::read_bytes(rt_, unit_, dst, handles, [&](std::span<std::uint8_t> got) {
+        const auto whole = static_cast<std::int64_t>(got.size() / size);
+        for (std::int64_t j = 0; j < whole; ++j) take(I + j, got.data() + static_cast<std::size_t>(j) * size);
+      });
+      if (st) return false;
       I += n;
     }
+    return true;
+  }
+  template <class Take>
+  void points(std::int64_t count, std::size_t size, Take take) {
+    (void)points(count, size, recio::Handles::Nothing, take);
+  }
+  // Reads past the points of a spectrum nobody takes.
+  bool skip(std::int64_t count, std::size_t size, recio::Handles handles = recio::Handles::Nothing) {
+    return points(count, size, handles, [](std::int64_t, const std::uint8_t*) {});
   }
 
  private:
@@ -51,17 +100,62 @@ class SpcBytes {
   std::int32_t unit_;
 };
 
-// The resolution value of a header's resolution text; a text that does not
-// parse leaves it as it was, and nothing uses it.
-void read_resolution(recio::Runtime& rt, const std::uint8_t* text, float& RES) {
-  static constexpr recio::Layout kResolution("(F4.1,I1)");
-  std::string_view RESTXT(reinterpret_cast<const char*>(text), OldHeader::kResolutionSize);
-  (void)recio::read_internal(rt, RESTXT, kResolution, {RES}, recio::Handles::Everything);
+std::string hex_byte(std::uint8_t b) {
+  const char* digits = "0123456789ABCDEF";
+  return {digits[b >> 4], digits[b & 15], 'h'};
 }
 
-void read_comment(const std::uint8_t* text, SpcDetails& d) {
-  d.CMNT.assign(std::string_view(reinterpret_cast<const char*>(text), OldHeader::kCommentSize));
-}
+// One reading of one file: the selection and the limits it follows, where
+// the spectra go, and what the file says of all of them.
+class Reading {
+ public:
+  Reading(recio::Runtime& rt, std::int32_t unit, std::string_view name, spectrum::Selection which,
+          const spectrum::Limits& limits, Sink& sink)
+      : in(rt, unit), name_(name), which_(which), limits_(limits), sink_(sink) {}
+
+  recio::Runtime& runtime() { return in.runtime(); }
+  bool strict() const { return limits_.strict; }
+  bool takes(std::int32_t K) const { return which_.takes(K); }
+  // The last spectrum the selection takes: no subfile after it is read.
+  std::int32_t last_taken(std::int32_t count) const { return which_.all() ? count : which_.index; }
+
+  [[noreturn]] void refuse(std::string reason) { runtime().fail(recio::Failure{std::string(name_), std::move(reason)}); }
+  // Strict: a count of points beyond the capacity, before any point is read.
+  void check_count(std::int64_t npts) {
+    if (strict() && npts > limits_.capacity)
+      refuse(std::to_string(npts) + " points: more than the " + std::to_string(limits_.capacity) +
+             " a spectrum may hold");
+  }
+  // Strict: the selected spectrum is one of the file's.
+  void check_selection(std::int32_t count) {
+    if (strict() && which_.index > count)
+      refuse("there is no spectrum " + std::to_string(which_.index) + ": the file holds " + std::to_string(count) +
+             (count == 1 ? " spectrum" : " spectra"));
+  }
+
+  // Spectrum K, begun with NPTS points and the file's description, when the
+  // selection takes it; nullptr when it does not.
+  Spectrum* begin(std::int32_t K, std::int32_t NPTS, float z) {
+    if (!which_.takes(K)) return nullptr;
+    Spectrum& s = sink_.begin(K);
+    s.NPTS = NPTS;
+    if (NPTS > 0) s.reserve(NPTS);  // the classic reading takes a negative count as it stands
+    s.description = description;
+    s.description.z = z;
+    return &s;
+  }
+  void drop() { sink_.drop(); }
+  Spectrum& first_begun() { return sink_.first(); }
+
+  SpcBytes in;
+  spectrum::Description description;  // what the headers say of every spectrum
+
+ private:
+  std::string_view name_;
+  spectrum::Selection which_;
+  const spectrum::Limits& limits_;
+  Sink& sink_;
+};
 
 // A count of the new format (unsigned 32 bits) as NPTS; a count of 2^31 or
 // more cannot be held and the file ends long before it.
@@ -75,105 +169,269 @@ float header_abscissa(recio::Runtime& rt, double x) {
   return rt.fp_checked([x] { return static_cast<float>(x); });
 }
 
-// Every ordinate the file announces is read and converted; the first 16384 are kept.
-void read_ordinates(SpcBytes& in, const OrdinateCoding& coding, std::int32_t count, Spectrum& s) {
-  in.points(count, coding.size(), [&](std::int64_t I, const std::uint8_t* p) {
+// Every ordinate the file announces is read; those of a spectrum taken are
+// converted and the first `capacity` kept. False when the file ends first
+// and the read handles that.
+bool read_ordinates(SpcBytes& in, const OrdinateCoding& coding, std::int32_t count, Spectrum* s,
+                    recio::Handles handles = recio::Handles::Nothing) {
+  if (!s) return in.skip(count, coding.size(), handles);
+  return in.points(count, coding.size(), handles, [&](std::int64_t I, const std::uint8_t* p) {
     const float y = coding.decode(in.runtime(), p);
-    if (I <= s.capacity()) s.y(static_cast<std::int32_t>(I)) = y;
+    if (I <= s->capacity()) s->y(static_cast<std::int32_t>(I)) = y;
   });
 }
 
-// Stored abscissae: X(I) as they stand, the first 16384 kept; XFIRST is X(1)
-// and XLAST the last one stored (X(1) as the buffer holds it when there is none).
-void read_abscissae(SpcBytes& in, ByteOrder order, std::int32_t count, Spectrum& s) {
-  float last = s.x(1);
+// Stored abscissae: X(I) as they stand, the first `capacity` kept; XFIRST is
+// X(1) and XLAST the last one stored (X(1) as the spectrum holds it when
+// there is none).
+void read_abscissae(SpcBytes& in, ByteOrder order, std::int32_t count, Spectrum* s) {
+  if (!s) return (void)in.skip(count, 4);
+  float last = s->x(1);
   in.points(count, 4, [&](std::int64_t I, const std::uint8_t* p) {
-    last = Fields(std::span<const std::uint8_t>(p, 4), order).f32(0);
-    if (I <= s.capacity()) s.x(static_cast<std::int32_t>(I)) = last;
+    last = FieldReader(std::span<const std::uint8_t>(p, 4), order).f32(0);
+    if (I <= s->capacity()) s->x(static_cast<std::int32_t>(I)) = last;
   });
-  s.XFIRST = s.x(1);
-  s.XLAST = last;
+  s->XFIRST = s->x(1);
+  s->XLAST = last;
+  s->axis = spectrum::Axis::Stored;
 }
 
-Axis read_old_format(SpcBytes& in, const std::uint8_t (&first)[kFirstGroup], Spectrum& s, SpcDetails& d) {
-  OldHeader h = OldHeader::decode(first);
-  s.XFIRST = h.first;
-  s.XLAST = h.last;
-  s.NPTS = in.runtime().real_to_int32(h.count);
-
-  std::uint8_t types[4], date[4], text[OldHeader::kTextGroup];
-  in.read(types, sizeof types);
-  h.decode_types(types);
-  d.XTYPE = h.XTYPE;
-  d.YTYPE = h.YTYPE;
-  in.read(date, sizeof date);  // month, day, hour, minute: not used
-  in.read(text, sizeof text);
-  read_resolution(in.runtime(), text, d.RES);
-  read_comment(text + (OldHeader::kCommentAt - OldHeader::kResolutionAt), d);
-
-  read_ordinates(in, OrdinateCoding::old_format(h.flags, h.IEXP), s.NPTS, s);
-  return Axis::Even;
+// The abscissae of a spectrum on the file's shared stored axis, as the first
+// spectrum taken holds them.
+void copy_abscissae(const Spectrum& from, Spectrum& to) {
+  for (std::int32_t I = 1; I <= to.NPTS && I <= to.capacity(); ++I) to.x(I) = from.x(I);
+  to.XFIRST = from.XFIRST;
+  to.XLAST = from.XLAST;
+  to.axis = spectrum::Axis::Stored;
 }
 
-// The first spectrum of a new-format file. Its subheader and data follow the
-// header, after the shared abscissae when the file stores them; a spectrum
-// with X-Y pairs of its own has its count in the subheader and its abscissae
-// after it. The header's count is then a directory offset and is not used.
-Axis read_new_format(SpcBytes& in, const std::uint8_t (&first)[kFirstGroup], Spectrum& s, SpcDetails& d) {
-  std::uint8_t head[NewHeader::kSize];
-  std::memcpy(head, first, kFirstGroup);
-  in.read(head + kFirstGroup, NewHeader::kSize - kFirstGroup);
-  const NewHeader h = NewHeader::decode(head);
-  d.XTYPE = h.fxtype;
-  d.YTYPE = h.fytype;
-  read_resolution(in.runtime(), head + NewHeader::kResolutionAt, d.RES);
-  read_comment(head + NewHeader::kCommentAt, d);
-  s.XFIRST = header_abscissa(in.runtime(), h.ffirst);
-  s.XLAST = header_abscissa(in.runtime(), h.flast);
+void set_even_axis(Spectrum& s, float XFIRST, float XLAST) {
+  s.XFIRST = XFIRST;
+  s.XLAST = XLAST;
+  s.axis = spectrum::Axis::Even;
+}
 
-  const bool own_pairs = h.flags & kOwnXyPairs;
-  const bool stored = h.flags & kStoredAbscissae;
-  std::uint8_t sub_bytes[kSubheaderSize];
-  Subheader sub;
-  if (own_pairs) {
-    in.read(sub_bytes, sizeof sub_bytes);
-    sub = Subheader::decode(sub_bytes, h.order);
-    s.NPTS = count_of(sub.subnpts);
-    if (stored) read_abscissae(in, h.order, s.NPTS, s);
-  } else {
-    s.NPTS = count_of(h.fnpts);  // a subheader count here means nothing
-    if (stored) read_abscissae(in, h.order, s.NPTS, s);
-    in.read(sub_bytes, sizeof sub_bytes);
-    sub = Subheader::decode(sub_bytes, h.order);
+// What an old header says of its spectra.
+void describe_old(const OldHeader& h, const FieldReader& f, spectrum::Description& d) {
+  d.x_code = static_cast<std::uint8_t>(h.XTYPE);
+  d.y_code = static_cast<std::uint8_t>(h.YTYPE);
+  d.z_code = static_cast<std::uint8_t>(h.ZTYPE);
+  d.title = f.text(OldHeader::kCommentAt, OldHeader::kCommentSize);
+  d.resolution = f.text(OldHeader::kResolutionAt, OldHeader::kResolutionSize);
+  d.date = h.date;
+  d.format = "SPC";
+  d.version = hex_byte(h.version);
+  d.flags = h.flags;
+}
+
+// RSPC77 for the old format: the header's spectrum, then with the
+// multi-spectrum flag every whole block of a subheader and its points to the
+// end of the file. The header's exponent word applies to the first spectrum
+// (in every file examined it equals the first subheader's), each later
+// subheader's exponent byte to its own.
+std::int32_t read_old_format(Reading& r, const std::uint8_t (&first)[kFirstGroup]) {
+  recio::Runtime& rt = r.runtime();
+  OldHeader h;
+  h.decode_first_group(first);
+  if (r.strict() && !(h.count >= 0.0f && std::trunc(h.count) == h.count))
+    r.refuse("the point count of the header is no whole number");
+  const std::int32_t NPTS = rt.real_to_int32(h.count);
+  r.check_count(NPTS);
+
+  std::uint8_t head[OldHeader::kSize];
+  std::copy(first, first + kFirstGroup, head);
+  r.in.read(std::span(head).subspan(kFirstGroup));
+  h.decode_rest(head);
+  describe_old(h, FieldReader(head, ByteOrder::Little), r.description);
+
+  const Subheader first_sub = Subheader::decode(std::span(head).subspan<OldHeader::kSubheaderAt, kSubheaderSize>(),
+                                                ByteOrder::Little);
+  Spectrum* s = r.begin(1, NPTS, first_sub.subtime);
+  if (s) set_even_axis(*s, h.first, h.last);
+  read_ordinates(r.in, OrdinateCoding::old_format(h.flags, h.IEXP), NPTS, s);
+  std::int32_t count = 1;
+  if (!(h.flags & kMultiSpectra)) return count;
+  for (std::int32_t K = 2;; ++K) {
+    std::uint8_t sub_bytes[kSubheaderSize];
+    if (!r.in.read_or_end(sub_bytes)) break;
+    const Subheader sub = Subheader::decode(sub_bytes, ByteOrder::Little);
+    const OrdinateCoding coding = sub.subexp == kFloatOrdinates
+                                      ? OrdinateCoding::exponent_byte(h.flags, sub.subexp, ByteOrder::Little)
+                                      : OrdinateCoding::old_format(h.flags, sub.subexp);
+    s = r.begin(K, NPTS, sub.subtime);
+    if (s) set_even_axis(*s, h.first, h.last);
+    if (!read_ordinates(r.in, coding, NPTS, s, recio::Handles::EndOfFile)) {
+      if (s) r.drop();
+      break;
+    }
+    count = K;
   }
-  // One spectrum: the header's exponent. Several: each subheader's own, 0 included.
-  const std::int32_t exponent = h.flags & kMultiSpectra ? sub.subexp : h.fexp;
-  read_ordinates(in, OrdinateCoding::new_format(h.flags, exponent, h.order), s.NPTS, s);
-  return stored ? Axis::Stored : Axis::Even;
+  return count;
+}
+
+// The X, Y and Z labels of a header that names its axes in words: three
+// zero-terminated texts.
+void read_labels(const FieldReader& f, spectrum::Description& d) {
+  std::string all;
+  for (int i = 0; i < NewHeader::kLabelsSize; ++i) all.push_back(static_cast<char>(f.u8(NewHeader::kLabelsAt + i)));
+  const std::size_t x_end = all.find('\0');
+  d.x_label = all.substr(0, x_end);
+  if (x_end != std::string::npos) d.y_label = all.substr(x_end + 1, all.find('\0', x_end + 1) - x_end - 1);
+}
+
+// What a new header says of its spectra.
+void describe_new(const NewHeader& h, const FieldReader& f, spectrum::Description& d) {
+  d.x_code = h.fxtype;
+  d.y_code = h.fytype;
+  d.z_code = h.fztype;
+  d.technique = h.fexper;
+  d.title = f.text(NewHeader::kCommentAt, NewHeader::kCommentSize);
+  d.resolution = f.text(NewHeader::kResolutionAt, NewHeader::kShortTextSize);
+  d.instrument = f.text(NewHeader::kSourceAt, NewHeader::kShortTextSize);
+  d.date = h.date;
+  if (h.flags & kAxisLabels) read_labels(f, d);
+  d.format = "SPC";
+  d.version = hex_byte(h.version);
+  d.flags = h.flags;
+}
+
+// The subfiles of a new-format file, walked in order from the end of the
+// header (or of the shared abscissae) up to the last one taken.
+class NewSubfiles {
+ public:
+  NewSubfiles(Reading& r, const NewHeader& h, std::int32_t last) : r_(r), h_(h), last_(last) {
+    // The header's first and last abscissa make the even axis; stored
+    // abscissae have their own, and the header's are not used then.
+    if (!stored()) {
+      XFIRST_ = header_abscissa(r.runtime(), h.ffirst);
+      XLAST_ = header_abscissa(r.runtime(), h.flast);
+    }
+  }
+
+  // X-Y pairs: each subfile its count, then (when stored) its abscissae.
+  void read_pairs() {
+    for (std::int32_t K = 1; K <= last_; ++K) {
+      const Subheader sub = subheader();
+      const std::int32_t NPTS = count_of(sub.subnpts);
+      if (r_.takes(K)) r_.check_count(NPTS);  // before any point of it is read
+      Spectrum* s = r_.begin(K, NPTS, sub.subtime);
+      if (s) set_even_axis(*s, XFIRST_, XLAST_);
+      if (stored()) read_abscissae(r_.in, h_.order(), NPTS, s);
+      read_ordinates(r_.in, coding(sub), NPTS, s);
+    }
+  }
+
+  // One axis for all: the header's count, and with stored abscissae one
+  // array of them before the first subheader. The first spectrum taken is
+  // begun before that array and reads it; the later ones copy it.
+  void read_shared_axis() {
+    const std::int32_t NPTS = count_of(h_.fnpts);  // a subheader's count here means nothing
+    r_.check_count(NPTS);
+    std::int32_t first_taken = 0;
+    if (stored()) {
+      for (std::int32_t K = 1; K <= last_ && first_taken == 0; ++K)
+        if (r_.takes(K)) first_taken = K;
+      read_abscissae(r_.in, h_.order(), NPTS, first_taken ? r_.begin(first_taken, NPTS, 0.0f) : nullptr);
+    }
+    for (std::int32_t K = 1; K <= last_; ++K) {
+      const Subheader sub = subheader();
+      Spectrum* s = K == first_taken ? &r_.first_begun() : r_.begin(K, NPTS, sub.subtime);
+      if (s) {
+        s->description.z = sub.subtime;
+        if (!stored()) set_even_axis(*s, XFIRST_, XLAST_);
+        if (stored() && K != first_taken) copy_abscissae(r_.first_begun(), *s);
+      }
+      read_ordinates(r_.in, coding(sub), NPTS, s);
+    }
+  }
+
+ private:
+  bool stored() const { return h_.flags & kStoredAbscissae; }
+  Subheader subheader() {
+    std::uint8_t bytes[kSubheaderSize];
+    r_.in.read(bytes);
+    return Subheader::decode(bytes, h_.order());
+  }
+  // One spectrum takes the header's exponent, several each its subheader's
+  // own, 0 and 80h included.
+  OrdinateCoding coding(const Subheader& sub) const {
+    return OrdinateCoding::exponent_byte(h_.flags, h_.flags & kMultiSpectra ? sub.subexp : h_.fexp, h_.order());
+  }
+
+  Reading& r_;
+  const NewHeader& h_;
+  std::int32_t last_;
+  float XFIRST_ = 0.0f, XLAST_ = 0.0f;
+};
+
+// RSPC77 for the new format: fnsub spectra with the multi-spectrum flag,
+// else one. With X-Y pairs the header's count is a directory offset, which
+// is not used: the subfiles are walked in order.
+std::int32_t read_new_format(Reading& r, const std::uint8_t (&first)[kFirstGroup]) {
+  std::uint8_t head[NewHeader::kSize];
+  std::copy(first, first + kFirstGroup, head);
+  r.in.read(std::span(head).subspan(kFirstGroup));
+  const NewHeader h = NewHeader::decode(head);
+  describe_new(h, FieldReader(head, h.order()), r.description);
+
+  // A count of 0 subfiles still has its first one.
+  const std::int32_t count = h.flags & kMultiSpectra ? std::max<std::int32_t>(1, count_of(h.fnsub)) : 1;
+  r.check_selection(count);
+  NewSubfiles subfiles(r, h, std::min(count, r.last_taken(count)));
+  if (h.flags & kOwnXyPairs) {
+    subfiles.read_pairs();
+  } else {
+    subfiles.read_shared_axis();
+  }
+  return count;
+}
+
+// RSPC77: opens NAME on a pool unit, reads the spectra the selection takes
+// and closes the file (the reader's close reports nothing). An unknown
+// version stops the program, or with strict limits is refused.
+std::int32_t RSPC77(recio::Runtime& rt, UnitPool& pool, std::string_view name, spectrum::Selection which,
+                    const spectrum::Limits& limits, Sink& sink) {
+  PoolFile file(rt, pool, name, PoolOpen::Existing, "ERROR OPENING SPECTRA-CALC FILE IN RSPC77", limits.strict);
+  Reading r(rt, file.unit(), name, which, limits, sink);
+  std::uint8_t first[kFirstGroup];
+  r.in.read(first);
+  std::int32_t count = 0;
+  switch (first[1]) {
+    case kOldFormat: count = read_old_format(r, first); break;
+    case kNewLittleEndian:
+    case kNewBigEndian: count = read_new_format(r, first); break;
+    default:
+      if (limits.strict)
+        r.refuse("not an SPC file of a known version: its second byte is " + hex_byte(first[1]) +
+                 ", not 4Bh, 4Ch or 4Dh");
+      rt.stop("UNKNOWN SPC FILE VERSION IN RSPC77", 1);
+  }
+  (void)file.close(recio::Handles::Everything);  // not examined: nothing written is lost
+  r.check_selection(count);  // an old multi-file's count is known at its end
+  return count;
+}
+
+void fill_axis(recio::Runtime& rt, Spectrum& s, const spectrum::Limits& limits) {
+  if (s.axis != spectrum::Axis::Even) return;
+  if (limits.strict) return spectrum::fill_exact_even_axis(rt, s);
+  spectrum::rebuild_even_axis(rt, s);
 }
 
 }  // namespace
 
-void RDSPC(recio::Runtime& rt, std::string_view FNAME, Spectrum& s) {
-  SpcDetails details;
-  if (RSPC77(rt, FNAME, s, details) == Axis::Even) spectrum::rebuild_even_axis(rt, s);
+std::int32_t read_spc(recio::Runtime& rt, UnitPool& pool, std::string_view name, spectrum::Selection which,
+                      const spectrum::Limits& limits, std::vector<Spectrum>& out) {
+  const std::size_t before = out.size();
+  NewSpectra sink(out, limits.capacity);
+  const std::int32_t count = RSPC77(rt, pool, name, which, limits, sink);
+  for (std::size_t i = before; i < out.size(); ++i) fill_axis(rt, out[i], limits);
+  return count;
 }
 
-Axis RSPC77(recio::Runtime& rt, std::string_view FNAME, Spectrum& s, SpcDetails& d) {
-  const std::int32_t IUNIT = open_on_pool_unit(rt, FNAME, PoolOpen::Existing, "ERROR OPENING SPECTRA-CALC FILE IN RSPC77");
-  SpcBytes in(rt, IUNIT);
-  std::uint8_t first[kFirstGroup];
-  in.read(first, sizeof first);
-  Axis axis;
-  switch (first[1]) {
-    case kOldFormat: axis = read_old_format(in, first, s, d); break;
-    case kNewLittleEndian:
-    case kNewBigEndian: axis = read_new_format(in, first, s, d); break;
-    default: rt.stop("UNKNOWN SPC FILE VERSION IN RSPC77", 1);  // not an SPC file of a known version
-  }
-  std::int32_t ISTAT = 0;
-  PUTCHAN(rt, IUNIT, ISTAT);  // not examined
-  return axis;
+void RDSPC(recio::Runtime& rt, UnitPool& pool, std::string_view FNAME, Spectrum& s) {
+  Buffer sink(s);
+  (void)RSPC77(rt, pool, FNAME, spectrum::Selection{1}, spectrum::kClassicLimits, sink);
+  fill_axis(rt, s, spectrum::kClassicLimits);
 }
 
 }  // namespace spc

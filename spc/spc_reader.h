@@ -1,34 +1,43 @@
-// Reading the first spectrum of an SPC file of any of the three versions into
-// the spectrum buffer.
+// Reading the spectra of an SPC file of any of the three versions: one
+// spectrum or every spectrum of a multi-spectrum file, with what the file
+// says of each.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "recio/runtime.h"
-#include "recio/text.h"
+#include "spc/unit_pool.h"
+#include "spectrum/limits.h"
+#include "spectrum/selection.h"
 #include "spectrum/spectrum.h"
 
 namespace spc {
 
-// What the file says beside the spectrum; nothing in the program uses it.
-struct SpcDetails {
-  std::int32_t XTYPE = 0;
-  std::int32_t YTYPE = 0;
-  float RES = 0.0f;
-  recio::Text<130> CMNT;
-};
+// Reads the spectra that `which` selects into `out` (appended, in file order,
+// each of capacity limits.capacity) and returns the count of spectra the file
+// holds. Spectra: a new-format multifile's subfiles (fnsub of them, with one
+// shared axis or, as X-Y pairs, each its own count and abscissae), an
+// old-format multi-file's whole blocks to the end of the file, or the one
+// spectrum of any other file. Each spectrum's description carries what the
+// file says: units, technique, memo, date, resolution, instrument, its Z
+// value, the version and flags.
+//
+// With strict limits a count of points beyond the capacity is refused before
+// any point is read, as is a spectrum beyond the count (naming the count), a
+// count that is no whole number and a file of no known version: each is
+// rt.fail naming the file. An even axis is then filled exactly
+// (spectrum::fill_exact_even_axis); without strict limits it is rebuilt the
+// classic way, a count beyond the capacity is read and only the first points
+// kept, and a spectrum beyond the count is not there (out gets nothing).
+std::int32_t read_spc(recio::Runtime& rt, UnitPool& pool, std::string_view name, spectrum::Selection which,
+                      const spectrum::Limits& limits, std::vector<spectrum::Spectrum>& out);
 
-// Whether the file stores its abscissae or leaves them to be rebuilt evenly.
-enum class Axis { Even, Stored };
-
-// The input step: reads the file; an even axis is rebuilt from XFIRST, XLAST
-// and NPTS.
-void RDSPC(recio::Runtime& rt, std::string_view FNAME, spectrum::Spectrum& s);
-
-// Opens FNAME on a pool unit, reads the header, the stored abscissae if any,
-// and every point of the first spectrum (storing the first 16384), and closes
-// the file. An unknown version stops the program.
-Axis RSPC77(recio::Runtime& rt, std::string_view FNAME, spectrum::Spectrum& s, SpcDetails& details);
+// The input step of the dialogue and the job file: spectrum 1 into the run's
+// buffer with the classic limits. The buffer is overwritten only where the
+// file gives values; an even axis is rebuilt from XFIRST, XLAST and NPTS. An
+// unknown version stops the program.
+void RDSPC(recio::Runtime& rt, UnitPool& pool, std::string_view FNAME, spectrum::Spectrum& s);
 
 }  // namespace spc

@@ -1,30 +1,217 @@
 #include "spc/spc_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "recio/file_statements.h"
 #include "recio/write.h"
 #include "spc/spc_header.h"
-#include "spc/unit_pool.h"
+#include "spectrum/even_axis.h"
 
 namespace spc {
 
-void WRSPC(recio::Runtime& rt, std::string_view FNAME, const spectrum::Spectrum& s, const recio::Text<130>& MEMO) {
+using spectrum::Spectrum;
+
+namespace {
+
+// Values of four bytes each written to a unit in one byte order, a block of
+// them at a time.
+class ValueWriter {
+ public:
+  ValueWriter(recio::Runtime& rt, std::int32_t unit, ByteOrder order) : rt_(rt), unit_(unit), f_(block_, order) {}
+  void bytes(std::span<const std::uint8_t> b) {
+    flush();
+    recio::write_bytes(rt_, unit_, b);
+  }
+  void i32(std::int32_t v) {
+    f_.i32(used_, v);
+    advance();
+  }
+  void f32(float v) {
+    f_.f32(used_, v);
+    advance();
+  }
+  // Writes out the values held.
+  void flush() {
+    if (used_ > 0) recio::write_bytes(rt_, unit_, std::span<const std::uint8_t>(block_, used_));
+    used_ = 0;
+  }
+
+ private:
+  void advance() {
+    if ((used_ += 4) == sizeof block_) flush();
+  }
+
+  recio::Runtime& rt_;
+  std::int32_t unit_;
+  std::uint8_t block_[1024];
+  FieldWriter f_;
+  std::size_t used_ = 0;
+};
+
+// The end of a writer: its last values and the unit's buffer written out (a
+// full disk is the WRITE report, as for every other write), then the close,
+// which handles nothing: a failing close is the CLOSE report.
+void finish(recio::Runtime& rt, PoolFile& file, ValueWriter& out) {
+  out.flush();
+  recio::flush(rt, file.unit());
+  (void)file.close(recio::Handles::Nothing);  // returns only kOk
+}
+
+bool all_finite(const Spectrum& s) {
+  for (std::int32_t I = 1; I <= s.NPTS; ++I)
+    if (!std::isfinite(s.y(I))) return false;
+  return true;
+}
+
+bool all_zero(const Spectrum& s) {
+  for (std::int32_t I = 1; I <= s.NPTS; ++I)
+    if (s.y(I) != 0.0f) return false;
+  return true;
+}
+
+bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// How a set of spectra goes into one new-format file.
+struct NewLayout {
+  std::uint8_t flags = 0;
+  bool even = false;  // one even axis for all, from the header's first and last abscissa
+};
+
+// Spectra of one count share one axis when each is even between the same
+// ends, or when their abscissae are the same bit for bit; that axis is even
+// when the first spectrum's even axis gives back its every abscissa (so that
+// nothing is lost), else the first one's stored abscissae.
+NewLayout layout_of(std::span<const Spectrum> spectra) {
+  const Spectrum& first = spectra.front();
+  const bool even = spectrum::even_axis_gives_back(first);
+  bool one_axis = true;
+  for (const Spectrum& s : spectra.subspan(1)) {
+    if (s.NPTS != first.NPTS) {
+      one_axis = false;
+      break;
+    }
+    const bool same_ends = same_bits(s.XFIRST, first.XFIRST) && same_bits(s.XLAST, first.XLAST);
+    if (even && same_ends && spectrum::even_axis_gives_back(s)) continue;
+    for (std::int32_t I = 1; I <= s.NPTS && one_axis; ++I) one_axis = same_bits(s.x(I), first.x(I));
+    if (!one_axis) break;
+  }
+  if (spectra.size() == 1) return {even ? std::uint8_t{0} : kStoredAbscissae, even};
+  if (!one_axis) return {static_cast<std::uint8_t>(kMultiSpectra | kOwnXyPairs | kStoredAbscissae), false};
+  return {static_cast<std::uint8_t>(even ? kMultiSpectra : kMultiSpectra | kStoredAbscissae), even};
+}
+
+void write_abscissae(ValueWriter& out, const Spectrum& s) {
+  for (std::int32_t I = 1; I <= s.NPTS; ++I) out.f32(s.x(I));
+}
+
+void write_new_format(recio::Runtime& rt, UnitPool& pool, std::string_view name, std::span<const Spectrum> spectra,
+                      const WriteOptions& options) {
+  const NewLayout layout = layout_of(spectra);
+  const bool own_pairs = layout.flags & kOwnXyPairs;
+  const Spectrum& first = spectra.front();
+  const spectrum::Description& d = first.description;
+
+  NewHeader h;
+  h.flags = layout.flags;
+  h.fexper = d.technique;
+  h.fexp = kFloatOrdinates;
+  h.fnpts = own_pairs ? 0 : static_cast<std::uint32_t>(first.NPTS);  // no directory
+  // Binary64 holds every binary32 value exactly.
+  h.ffirst = layout.even ? first.XFIRST : first.x(1);
+  h.flast = layout.even ? first.XLAST : first.last_abscissa();
+  h.fnsub = static_cast<std::uint32_t>(spectra.size());
+  h.fxtype = d.x_code.value_or(1);
+  h.fytype = d.y_code.value_or(0);
+  h.fztype = d.z_code.value_or(0);
+  h.date = d.date;
+  std::uint8_t head[NewHeader::kSize] = {};
+  h.encode(head);
+  FieldWriter texts(head, h.order());
+  texts.text(NewHeader::kResolutionAt, NewHeader::kShortTextSize, d.resolution);
+  texts.text(NewHeader::kSourceAt, NewHeader::kShortTextSize, d.instrument);
+  texts.text(NewHeader::kCommentAt, NewHeader::kCommentSize, options.memo ? *options.memo : d.title);
+
+  PoolFile file(rt, pool, name, PoolOpen::CreateIfMissing, "ERROR OPENING SPECTRA-CALC FILE IN WSPC77", true);
+  ValueWriter out(rt, file.unit(), h.order());
+  out.bytes(head);
+  if (!own_pairs && !layout.even) write_abscissae(out, first);
+  for (std::size_t K = 0; K < spectra.size(); ++K) {
+    const Spectrum& s = spectra[K];
+    Subheader sub;
+    sub.subexp = kFloatOrdinates;
+    sub.subindx = static_cast<std::uint16_t>(K);
+    sub.subtime = sub.subnext = s.description.z;
+    sub.subnpts = own_pairs ? static_cast<std::uint32_t>(s.NPTS) : 0;
+    std::uint8_t sub_bytes[kSubheaderSize] = {};
+    sub.encode(sub_bytes, h.order());
+    out.bytes(sub_bytes);
+    if (own_pairs) write_abscissae(out, s);
+    for (std::int32_t I = 1; I <= s.NPTS; ++I) out.f32(s.y(I));
+  }
+  finish(rt, file, out);
+}
+
+}  // namespace
+
+std::optional<WriteOptions::Format> spc_format_named(std::string_view name) {
+  if (name == "new") return WriteOptions::Format::New;
+  if (name == "old") return WriteOptions::Format::Old;
+  return std::nullopt;
+}
+
+std::string cannot_keep(std::span<const Spectrum> spectra, const WriteOptions& options) {
+  if (spectra.empty()) return "no spectrum to write";
+  if (options.format == WriteOptions::Format::New) return {};
+  const std::string keep = ": the new SPC format, XY and csv keep ";
+  if (spectra.size() > 1)
+    return std::to_string(spectra.size()) + " spectra: the old SPC format holds one (the new SPC format holds them all)";
+  const Spectrum& s = spectra.front();
+  if (!spectrum::is_even(s))
+    return "an uneven axis: the old SPC format holds only an evenly spaced one" + keep + "every abscissa";
+  if (!all_finite(s))
+    return "a NaN or an infinity among the ordinates: the old SPC format holds only scaled integers" + keep + "them";
+  if (all_zero(s)) return "every ordinate is 0: the old SPC format cannot scale them" + keep + "them";
+  return {};
+}
+
+void write_spc(recio::Runtime& rt, UnitPool& pool, std::string_view name, std::span<const Spectrum> spectra,
+               const WriteOptions& options, const spectrum::Limits& limits) {
+  if (limits.strict) {
+    if (std::string why = cannot_keep(spectra, options); !why.empty()) rt.fail(recio::Failure{std::string(name), why});
+  }
+  if (spectra.empty()) return;
+  if (options.format == WriteOptions::Format::New) return write_new_format(rt, pool, name, spectra, options);
+  const Spectrum& s = spectra.front();
+  SpcHeaderValues values;
+  values.first = s.x(1);
+  values.last = s.last_abscissa();
+  values.XTYPE = s.description.x_code.value_or(1);
+  values.YTYPE = s.description.y_code.value_or(0);
+  values.date = s.description.date;
+  values.resolution = s.description.resolution;
+  values.MEMO.assign(options.memo ? *options.memo : s.description.title);
+  WSPC77(rt, pool, name, s, values, limits.strict);
+}
+
+void WRSPC(recio::Runtime& rt, UnitPool& pool, std::string_view FNAME, const Spectrum& s, const recio::Text<130>& MEMO) {
   SpcHeaderValues header;
   header.first = s.x(1);
   header.last = s.last_abscissa();  // no point: the first abscissa
-  WSPC77(rt, FNAME, s, header, MEMO);
+  header.MEMO = MEMO;
+  WSPC77(rt, pool, FNAME, s, header);
 }
 
-void MAXMIN(const spectrum::Spectrum& s, std::int32_t first, std::int32_t last, float& largest, float& smallest) {
-  largest = smallest = s.y(first);
-  if (last < first) return;
+Extremes MAXMIN(const Spectrum& s, std::int32_t first, std::int32_t last) {
+  Extremes e{s.y(first), s.y(first)};
   for (std::int32_t i = first; i <= last; ++i) {
-    float v = s.y(i);
-    if (v > largest) largest = v;
-    if (v < smallest) smallest = v;
+    const float v = s.y(i);
+    if (v > e.largest) e.largest = v;
+    if (v < e.smallest) e.smallest = v;
   }
+  return e;
 }
 
 std::int32_t exponent_for(float ybig) {
@@ -35,22 +222,18 @@ std::int32_t exponent_for(float ybig) {
   return e + 1;
 }
 
-void WSPC77(recio::Runtime& rt, std::string_view FNAME, const spectrum::Spectrum& s, const SpcHeaderValues& values,
-            const recio::Text<130>& MEMO) {
+void WSPC77(recio::Runtime& rt, UnitPool& pool, std::string_view FNAME, const Spectrum& s,
+            const SpcHeaderValues& values, bool strict) {
   const std::int32_t NPTS = s.NPTS;
-  const std::int32_t IUNIT =
-      open_on_pool_unit(rt, FNAME, PoolOpen::CreateIfMissing, "ERROR OPENING SPECTRA-CALC FILE IN WSPC77");
-  auto write = [&](const void* bytes, std::size_t n) {
-    recio::write_bytes(rt, IUNIT, std::span<const std::uint8_t>(static_cast<const std::uint8_t*>(bytes), n));
-  };
+  PoolFile file(rt, pool, FNAME, PoolOpen::CreateIfMissing, "ERROR OPENING SPECTRA-CALC FILE IN WSPC77", strict);
+  ValueWriter out(rt, file.unit(), ByteOrder::HighWordFirst);
 
   // The values MAXMIN examines; a NaN or an infinity among them cannot be
   // scaled to an integer, and is refused before anything is written.
   for (std::int32_t I = 1; I <= (NPTS < 1 ? 1 : NPTS); ++I)
     if (!std::isfinite(s.y(I))) rt.math_fatal(recio::MathCondition::Invalid);
-  float YMAX = 0.0f, YMIN = 0.0f;
-  MAXMIN(s, 1, NPTS, YMAX, YMIN);
-  const float YBIG = std::fabs(YMIN) > std::fabs(YMAX) ? std::fabs(YMIN) : std::fabs(YMAX);
+  const Extremes e = MAXMIN(s, 1, NPTS);
+  const float YBIG = std::fabs(e.smallest) > std::fabs(e.largest) ? std::fabs(e.smallest) : std::fabs(e.largest);
   if (!(YBIG > 0.0f)) rt.stop("NO VALUE GT ZERO", 1);  // before anything is written
 
   OldHeader h;
@@ -60,39 +243,27 @@ void WSPC77(recio::Runtime& rt, std::string_view FNAME, const spectrum::Spectrum
   h.last = values.last;
   h.XTYPE = values.XTYPE;
   h.YTYPE = values.YTYPE;
-  std::uint8_t head[20];
+  h.date = values.date;
+  std::uint8_t head[OldHeader::kSize] = {};  // the reserved block, the labels and the subheader stay zero
   h.encode(head);
-  write(head, 4);
-  write(head + 4, 12);
-  write(head + 16, 4);
-  const std::uint8_t date[4] = {0, 0, 0, 0};
-  write(date, 4);
-
-  char text[OldHeader::kTextGroup] = {};  // the reserved and tail blocks stay zero
-  static constexpr recio::Layout kResolution("(F4.1,I1)");
-  recio::write_internal(rt, std::span<char>(text, OldHeader::kResolutionSize), kResolution, {values.RES, 0});
-  std::memcpy(text + (OldHeader::kCommentAt - OldHeader::kResolutionAt), MEMO.c, OldHeader::kCommentSize);
-  write(text, sizeof text);
-
-  // Y(I) x 2^(32 - IEXP) is exact for every exponent; the truncation keeps the low 32 bits.
-  const int scale = 32 - h.IEXP;
-  // |V| < 2^31 for every finite Y: the conversion cannot fail, and the words
-  // go out a block of them at a time.
-  std::uint8_t block[1024];
-  std::size_t used = 0;
-  for (std::int32_t I = 1; I <= NPTS; ++I) {
-    integer_to_word(rt.real_to_int32(std::ldexp(static_cast<long double>(s.y(I)), scale)), block + used);
-    if ((used += 4) == sizeof block) {
-      write(block, used);
-      used = 0;
-    }
+  if (values.resolution.empty()) {
+    static constexpr recio::Layout kResolution("(F4.1,I1)");
+    const std::span<char> field(reinterpret_cast<char*>(head) + OldHeader::kResolutionAt, OldHeader::kResolutionSize);
+    recio::write_internal(rt, field, kResolution, {0.0f, 0});
+  } else {  // eight characters, blank after a shorter text as the dialogue's writer leaves them
+    std::memset(head + OldHeader::kResolutionAt, ' ', OldHeader::kResolutionSize);
+    std::memcpy(head + OldHeader::kResolutionAt, values.resolution.data(),
+                std::min<std::size_t>(values.resolution.size(), OldHeader::kResolutionSize));
   }
-  if (used > 0) write(block, used);
-  // The pool's close asks for a status that nobody examines: write the last
-  // buffer out here, so that a full disk stops the program instead of being lost.
-  recio::flush(rt, IUNIT);
-  std::int32_t ISTAT = 0;
-  PUTCHAN(rt, IUNIT, ISTAT);  // not examined
+  std::memcpy(head + OldHeader::kCommentAt, values.MEMO.c, OldHeader::kCommentSize);
+  out.bytes(head);
+
+  // Y(I) x 2^(32 - IEXP) is exact for every exponent, in binary64 too: it
+  // lies between 2^-246 and 2^31. The truncation keeps the low 32 bits.
+  // |V| < 2^31 for every finite Y: the conversion cannot fail.
+  const int scale = 32 - h.IEXP;
+  for (std::int32_t I = 1; I <= NPTS; ++I) out.i32(rt.real_to_int32(std::ldexp(static_cast<double>(s.y(I)), scale)));
+  finish(rt, file, out);
 }
 
 }  // namespace spc

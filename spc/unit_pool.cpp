@@ -5,48 +5,68 @@
 
 namespace spc {
 
-void GETCHAN(recio::Runtime& rt, std::int32_t& IUNIT, std::int32_t& ISTAT) {
-  recio::UnitPool& p = rt.pool();
-  ISTAT = 1;
-  if (p.NFREE == 0) {
-    ISTAT = 13;
-    return;
-  }
-  IUNIT = 0;
-  for (int K = 0; K < recio::UnitPool::kEntries; ++K) {
-    if (p.INUSE[K] != 1) {
-      IUNIT = p.UNITS[K];
-      --p.NFREE;
-      p.INUSE[K] = 1;
-      return;
+std::optional<std::int32_t> UnitPool::GETCHAN() {
+  if (NFREE == 0) return std::nullopt;
+  for (int K = 0; K < kEntries; ++K) {
+    if (!INUSE[K]) {
+      --NFREE;
+      INUSE[K] = true;
+      return UNITS[K];
     }
   }
-  ISTAT = 13;
+  return std::nullopt;
 }
 
-void PUTCHAN(recio::Runtime& rt, const std::int32_t& IUNIT, std::int32_t& ISTAT) {
-  recio::UnitPool& p = rt.pool();
-  ISTAT = 1;
-  for (int K = 0; K < recio::UnitPool::kEntries; ++K) {
-    if (p.UNITS[K] != IUNIT) continue;
-    if (p.INUSE[K] != 1) break;
-    recio::Status status = recio::close(rt, IUNIT, recio::Handles::Everything);
-    p.INUSE[K] = 0;
-    if (p.NFREE < recio::UnitPool::kEntries) ++p.NFREE;
-    if (status) ISTAT = -1;
-    return;
+recio::Status UnitPool::PUTCHAN(recio::Runtime& rt, std::int32_t IUNIT, recio::Handles handles) {
+  for (int K = 0; K < kEntries; ++K) {
+    if (UNITS[K] != IUNIT) continue;
+    if (!INUSE[K]) break;
+    INUSE[K] = false;
+    if (NFREE < kEntries) ++NFREE;
+    return recio::close(rt, IUNIT, handles);
   }
   recio::write_free(rt, recio::kConsole, {"PUTCHAN:  UNIT ", IUNIT, " WAS NOT OPEN. "});
+  return recio::kOk;
 }
 
-std::int32_t open_on_pool_unit(recio::Runtime& rt, std::string_view FNAME, PoolOpen how, std::string_view failure) {
-  std::int32_t IUNIT = 0, ISTAT = 0;
-  GETCHAN(rt, IUNIT, ISTAT);  // the status is not examined: one unit is in use at a time
+void UnitPool::release_quietly(recio::Runtime& rt, std::int32_t IUNIT) {
+  for (int K = 0; K < kEntries; ++K) {
+    if (UNITS[K] != IUNIT || !INUSE[K]) continue;
+    INUSE[K] = false;
+    ++NFREE;
+  }
+  (void)rt.units().close(IUNIT);  // closing an unconnected unit does nothing
+}
+
+PoolFile::PoolFile(recio::Runtime& rt, UnitPool& pool, std::string_view FNAME, PoolOpen how, std::string_view failure,
+                   bool strict)
+    : rt_(rt), pool_(pool) {
+  const std::optional<std::int32_t> unit = pool.GETCHAN();
+  if (!unit) rt.stop(failure, 1);  // cannot happen: one unit is in use at a time
+  IUNIT_ = *unit;
+  held_ = true;
   const bool reading = how == PoolOpen::Existing;
   const recio::OpenOptions options{reading ? recio::OpenStatus::Old : recio::OpenStatus::Unknown, recio::Form::Binary,
                                    reading ? recio::Use::Read : recio::Use::Write};
-  if (recio::open(rt, IUNIT, FNAME, options, recio::Handles::Everything)) rt.stop(failure, 1);
-  return IUNIT;
+  try {
+    if (strict) {
+      recio::open(rt, IUNIT_, FNAME, options);  // its report names the file
+    } else if (recio::open(rt, IUNIT_, FNAME, options, recio::Handles::Everything)) {
+      rt.stop(failure, 1);
+    }
+  } catch (...) {
+    pool.release_quietly(rt, IUNIT_);  // no destructor runs for a constructor that fails
+    throw;
+  }
+}
+
+PoolFile::~PoolFile() {
+  if (held_) pool_.release_quietly(rt_, IUNIT_);
+}
+
+recio::Status PoolFile::close(recio::Handles handles) {
+  held_ = false;
+  return pool_.PUTCHAN(rt_, IUNIT_, handles);
 }
 
 }  // namespace spc

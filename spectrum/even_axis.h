@@ -1,7 +1,8 @@
 // The evenly spaced axis that the Y and SPC readers rebuild from a first and a
-// last abscissa and a point count. The arithmetic runs on 64-bit significands
-// and each result is rounded once, when it is stored as binary32; invalid
-// operation, division by zero and overflow end the program with the math report.
+// last abscissa and a point count. Each operation rounds to a 64-bit
+// significand (recio/extended.h) and each result once more, when it is stored
+// as binary32; invalid operation, division by zero and overflow end the
+// program with the math report.
 #pragma once
 
 #include <cstdint>
@@ -36,5 +37,10 @@ void fill_exact_even_axis(recio::Runtime& rt, Spectrum& s);
 // the text layouts keep), plus two binary32 spacings for the rounding of
 // each value read. A NaN or an infinity among them is uneven.
 bool is_even(const Spectrum& s);
+
+// Whether the even axis from X(1) to X(NPTS) gives back every abscissa bit
+// for bit (an axis the file defines as even does): a file that keeps only the
+// first and last abscissa then loses nothing of it.
+bool even_axis_gives_back(const Spectrum& s);
 
 }  // namespace spectrum

@@ -31,7 +31,9 @@ enum class Axis : std::uint8_t { Even, Stored };
 struct Date {
   std::uint16_t year = 0;
   std::uint8_t month = 0, day = 0, hour = 0, minute = 0;
-  bool known() const { return year != 0 || month != 0 || day != 0; }
+  // A calendar date: fields that make none are kept as the file has them,
+  // but name no date.
+  bool known() const { return month >= 1 && month <= 12 && day >= 1 && day <= 31; }
   bool operator==(const Date&) const = default;
 };
 
@@ -47,6 +49,11 @@ struct Description {
   std::string resolution;      // as the file writes it, e.g. "4.0"
   std::string instrument;
   float z = 0.0f;              // the Z value of one spectrum of a series
+  std::optional<std::uint8_t> z_code;  // the unit code of the Z values
+  // What --info tells of the file itself: its format ("SPC") and version as
+  // the format names them ("4Bh"), and an SPC file's flags byte.
+  std::string format, version;
+  std::uint8_t flags = 0;
 
   bool operator==(const Description&) const = default;
 };

@@ -107,7 +107,7 @@ TEST_F(Readme, ExampleJobFileConvertsEveryExample) {
 
 // Runs a shell command in the folder with spcconv on the PATH.
 int shell(const Folder& dir, const std::string& command, std::string* out = nullptr) {
-  std::string bin_dir = fs::path(binary_path()).parent_path().string();
+  std::string bin_dir = program_folder();
   std::string script = dir.file("command.sh");
   std::ofstream(script) << "cd '" << dir.path() << "' || exit 99\nexport PATH='" << bin_dir << "':\"$PATH\"\n"
                         << command << "\n";
@@ -135,11 +135,13 @@ TEST_F(Readme, CommandLinesRun) {
   for (const std::string& line : block_after(readme, "<!-- run: command lines in examples/ -->")) {
     std::string out;
     EXPECT_EQ(shell(dir, line, &out), 0) << line << "\n" << out;
-    EXPECT_EQ(out, "") << line;
+    // Silent, but for the summary of a run of several inputs.
+    EXPECT_TRUE(out.empty() || std::regex_match(out, std::regex("spcconv: [0-9]+ converted, 0 failed\n"))) << line << "\n" << out;
   }
-  EXPECT_EQ(dir.read("NEW.SPC").substr(64, 17), "Polystyrene film ");
+  // The command line writes the new SPC format: its memo is at offset 88.
+  EXPECT_EQ(dir.read("NEW.SPC").substr(88, 17), std::string("Polystyrene film\0", 17));
   EXPECT_EQ(dir.read("PS.xy"), dir.read("PS.XY"));
-  EXPECT_EQ(dir.read("PS.spc").substr(64, 14), "second sample ");
+  EXPECT_EQ(dir.read("PS.spc").substr(88, 14), std::string("second sample\0", 14));
 }
 
 TEST_F(Readme, ParallelBatchesCollectTheirExitCodes) {

@@ -1,6 +1,6 @@
 // Every pair of the formats Y, XY, 6XY and SPC converts, interactively, in
-// batch and from the command line, and gives the same file as a direct
-// conversion (so round trips hold).
+// batch and from the command line (old-format SPC), and gives the same file
+// as a direct conversion (so round trips hold).
 #include <gtest/gtest.h>
 
 #include "tests/support/program.h"
@@ -31,9 +31,12 @@ TEST(FormatPairs, EveryPairConvertsInEveryMode) {
     for (int g : formats) {
       std::string tag = std::to_string(f) + std::to_string(g);
       ASSERT_EQ(interactive(dir, kName[f], f, "I" + tag, g).code, 0) << tag;
-      // The command line takes both formats from the extensions.
+      // The command line takes both formats from the extensions; its SPC
+      // output is the dialogue's old format when it is asked for.
       std::string out = "C" + tag + std::string(kName[g]).substr(1);
-      Outcome c = run_program(dir, "", {"-m", "memo", "-o", out, kName[f]});
+      std::vector<std::string> args = {"-m", "memo", "-o", out, kName[f]};
+      if (g == 5) args.insert(args.begin(), {"--spc-format", "old"});
+      Outcome c = run_program(dir, "", args);
       EXPECT_EQ(c.code, 0) << tag << c.err;
       EXPECT_EQ(c.out + c.err, "") << tag;
       jobs.append("'").append(kName[f]).append("' ").append(std::to_string(f));

@@ -49,7 +49,7 @@ TEST(Hostile, EndlessInputsEndInBoundedMemory) {
       {"a pipe of zeros as console input", "", {}, {.endless_stdin = 0},
        error_report(6407, "READ", "CON", "console input line longer than 8192 bytes")},
       {"a pipe of zeros as input file", "", {"-f", "xy", "-o", "OUT.XY", "/dev/stdin"}, {.endless_stdin = 0},
-       error_report(6103, "READ", "/dev/stdin", "invalid real")},
+       "spcconv: /dev/stdin:1: invalid real in '" + std::string(60, '?') + "...' [F6103]\n"},
   };
   for (Case& c : cases) {
     c.options.timeout_seconds = 20;
@@ -102,6 +102,31 @@ TEST(Hostile, FileSizeLimitIsAFailingWriteWithItsReport) {
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find(summary("   100", "   4000.00", "   4000.00")), std::string::npos) << "the summary is not lost";
   EXPECT_EQ(dir.read("OUT.XY").size(), 1024u);
+}
+
+// A memory limit just above what the loader needs: wherever the first
+// allocation that fails lies, the run says so and exits with 1; it never
+// aborts. The sanitizers reserve far more address space than any limit here.
+TEST(Hostile, TightMemoryLimitIsReportedNeverAnAbort) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "SKIPPED: AddressSanitizer needs more address space than the limits tried";
+#else
+  if (runs_under_emulator()) GTEST_SKIP() << "SKIPPED: under an emulator the memory limit binds the emulator itself";
+  Folder dir;
+  dir.write("IN.XY", kPoint);
+  int reported = 0;
+  // Down from a limit the run fits in, until the loader itself cannot map the
+  // program (its own message, exit code 127).
+  for (long kib = 16 * 1024; kib > 1024; kib -= 16) {
+    Outcome r = run_program(dir, "k\n" + answers({"IN.XY", 2, "OUT.XY", 2}), {}, {.address_space_limit = kib << 10});
+    if (r.code == 127) break;  // the loader's; the program never exits with 127
+    if (r.code == 0) continue;
+    EXPECT_EQ(r.code, 1) << kib << " KiB: " << r.err;
+    EXPECT_NE(r.err.find("spcconv: out of memory"), std::string::npos) << kib << " KiB: " << r.err;
+    ++reported;
+  }
+  EXPECT_GT(reported, 0) << "no limit tried made an allocation fail";
+#endif
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Every one of the 2^32 binary32 bit patterns: the G0 editor's shortest
 // decimal compared with std::to_chars, and every finite value's text read
-// back through parse_real to the same bits. The patterns are taken in blocks
+// back through parse_real, rounding once as the command line reads, to the
+// same bits. The patterns are taken in blocks
 // by all cores; the program prints each value that fails (up to a limit), the
 // counts and the time, and exits with 1 when any value failed.
 //
@@ -55,11 +56,12 @@ void check_block(Totals& t, std::uint64_t first) {
     if ((bits & 0x7f800000u) == 0x7f800000u) continue;  // inf and NaN: parse_real reads neither
     ++finite;
     float back = 0.0f;
-    const recio::Status status = recio::parse_real(g, back);
+    // As the command line's readers read it: rounded once.
+    const recio::Status status = recio::parse_real(g, back, -1, nullptr, recio::Rounding::Once);
     if (status || std::bit_cast<std::uint32_t>(back) != bits) {
       char detail[48];
       std::snprintf(detail, sizeof detail, "reads back as %08x (status %d)",
-                    static_cast<unsigned>(std::bit_cast<std::uint32_t>(back)), static_cast<int>(status.condition()));
+                    static_cast<unsigned>(std::bit_cast<std::uint32_t>(back)), recio::report_number(status));
       report(t, t.read_failures, "read", bits, g, detail);
     }
   }

@@ -21,7 +21,7 @@ Reading read_file(const std::string& path, spectrum::Selection which, const spec
   Reading r;
   recio::Runtime rt;
   rt.set_face(recio::Face::CommandLine);
-  rt.units().names_are_paths();
+  rt.units().use_plain_paths();
   try {
     r.count = jcamp::read_jcamp(rt, kUnit, path, which, limits, r.spectra);
   } catch (const recio::Failure& f) {
@@ -33,7 +33,7 @@ Reading read_file(const std::string& path, spectrum::Selection which, const spec
 std::optional<recio::Failure> write_file(const std::string& path, const spectrum::Spectrum& s, const std::string& title) {
   recio::Runtime rt;
   rt.set_face(recio::Face::CommandLine);
-  rt.units().names_are_paths();
+  rt.units().use_plain_paths();
   try {
     jcamp::write_jcamp(rt, kUnit + 1, path, s, {title, "untitled"});
   } catch (const recio::Failure& f) {

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   }
   recio::Runtime rt;
   rt.set_face(recio::Face::CommandLine);
-  rt.units().names_are_paths();
+  rt.units().use_plain_paths();
   try {
     std::vector<spectrum::Spectrum> spectra;
     jcamp::read_jcamp(rt, 11, argv[1], {}, spectrum::kCommandLineLimits, spectra);

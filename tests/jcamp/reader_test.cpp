@@ -277,7 +277,7 @@ TEST(Reader, Refusals) {
   // A spectrum beyond the count names the count.
   r = read_text(kNTuples, spectrum::Selection{3});
   ASSERT_TRUE(r.failure);
-  EXPECT_EQ(r.failure->reason, "spectrum 3 asked for, but the file holds 2 spectra");
+  EXPECT_EQ(r.failure->reason, "holds 2 spectra: there is no spectrum 3");
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST_F(RealFiles, BlocksOfALinkFileBySelection) {
   EXPECT_EQ(all.spectra[4].description.title, "block 5");
   Reading beyond = read_file(path, spectrum::Selection{6});
   ASSERT_TRUE(beyond.failure);
-  EXPECT_EQ(beyond.failure->reason, "spectrum 6 asked for, but the file holds 5 spectra");
+  EXPECT_EQ(beyond.failure->reason, "holds 5 spectra: there is no spectrum 6");
 }
 
 TEST_F(RealFiles, OverSixteenThousandPointsWholeWithTheCommandLineLimits) {

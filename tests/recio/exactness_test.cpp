@@ -1,8 +1,10 @@
 // Exactness beyond the tables: F9.3, F10.2 and E14.7 editing compared with a
 // slow reference that expands every binary32 value exactly in decimal, and
-// real reading compared with the C library's extended-precision conversion.
+// real reading compared with an exact binary expansion of the decimal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -168,34 +170,141 @@ TEST(Exactness, FixedAndExponentFieldsMatchTheReference) {
   EXPECT_EQ(failures, 0);
 }
 
-// The extended-precision value that a correct conversion gives for the decimal
-// kept to 18 significant digits, rounded once more to binary32.
-float oracle(const std::string& s) {
-  std::string kept;
-  int significant = 0;
-  bool point = false;
+// The reading of a decimal as the program defines it, computed apart from
+// the program's own arithmetic: the decimal kept to 18 significant digits,
+// its binary expansion by schoolbook arithmetic on base-10^9 limbs, rounded
+// to a 64-bit significand, then to binary32 through a binary64 value rounded
+// to odd (which the hardware's one rounding then takes to the right value).
+struct Kept {
+  bool negative = false;
+  std::string digits;  // the significant digits, without leading zeros
+  int exponent = 0;    // the value is digits x 10^exponent
+};
+
+Kept kept_digits(const std::string& s) {
+  Kept k;
   std::size_t i = 0;
-  if (s[0] == '-' || s[0] == '+') kept += s[i++];
-  std::string tail;
+  if (s[i] == '-' || s[i] == '+') k.negative = s[i++] == '-';
+  bool point = false;
   for (; i < s.size(); ++i) {
     char c = s[i];
     if (c == '.') {
       point = true;
-      kept += c;
       continue;
     }
-    if (c < '0' || c > '9') {
-      tail = s.substr(i);
-      break;
-    }
-    if (significant < 18) {
-      if (significant > 0 || c != '0') ++significant;
-      kept += c;
+    if (c < '0' || c > '9') break;
+    if (k.digits.size() < 18) {
+      if (!k.digits.empty() || c != '0') k.digits += c;
+      if (point) --k.exponent;
     } else if (!point) {
-      kept += '0';
+      ++k.exponent;  // a later digit before the point only places it
     }
   }
-  return static_cast<float>(std::strtold((kept + tail).c_str(), nullptr));
+  if (i < s.size()) k.exponent += std::stoi(s.substr(i + 1));
+  return k;
+}
+
+// Base-10^9 limbs of a digit string, the least significant first.
+std::vector<std::uint32_t> limbs_of(const std::string& digits) {
+  std::vector<std::uint32_t> limbs;
+  for (std::size_t end = digits.size(); end > 0; end = end >= 9 ? end - 9 : 0) {
+    std::size_t begin = end >= 9 ? end - 9 : 0;
+    limbs.push_back(static_cast<std::uint32_t>(std::stoul(digits.substr(begin, end - begin))));
+  }
+  return limbs;
+}
+
+// The bits of digits x 10^exponent from the most significant one: the
+// integer part's 32-bit words by repeated division by 2^32, then the
+// fraction's by repeated multiplication by 2^32. Gives the bits as they come
+// with the position of the first one (2^top), and whether any bit is set
+// after the last one taken.
+class BinaryExpansion {
+ public:
+  BinaryExpansion(const std::string& digits, int exponent) {
+    std::string whole = digits, fraction;
+    if (exponent >= 0) {
+      whole += std::string(static_cast<std::size_t>(exponent), '0');
+    } else if (static_cast<int>(digits.size()) > -exponent) {
+      whole = digits.substr(0, digits.size() - static_cast<std::size_t>(-exponent));
+      fraction = digits.substr(whole.size());
+    } else {
+      whole = "0";
+      fraction = std::string(static_cast<std::size_t>(-exponent) - digits.size(), '0') + digits;
+    }
+    std::vector<std::uint32_t> n = limbs_of(whole);
+    while (!n.empty()) {  // the whole part's words, least significant first
+      std::uint64_t rest = 0;
+      for (std::size_t i = n.size(); i-- > 0;) {
+        std::uint64_t x = rest * 1000000000u + n[i];
+        n[i] = static_cast<std::uint32_t>(x >> 32);
+        rest = x & 0xffffffffu;
+      }
+      words_.insert(words_.begin(), static_cast<std::uint32_t>(rest));
+      while (!n.empty() && n.back() == 0) n.pop_back();
+    }
+    fraction.append((9 - fraction.size() % 9) % 9, '0');
+    fraction_ = limbs_of(fraction);
+    top_ = 32 * static_cast<int>(words_.size()) - 1;
+  }
+  bool next_bit() {
+    if (word_ == words_.size()) next_fraction_word();
+    bool b = (words_[word_] >> (31 - bit_)) & 1;
+    if (++bit_ == 32) bit_ = 0, ++word_;
+    --top_;
+    return b;
+  }
+  int position() const { return top_; }  // of the next bit
+  bool any_left() {
+    if (std::any_of(fraction_.begin(), fraction_.end(), [](std::uint32_t l) { return l != 0; })) return true;
+    for (std::size_t w = word_; w < words_.size(); ++w)
+      if ((w == word_ ? words_[w] << bit_ : words_[w]) != 0) return true;
+    return false;
+  }
+
+ private:
+  void next_fraction_word() {
+    std::uint64_t carry = 0;
+    for (std::uint32_t& l : fraction_) {
+      std::uint64_t x = (static_cast<std::uint64_t>(l) << 32) + carry;
+      l = static_cast<std::uint32_t>(x % 1000000000u);
+      carry = x / 1000000000u;
+    }
+    words_.push_back(static_cast<std::uint32_t>(carry));
+  }
+  std::vector<std::uint32_t> words_;     // the bits, the most significant first
+  std::vector<std::uint32_t> fraction_;  // what is left of the fraction
+  std::size_t word_ = 0;
+  int bit_ = 0;
+  int top_ = 0;
+};
+
+struct Reference {
+  Status status;  // kOk, or a real out of range when the 64-bit value exceeds the largest binary32 value
+  float value;
+};
+
+Reference reference_reading(const std::string& s) {
+  Kept k = kept_digits(s);
+  if (k.digits.empty()) return {kOk, k.negative ? -0.0f : 0.0f};
+  BinaryExpansion x(k.digits, k.exponent);
+  while (!x.next_bit()) {
+  }
+  const int top = x.position() + 1;  // the first one was 2^top
+  std::uint64_t q = 1;
+  for (int i = 0; i < 63; ++i) q = (q << 1) | x.next_bit();
+  const bool half = x.next_bit();
+  const bool sticky = x.any_left();
+  int e2 = top - 63;  // the value is (q + the rest) x 2^e2
+  if (half && (sticky || (q & 1)) && ++q == 0) {
+    q = std::uint64_t{1} << 63;
+    ++e2;
+  }
+  const std::uint64_t odd = (q >> 11) | ((q & 0x7ff) != 0);  // 53 bits, rounded to odd
+  const double d = std::ldexp(static_cast<double>(odd), e2 + 11);
+  if (d > FLT_MAX) return {Condition::RealOutOfRange, 0.0f};
+  const float f = static_cast<float>(d);
+  return {kOk, k.negative ? -f : f};
 }
 
 TEST(Exactness, RealReadingMatchesExtendedThenBinary32Rounding) {
@@ -213,16 +322,13 @@ TEST(Exactness, RealReadingMatchesExtendedThenBinary32Rounding) {
       s += 'E';
       s += std::to_string(exp);
     }
-    float want = oracle(s);
+    Reference want = reference_reading(s);
     float got = 12345.0f;
     Status status = parse_real(s, got);
-    if (std::fabs(static_cast<long double>(std::strtold(s.c_str(), nullptr))) > FLT_MAX * 1.0000001L) {
-      if (status != Condition::RealOutOfRange && ++failures <= 10) ADD_FAILURE() << s << " should be out of range";
-      continue;
-    }
-    if (status == Condition::RealOutOfRange) continue;  // within the rounding margin of the largest value
-    if ((status || std::memcmp(&got, &want, 4) != 0) && ++failures <= 10)
-      ADD_FAILURE() << s << ": got " << got << " want " << want << " status " << ::testing::PrintToString(status);
+    if (status != want.status && ++failures <= 10)
+      ADD_FAILURE() << s << ": status " << ::testing::PrintToString(status) << " want " << ::testing::PrintToString(want.status);
+    if (status.ok() && want.status.ok() && std::memcmp(&got, &want.value, 4) != 0 && ++failures <= 10)
+      ADD_FAILURE() << s << ": got " << got << " want " << want.value;
   }
   EXPECT_EQ(failures, 0);
 }
@@ -237,6 +343,46 @@ TEST(Exactness, ReadingRoundsTwiceThroughTheExtendedValue) {
   std::uint32_t bits;
   std::memcpy(&bits, &v, 4);
   EXPECT_EQ(bits, 1057732194u);
+}
+
+// Decimals where the rounding through 64 bits decides the binary32 value: a
+// single rounding, or one through binary64 (53 bits) or binary128, gives
+// another, and so would a port that leant on the machine's long double.
+TEST(Exactness, ReadingNearMidpointsRoundsThroughSixtyFourBits) {
+  struct Case {
+    const char* text;
+    std::uint32_t bits;  // of the value read; 0 when it is out of range
+    int status;          // 0, or 6104 for a real out of range
+    const char* why;
+  } cases[] = {
+      {"108820802424261347E11", 0x6e0ca5c8, 0, "within half a 64-bit unit above a midpoint: to the even side below"},
+      {"814217054889709857E-27", 0x305fcf6e, 0, "the same, through the quotient of 10^27"},
+      {"287728136013450378E-37", 0x1f07e032, 0, "the same, through the exact division"},
+      {"175010722646012724E2", 0x5f72e04d, 0, "above a midpoint by more than half a 64-bit unit but less than half a 53-bit one: up"},
+      {"865383941650390626E-15", 0x44585893, 0, "the same, a quotient"},
+      {"737871214303730729E2", 0x60800010, 0, "half a 64-bit unit above a midpoint: the tie goes to the midpoint, then to the even side"},
+      {"737871302264660951E2", 0x60800012, 0, "half a 64-bit unit below a midpoint: the tie goes to the midpoint, then to the even side"},
+      {"544077460393541236E-56", 0x003b3eaa, 0, "a subnormal, within half a 64-bit unit above a midpoint"},
+      {"-544077460393541236E-56", 0x803b3eaa, 0, "its negative"},
+      {"811616446059056826E-56", 0x00586091, 0, "a subnormal above a midpoint by more than half a 64-bit unit"},
+      {"340282346638528859E21", 0x7f7fffff, 0, "below the largest binary32 value"},
+      {"340282346638528860E21", 0, 6104, "above the largest value: out of range, though it would round to it"},
+      {"3.4028235E38", 0, 6104, "the shortest decimal of the largest value lies above it"},
+  };
+  for (const Case& c : cases) {
+    float v = 0;
+    const Status want = c.status == 0 ? kOk : Status(Condition::RealOutOfRange);
+    Status status = parse_real(c.text, v);
+    EXPECT_EQ(status, want) << c.text << ": " << c.why;
+    if (c.status == 0) {
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(v), c.bits) << c.text << ": " << c.why;
+    }
+    Reference r = reference_reading(c.text);  // the reference agrees on each
+    EXPECT_EQ(r.status, want) << c.text;
+    if (c.status == 0) {
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(r.value), c.bits) << c.text;
+    }
+  }
 }
 
 }  // namespace

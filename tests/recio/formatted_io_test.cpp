@@ -101,13 +101,13 @@ TEST(FormattedRead, TextFields) {
   Text<12> name;
   EXPECT_EQ(read_internal(rt, "", kLine, {name}, Handles::Nothing).status, kOk);
   EXPECT_EQ(name.view(), std::string(12, ' '));
-  read_internal(rt, "ABCDEFGHIJKLMNOP", kLine, {name}, Handles::Nothing);
+  (void)read_internal(rt, "ABCDEFGHIJKLMNOP", kLine, {name}, Handles::Nothing);
   EXPECT_EQ(name.view(), "ABCDEFGHIJKL");
   Text<1> a;
-  read_internal(rt, " k", kOne, {a}, Handles::Nothing);
+  (void)read_internal(rt, " k", kOne, {a}, Handles::Nothing);
   EXPECT_EQ(a.view(), " ");
   Text<3> three;
-  read_internal(rt, "12345", kWide, {three}, Handles::Nothing);  // A5 into 3 characters skips two first
+  (void)read_internal(rt, "12345", kWide, {three}, Handles::Nothing);  // A5 into 3 characters skips two first
   EXPECT_EQ(three.view(), "345");
   float f = 0;
   EXPECT_EQ(read_internal(rt, "x", kLine, {f}, Handles::Everything).status, Condition::RealUnderNonFE);

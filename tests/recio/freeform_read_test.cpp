@@ -97,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FreeFormRead, NextReadBeginsOnTheFollowingLine) {
   Reader rd("4000.0 3000.0\n2.0\n");
   float a = 0, b = 0;
-  rd.read({a});
-  rd.read({b});
+  (void)rd.read({a});
+  (void)rd.read({b});
   EXPECT_EQ(a, 4000.0f);
   EXPECT_EQ(b, 2.0f);
 }
@@ -106,9 +106,9 @@ TEST(FreeFormRead, NextReadBeginsOnTheFollowingLine) {
 TEST(FreeFormRead, ValueEndedByLineEndDoesNotSkipTheNextLine) {
   Reader rd("1.0\n2.0 3.0\n4.0\n");
   float a = 0, b = 0, c = 0;
-  rd.read({a});
-  rd.read({b});
-  rd.read({c});
+  (void)rd.read({a});
+  (void)rd.read({b});
+  (void)rd.read({c});
   EXPECT_EQ(a, 1.0f);
   EXPECT_EQ(b, 2.0f);
   EXPECT_EQ(c, 4.0f);
@@ -146,7 +146,7 @@ TEST(FreeFormRead, IntegersAndRadixForms) {
   }
   Reader rd("3* 7");
   std::int32_t v[4] = {-1, -1, -1, -1};
-  rd.read({v[0], v[1], v[2], v[3]});
+  (void)rd.read({v[0], v[1], v[2], v[3]});
   EXPECT_EQ(v[0], -1);
   EXPECT_EQ(v[2], -1);
   EXPECT_EQ(v[3], 7);

@@ -90,18 +90,19 @@ const Sharp kSharp[] = {
     {0x58061c47, "5.8982403e+14", "an odd significand leaves out its lower end 5.89824e+14"},
 };
 
-// parse_real refuses the text of the largest value: "3.4028235e+38" rounded to
-// a 64-bit significand exceeds it, and the reader checks the range there.
-bool parse_real_reads_back(std::uint32_t bits) { return (bits & 0x7fffffffu) != 0x7f7fffffu; }
+// The text read back as the command line reads numbers: rounded once. (The
+// dialogue's reading, through a 64-bit significand, refuses the text of the
+// largest value, "3.4028235e+38", whose 64-bit rounding exceeds it.)
+Status read_back(const std::string& text, float& v) { return parse_real(text, v, -1, nullptr, Rounding::Once); }
 
 TEST(Shortest, SharpCasesAsTheLibraryWritesThem) {
   for (const Sharp& c : kSharp) {
     const float v = std::bit_cast<float>(c.bits);
     EXPECT_EQ(shortest(v), c.text) << c.why;
     EXPECT_EQ(shortest(v), library(v)) << c.why;
-    if ((c.bits & 0x7f800000u) == 0x7f800000u || !parse_real_reads_back(c.bits)) continue;
+    if ((c.bits & 0x7f800000u) == 0x7f800000u) continue;
     float back = 0.0f;
-    EXPECT_EQ(parse_real(c.text, back), kOk) << c.text;
+    EXPECT_EQ(read_back(c.text, back), kOk) << c.text;
     EXPECT_EQ(std::bit_cast<std::uint32_t>(back), c.bits) << c.text;
   }
 }
@@ -130,9 +131,9 @@ TEST(Shortest, SampledBitPatternsMatchTheLibraryAndReadBack) {
     const std::string got = shortest(v);
     if (got != library(v) && ++edit_failures <= 10)
       ADD_FAILURE() << std::hex << bits << ": " << got << ", the library writes " << library(v);
-    if ((bits & 0x7f800000u) == 0x7f800000u || !parse_real_reads_back(bits)) continue;
+    if ((bits & 0x7f800000u) == 0x7f800000u) continue;
     float back = 0.0f;
-    if ((parse_real(got, back) != kOk || std::bit_cast<std::uint32_t>(back) != bits) && ++read_failures <= 10)
+    if ((read_back(got, back) != kOk || std::bit_cast<std::uint32_t>(back) != bits) && ++read_failures <= 10)
       ADD_FAILURE() << std::hex << bits << ": " << got << " reads back as " << std::bit_cast<std::uint32_t>(back);
   }
   EXPECT_EQ(edit_failures, 0);
@@ -170,19 +171,31 @@ TEST(ShortestField, ParsedWithARepeatCount) {
   EXPECT_TRUE(l[0].is_data());
 }
 
-TEST(ShortestField, OnlyRealsGoUnderG0) {
-  static constexpr Layout kG("(G0)");
-  std::string buf(20, ' ');
+// G0 takes reals and integers, each as wide as its digits; a text is refused.
+TEST(ShortestField, RealsAndIntegersGoUnderG0) {
+  static constexpr Layout kPair("(G0,\" \",G0)");
+  std::string buf(20, '?');
   Runtime rt;
-  struct Case {
-    Value item;
-    const char* report;
-  } cases[] = {{5, "F6207: WRITE(internal)"}, {"text", "F6205: WRITE(internal)"}};
-  for (const Case& c : cases) {
-    testing::Ended e = testing::ended([&] { write_internal(rt, std::span<char>(buf.data(), buf.size()), kG, {c.item}); });
-    EXPECT_EQ(e.code, 1) << c.report;
-    EXPECT_NE(e.err.find(c.report), std::string::npos) << e.err;
-  }
+  write_internal(rt, std::span<char>(buf.data(), buf.size()), kPair, {std::int32_t{-1776}, 0.25f});
+  EXPECT_EQ(buf, "-1776 0.25          ");
+  static constexpr Layout kG("(G0)");
+  testing::Ended e = testing::ended([&] { write_internal(rt, std::span<char>(buf.data(), buf.size()), kG, {"text"}); });
+  EXPECT_EQ(e.code, 1);
+  EXPECT_NE(e.err.find("F6205: WRITE(internal)"), std::string::npos) << e.err;
+}
+
+// Iw.m shows at least m digits, Zw.m as many hexadecimal ones.
+TEST(IntegerField, LeastDigitsAndHexadecimal) {
+  static constexpr Layout kDate("(I4.4,\"-\",I2.2,\"-\",I2.2,I4.3)");
+  std::string buf(14, '?');
+  Runtime rt;
+  write_internal(rt, std::span<char>(buf.data(), buf.size()), kDate,
+                 {std::int32_t{1996}, std::int32_t{3}, std::int32_t{0}, std::int32_t{-7}});
+  EXPECT_EQ(buf, "1996-03-00-007");
+  static constexpr Layout kHex("(Z2.2,\"h \",Z3,Z1)");
+  write_internal(rt, std::span<char>(buf.data(), buf.size()), kHex,
+                 {std::int32_t{4}, std::int32_t{0xE1}, std::int32_t{0x100}});
+  EXPECT_EQ(buf, "04h  E1*      ");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cfenv>
 #include <filesystem>
 #include <fstream>
@@ -233,31 +234,61 @@ TEST(ProgramEnd, StatementEndsReturnWhatTheyHandle) {
 
 TEST(ProgramEnd, FloatingPointExceptions) {
   Runtime rt;
-  auto divide = [&](long double a, long double b) {
+  auto divide = [&](double a, double b) {
     return rt.fp_checked([&] {
-      volatile long double x = a, y = b;
+      volatile double x = a, y = b;
       return static_cast<float>(x / y);
     });
   };
   struct Case {
-    long double a, b;
+    double a, b;
     int code;
     const char* err;
   } cases[] = {
-      {0.0L, 0.0L, 129, "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n"},
-      {1.0L, 0.0L, 131, "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n"},
-      {1e30L, 1e-30L, 132, "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"},
+      {0.0, 0.0, 129, "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n"},
+      {1.0, 0.0, 131, "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n"},
+      {1e30, 1e-30, 132, "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"},
   };
   for (const Case& c : cases) {
     testing::Ended e = ended([&] { divide(c.a, c.b); });
     EXPECT_EQ(e.code, c.code);
     EXPECT_EQ(e.err, c.err);
   }
-  EXPECT_EQ(ended([&] { rt.real_to_int32(1e19L); }).code, 129);
-  EXPECT_EQ(ended([&] { divide(1e-30L, 1e30L); }).code, -1);  // underflow goes on silently
-  EXPECT_EQ(rt.real_to_int32(3.0e9L), static_cast<std::int32_t>(3000000000u));  // wraps to the low 32 bits
-  EXPECT_EQ(rt.real_to_int32(-2.9L), -2);
+  EXPECT_EQ(ended([&] { rt.real_to_int32(1e19); }).code, 129);
+  EXPECT_EQ(ended([&] { divide(1e-30, 1e30); }).code, -1);  // underflow goes on silently
+  EXPECT_EQ(rt.real_to_int32(3.0e9), static_cast<std::int32_t>(3000000000u));  // wraps to the low 32 bits
+  EXPECT_EQ(rt.real_to_int32(-2.9), -2);
   EXPECT_TRUE(fp_rounds_to_nearest());
+}
+
+TEST(ProgramEnd, RealToInt32KeepsTheLowBitsOfTheTruncation) {
+  Runtime rt;
+  constexpr int kInvalid = 129;
+  struct Case {
+    std::uint32_t bits;  // a binary32 value
+    std::int32_t want;
+    int code;  // -1, or the exit code of the math report
+  } cases[] = {
+      {0x5effffff, 0, -1},                // 2^63 - 2^39, the largest value below 2^63: fits 64 bits
+      {0xdf000000, 0, -1},                // -2^63 fits
+      {0x5f000000, 0, kInvalid},          // 2^63 does not
+      {0xdf000001, 0, kInvalid},          // nor the next value below -2^63
+      {0x7fc00000, 0, kInvalid},          // a NaN
+      {0xff800000, 0, kInvalid},          // an infinity
+      {0x4f800001, 512, -1},              // 2^32 + 512
+      {0x4f000000, INT32_MIN, -1},        // 2^31
+      {0xcf000001, 2147483392, -1},       // -(2^31 + 256), whose low 32 bits are positive
+      {0x4effffff, 2147483520, -1},       // 2^31 - 128
+      {0xbf7d70a4, 0, -1},                // -0.99 truncates to 0
+  };
+  for (const Case& c : cases) {
+    std::int32_t got = -7;
+    testing::Ended e = ended([&] { got = rt.real_to_int32(std::bit_cast<float>(c.bits)); });
+    EXPECT_EQ(e.code, c.code) << std::hex << c.bits;
+    if (c.code == -1) {
+      EXPECT_EQ(got, c.want) << std::hex << c.bits;
+    }
+  }
 }
 
 }  // namespace

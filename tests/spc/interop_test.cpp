@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "recio/runtime.h"
+#include "spc/spc_reader.h"
+#include "spc/spc_writer.h"
 #include "tests/support/conversion.h"
 
 namespace spcconv_test {
@@ -122,6 +126,81 @@ TEST_F(Interop, ParserReadsCountAbscissaeMemoAndOrdinates) {
         ADD_FAILURE() << "point " << i << ": parser " << got[i].y << ", written " << want[i].y << ", quantum " << quantum;
     }
     EXPECT_EQ(bad, 0) << c.n << " points";
+  }
+}
+
+// The new format as the command line writes it: one spectrum on an even or a
+// stored axis, several on one axis (TMULTI) and several of their own counts
+// and abscissae (TXYXYS). The parser gives every spectrum with its abscissae
+// ascending; every ordinate is the binary32 value written, every stored
+// abscissa too, and an even one lies within a binary32 step of the axis.
+// Every subfile's exponent byte is 80h, never the 0 for which the parser
+// would take the header's exponent instead.
+TEST_F(Interop, ParserReadsEverySpectrumOfTheNewFormat) {
+  using spectrum::Spectrum;
+  auto make = [](std::int32_t n, float x0, float dx, bool stored, float scale) {
+    Spectrum s(spectrum::kMaxPoints);
+    s.NPTS = n;
+    for (std::int32_t I = 1; I <= n; ++I) {
+      // Stored abscissae bend away from the straight line, so that they are uneven.
+      s.x(I) = x0 + dx * static_cast<float>(I - 1) + (stored ? 1e-3f * static_cast<float>((I - 1) * (I - 1)) : 0.0f);
+      s.y(I) = scale * static_cast<float>(std::sin(0.37 * I)) + 1e-7f * static_cast<float>(I);
+    }
+    s.XFIRST = s.x(1);
+    s.XLAST = s.x(n);
+    s.axis = stored ? spectrum::Axis::Stored : spectrum::Axis::Even;
+    return s;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Spectrum> spectra;
+    int flags;
+  } cases[] = {
+      {"one even, descending", {make(1801, 4000, -2, false, 1500)}, 0x00},
+      {"one stored", {make(700, 400, 0.5f, true, 3e-6f)}, 0x80},
+      {"TMULTI", {make(300, 100, 1, false, 1), make(300, 100, 1, false, -20), make(300, 100, 1, false, 7e5f)}, 0x04},
+      {"TXYXYS", {make(50, 42, 0.25f, true, 9), make(80, 10, 3, true, -1e-9f), make(1, 5, 0, false, 2)}, 0xC4},
+  };
+  recio::Runtime rt;
+  spc::UnitPool pool;
+  for (const Case& c : cases) {
+    Folder dir;
+    spc::write_spc(rt, pool, dir.file("NEW.SPC"), c.spectra, {}, spectrum::kCommandLineLimits);
+    ASSERT_EQ(static_cast<unsigned char>(dir.read("NEW.SPC")[0]), c.flags) << c.name;
+    std::string cmd = "node '" + dir_ + "/parse_all.js' '" + dir.file("NEW.SPC") + "' > '" + dir.file("parsed.txt") + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << c.name;
+    std::vector<std::vector<Point>> got;
+    std::istringstream in(dir.read("parsed.txt"));
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("# ", 0) == 0) {
+        got.emplace_back();
+        continue;
+      }
+      char* end = nullptr;
+      const double x = std::strtod(line.c_str(), &end);
+      ASSERT_FALSE(got.empty());
+      got.back().push_back({x, std::strtod(end, nullptr)});
+    }
+    ASSERT_EQ(got.size(), c.spectra.size()) << c.name;
+    for (std::size_t K = 0; K < got.size(); ++K) {
+      const Spectrum& s = c.spectra[K];
+      ASSERT_EQ(got[K].size(), static_cast<std::size_t>(s.NPTS)) << c.name << " spectrum " << K + 1;
+      const bool descending = s.NPTS > 1 && s.x(1) > s.x(s.NPTS);
+      int bad = 0;
+      for (std::int32_t I = 1; I <= s.NPTS; ++I) {
+        const Point& p = got[K][static_cast<std::size_t>(descending ? s.NPTS - I : I - 1)];
+        const float x = s.x(I), y = s.y(I);
+        const double step = std::ldexp(1.0, std::ilogb(std::fabs(x) + 1e-30) - 23);
+        const bool x_ok = s.axis == spectrum::Axis::Stored ? std::bit_cast<std::uint32_t>(static_cast<float>(p.x)) ==
+                                                                 std::bit_cast<std::uint32_t>(x)
+                                                           : std::fabs(p.x - x) <= step;
+        const bool y_ok = std::bit_cast<std::uint32_t>(static_cast<float>(p.y)) == std::bit_cast<std::uint32_t>(y);
+        if ((!x_ok || !y_ok) && ++bad < 5)
+          ADD_FAILURE() << c.name << " spectrum " << K + 1 << " point " << I << ": parser " << p.x << " " << p.y
+                        << ", written " << x << " " << y;
+      }
+      EXPECT_EQ(bad, 0) << c.name;
+    }
   }
 }
 

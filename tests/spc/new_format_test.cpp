@@ -155,6 +155,23 @@ TEST(NewFormatAbscissae, HeaderValuesAreRoundedToSinglePrecisionFirst) {
   EXPECT_EQ(dir.read("OUT"), " *********    .3000000E+01\r\n");
 }
 
+// Stored abscissae make the axis: the header's first and last abscissa are
+// not used, and values there that binary32 cannot hold stop nothing.
+TEST(NewFormatAbscissae, StoredOnesLeaveTheHeadersUnconverted) {
+  const double kSignalling = std::bit_cast<double>(0x7ff0000000000001ull);
+  const NewSpc cases[] = {
+      {.flags = 0x80, .fexp = 32, .fnpts = 2, .first = 1e300, .last = kSignalling, .xs = {5, 6}, .ys = {1, 2}},
+      {.flags = 0xC0, .fexp = 32, .first = kSignalling, .last = -1e300, .subnpts = 2, .xs = {5, 6}, .ys = {1, 2}},
+  };
+  for (const NewSpc& f : cases) {
+    Folder dir;
+    dir.write("IN.SPC", f.file());
+    Outcome r = convert(dir, {"IN.SPC", 5, "OUT", 2});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(dir.read("OUT"), "     5.000    .1000000E+01\r\n     6.000    .2000000E+01\r\n");
+  }
+}
+
 TEST(NewFormatAbscissae, StoredWithoutPointsKeepTheBuffersFirstAbscissa) {
   Folder dir;
   dir.write("A.XY", "7 70\n8 80\n");

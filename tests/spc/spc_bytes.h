@@ -89,4 +89,71 @@ struct NewSpc {
   }
 };
 
+// A subfile of a multi-spectrum file: its subheader's exponent, count and Z
+// value, its own abscissae (X-Y pairs only) and its ordinates.
+struct Subfile {
+  int subexp = 0;
+  std::uint32_t subnpts = 0;
+  float z = 0.0f;
+  std::vector<float> xs{};
+  NewSpc::Kind kind = NewSpc::I32;
+  std::vector<double> ys{};
+};
+
+// Integers of 32 or 16 bits, or floats, in the byte order given; `words`
+// stores 32-bit integers as the old format does, high word first.
+inline std::string ordinates(NewSpc::Kind kind, const std::vector<double>& ys, bool big = false, bool words = false) {
+  std::string y;
+  for (double v : ys) {
+    if (kind == NewSpc::I32)
+      y += words ? word(static_cast<std::int32_t>(v)) : number(static_cast<std::uint32_t>(static_cast<std::int32_t>(v)), 4, big);
+    if (kind == NewSpc::I16) y += number(static_cast<std::uint16_t>(static_cast<std::int16_t>(v)), 2, big);
+    if (kind == NewSpc::F32) y += f32(static_cast<float>(v), big);
+  }
+  return y;
+}
+
+inline std::string subheader(const Subfile& s, int index, bool big = false) {
+  std::string sub(32, '\0');
+  sub[1] = static_cast<char>(s.subexp);
+  sub.replace(2, 2, number(static_cast<std::uint16_t>(index), 2, big));
+  sub.replace(4, 4, f32(s.z, big));
+  sub.replace(16, 4, number(s.subnpts, 4, big));
+  return sub;
+}
+
+// A new-format file of several subfiles: the header (fnsub the count of
+// subfiles unless given), the shared abscissae, then each subfile.
+struct NewMulti {
+  int flags = 0x04;
+  int fexp = 0;
+  std::uint32_t fnpts = 0;
+  double first = 0.0, last = 0.0;
+  std::vector<float> xs{};  // shared abscissae
+  std::vector<Subfile> subs{};
+  long fnsub = -1;
+
+  std::string file(bool big = false) const {
+    std::string h = NewSpc{.flags = flags, .fexp = fexp, .fnpts = fnpts, .first = first, .last = last}.file(big).substr(0, 512);
+    h.replace(24, 4, number(fnsub >= 0 ? static_cast<std::uint32_t>(fnsub) : subs.size(), 4, big));
+    std::string f = h + floats(xs, big);
+    for (std::size_t i = 0; i < subs.size(); ++i)
+      f += subheader(subs[i], static_cast<int>(i), big) + floats(subs[i].xs, big) + ordinates(subs[i].kind, subs[i].ys, big);
+    return f;
+  }
+};
+
+// An old-format multi-file: the header's spectrum (its subheader inside the
+// header), then a block of subheader and ordinates for each further subfile.
+inline std::string old_multi(int flags, int iexp, const std::vector<double>& first_ys, float z1,
+                             const std::vector<Subfile>& more, float first = 1.0f, float last = 2.0f) {
+  const NewSpc::Kind kind = flags & 1 ? NewSpc::I16 : NewSpc::I32;
+  std::string f = old_spc(iexp, static_cast<float>(first_ys.size()), first, last, {}, flags);
+  f.replace(224, 32, subheader({.subexp = iexp, .z = z1}, 0));
+  f += ordinates(kind, first_ys, false, true);
+  for (std::size_t i = 0; i < more.size(); ++i)
+    f += subheader(more[i], static_cast<int>(i + 1)) + ordinates(more[i].kind == NewSpc::F32 ? NewSpc::F32 : kind, more[i].ys, false, true);
+  return f;
+}
+
 }  // namespace spcconv_test

@@ -95,8 +95,11 @@ TEST(SpcWriter, AllZeroSpectrumStopsAndLeavesTheFileAlone) {
                        "\r\nNO VALUE GT ZERO\r\n\r\n");
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(dir.read("OUT.SPC"), "earlier content");
+  // The dialogue's SPC writer opens its file, creating it, before it looks at
+  // the ordinates: a new file is there, and empty.
   r = convert(dir, {"IN.XY", 2, "NEW.SPC", 5, "memo"});
   EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(dir.exists("NEW.SPC"));
   EXPECT_EQ(dir.read("NEW.SPC"), "");
 }
 
@@ -131,11 +134,31 @@ TEST(SpcWriter, NanOrInfinityCannotBeScaledAndNothingIsWritten) {
     EXPECT_EQ(r.err, "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n") << in;
     EXPECT_EQ(r.code, 129);
     EXPECT_EQ(dir.read("OUT.SPC"), "earlier content");
+    // The writer creates its file before it looks at the ordinates: a new
+    // file is there, and empty (removed for the next input).
     r = convert(dir, {in, 5, "NEW.SPC", 5, "m"});
     EXPECT_EQ(r.code, 129);
+    EXPECT_TRUE(dir.exists("NEW.SPC")) << in;
     EXPECT_EQ(dir.read("NEW.SPC"), "");
     std::remove(dir.file("NEW.SPC").c_str());
   }
+}
+
+// A close that fails (the system's EIO after the last write, as a network
+// file system may give) is the CLOSE report for SPC output as for the text
+// outputs; the output of the dialogue's SPC writer once ended normally.
+TEST(SpcWriter, FailingCloseIsReportedAsForTextOutputs) {
+  Folder dir;
+  dir.write("IN.XY", "1 1\n2 3\n");
+  for (auto [name, code] : {std::pair{"OUT.XY", 2}, std::pair{"OUT.SPC", 5}}) {
+    Outcome r = convert(dir, {"IN.XY", 2, name, code}, {.environment = failing_close_of(name)});
+    EXPECT_EQ(r.err, error_report(6421, "CLOSE", name, "write refused by the operating system (Input/output error)"));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out.find("Program ends normally"), std::string::npos) << name;
+  }
+  // The file named closes without fault when nothing makes it fail.
+  Outcome r = convert(dir, {"IN.XY", 2, "OUT.SPC", 5}, {.environment = failing_close_of("OTHER.SPC")});
+  EXPECT_EQ(r.code, 0) << r.err;
 }
 
 TEST(SpcWriter, MemoIsCutTo130Characters) {
@@ -187,6 +210,12 @@ TEST(SpcReader, CountsOfTheHeader) {
   dir.write("ZERO.SPC", old_spc(1, 0.0f, 1.0f, 2.0f, {}));
   Outcome r = run_program(dir, "k\nA.XY\n2\nX\n0\ny\nZERO.SPC\n5\nB.XY\n2\nn\n");
   EXPECT_NE(r.out.find(summary("     0", "      1.00", "      2.00")), std::string::npos);
+  EXPECT_EQ(dir.read("B.XY"), "");
+  // A negative count reads nothing either.
+  dir.write("NEG.SPC", old_spc(1, -3.0f, 1.0f, 2.0f, {}));
+  r = run_program(dir, "k\nA.XY\n2\nX\n0\ny\nNEG.SPC\n5\nB.XY\n2\nn\n");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find(summary("    -3", "      1.00", "      2.00")), std::string::npos) << r.out;
   EXPECT_EQ(dir.read("B.XY"), "");
   // 1024.9 reads 1024 points.
   std::string big = old_spc(1, 1024.9f, 1024.0f, 1.0f, {});

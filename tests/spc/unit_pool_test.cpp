@@ -1,8 +1,12 @@
 // The unit pool: the lowest free entry wins, 5 and 6 are never handed out,
-// and a number not handed out gets its console message.
+// a number not handed out gets its console message, and a reading left by a
+// failure gives its unit back.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "recio/runtime.h"
+#include "spc/spc_reader.h"
 #include "spc/unit_pool.h"
 
 namespace spc {
@@ -10,50 +14,56 @@ namespace {
 
 TEST(UnitPool, HandsOutTheLowestFreeNumber) {
   recio::Runtime rt;
-  std::int32_t u = -5, s = 0;
-  GETCHAN(rt, u, s);
-  EXPECT_EQ(u, 1);
-  EXPECT_EQ(s, 1);
-  EXPECT_EQ(rt.pool().NFREE, 19);
-  EXPECT_EQ(rt.pool().INUSE[0], 1);
-  PUTCHAN(rt, 1, s);
-  EXPECT_EQ(s, 1);
-  EXPECT_EQ(rt.pool().NFREE, 20);
-  EXPECT_EQ(rt.pool().INUSE[0], 0);
+  UnitPool pool;
+  EXPECT_EQ(pool.GETCHAN(), 1);
+  EXPECT_EQ(pool.NFREE, 19);
+  EXPECT_TRUE(pool.INUSE[0]);
+  EXPECT_EQ(pool.PUTCHAN(rt, 1, recio::Handles::Nothing), recio::kOk);
+  EXPECT_EQ(pool.NFREE, 20);
+  EXPECT_FALSE(pool.INUSE[0]);
 
   std::vector<std::int32_t> got;
-  for (int i = 0; i < 5; ++i) GETCHAN(rt, u, s), got.push_back(u);
+  for (int i = 0; i < 5; ++i) got.push_back(pool.GETCHAN().value_or(-1));
   EXPECT_EQ(got, (std::vector<std::int32_t>{1, 2, 3, 4, 7}));
-  PUTCHAN(rt, 7, s);
-  GETCHAN(rt, u, s);
-  EXPECT_EQ(u, 7);
+  (void)pool.PUTCHAN(rt, 7, recio::Handles::Nothing);
+  EXPECT_EQ(pool.GETCHAN(), 7);
 }
 
 TEST(UnitPool, TwentyFirstRequestFindsNoUnit) {
-  recio::Runtime rt;
-  std::int32_t u = 0, s = 0;
-  for (int i = 0; i < 20; ++i) GETCHAN(rt, u, s);
+  UnitPool pool;
+  std::optional<std::int32_t> u;
+  for (int i = 0; i < 20; ++i) u = pool.GETCHAN();
   EXPECT_EQ(u, 22);
-  u = -3;
-  GETCHAN(rt, u, s);
-  EXPECT_EQ(s, 13);
-  EXPECT_EQ(u, -3);
+  EXPECT_EQ(pool.GETCHAN(), std::nullopt);
 }
 
 TEST(UnitPool, ReturningANumberNotHandedOutWritesTheMessage) {
   recio::Runtime rt;
-  std::int32_t u = 0, s = 0;
-  GETCHAN(rt, u, s);
-  PUTCHAN(rt, 1, s);
+  UnitPool pool;
+  (void)pool.GETCHAN();
+  (void)pool.PUTCHAN(rt, 1, recio::Handles::Nothing);
   ::testing::internal::CaptureStdout();
-  PUTCHAN(rt, 5, s);
-  EXPECT_EQ(s, 1);
-  PUTCHAN(rt, 1, s);  // already freed
-  EXPECT_EQ(s, 1);
+  EXPECT_EQ(pool.PUTCHAN(rt, 5, recio::Handles::Nothing), recio::kOk);
+  EXPECT_EQ(pool.PUTCHAN(rt, 1, recio::Handles::Nothing), recio::kOk);  // already freed
   (void)rt.units().console_out().flush();
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "PUTCHAN:  UNIT           5 WAS NOT OPEN. \r\nPUTCHAN:  UNIT           1 WAS NOT OPEN. ");
-  EXPECT_EQ(rt.pool().NFREE, 20);
+  EXPECT_EQ(pool.NFREE, 20);
+}
+
+// The command line goes on after a failed conversion: a reading that fails
+// (here a file that is missing, then one cut short) leaves no unit taken.
+TEST(UnitPool, AFailedReadingGivesItsUnitBack) {
+  recio::Runtime rt;
+  rt.set_face(recio::Face::CommandLine);
+  UnitPool pool;
+  std::vector<spectrum::Spectrum> out;
+  for (int i = 0; i < 25; ++i)
+    EXPECT_THROW(read_spc(rt, pool, i % 2 ? "/dev/null" : "/nonexistent/x.spc", spectrum::Selection{1},
+                          spectrum::kCommandLineLimits, out),
+                 recio::Failure);
+  EXPECT_EQ(pool.NFREE, 20);
+  EXPECT_TRUE(rt.units().connected_units().empty());
 }
 
 }  // namespace

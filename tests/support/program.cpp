@@ -17,9 +17,84 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "emulator.h"
+
 namespace spcconv_test {
 
 std::string binary_path() { return SPCCONV_BINARY; }
+
+std::vector<std::pair<std::string, std::string>> failing_close_of(const std::string& name) {
+  // A sanitized program wants its runtime first among the libraries; the
+  // preloaded one takes nothing from it.
+  return {{"LD_PRELOAD", SPCCONV_CLOSE_FAILS}, {"SPCCONV_FAIL_CLOSE", name},
+          {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+}
+
+namespace {
+
+const std::vector<std::string>& emulator() {
+  static const std::vector<std::string> words{SPCCONV_EMULATOR_ARGS};
+  return words;
+}
+
+// A variable of the program's environment. Under the emulator a library to
+// preload is the program's and not the emulator's: the emulator hands it to
+// the program alone (QEMU_SET_ENV), and its own loader never sees it.
+void set_program_variable(const std::string& variable, const std::string& value) {
+  if (emulator().empty() || variable != "LD_PRELOAD") {
+    ::setenv(variable.c_str(), value.c_str(), 1);
+    return;
+  }
+  const char* before = std::getenv("QEMU_SET_ENV");
+  std::string list = before && *before ? std::string(before) + "," : std::string();
+  ::setenv("QEMU_SET_ENV", (list + variable + "=" + value).c_str(), 1);
+}
+
+std::string shell_quoted(const std::string& word) {
+  std::string q = "'";
+  for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// A folder of its own with a script named spcconv that runs the program
+// through the emulator.
+class EmulatedProgramFolder {
+ public:
+  EmulatedProgramFolder() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "spcconv-emulated-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    dir_ = tmpl;
+    std::string script = "#!/bin/sh\nexec";
+    for (const std::string& word : program_command(binary_path())) script += " " + shell_quoted(word);
+    script += " \"$@\"\n";
+    std::ofstream(dir_ + "/spcconv") << script;
+    ::chmod(dir_.c_str(), 0755);
+    ::chmod((dir_ + "/spcconv").c_str(), 0755);
+  }
+  ~EmulatedProgramFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  const std::string& path() const { return dir_; }
+
+ private:
+  std::string dir_;
+};
+
+}  // namespace
+
+std::vector<std::string> program_command(const std::string& binary, const std::vector<std::string>& args) {
+  std::vector<std::string> words = emulator();
+  words.push_back(binary);
+  words.insert(words.end(), args.begin(), args.end());
+  return words;
+}
+
+std::string program_folder() {
+  if (emulator().empty()) return std::filesystem::path(binary_path()).parent_path().string();
+  static EmulatedProgramFolder folder;
+  return folder.path();
+}
 
 namespace {
 
@@ -53,6 +128,8 @@ const std::string& reachable_binary() {
 }
 
 }  // namespace
+
+bool runs_under_emulator() { return !emulator().empty(); }
 
 bool can_switch_user() { return ::geteuid() == 0 && !reachable_binary().empty(); }
 
@@ -119,8 +196,7 @@ Outcome run_program(const Folder& dir, std::string_view stdin_bytes, const std::
     ::lseek(in_fd, 0, SEEK_SET);
   }
   int out_fd = temp_fd(scratch, "stdout"), err_fd = temp_fd(scratch, "stderr");
-  std::vector<std::string> argv_s{switch_user ? reachable_binary() : binary_path()};
-  argv_s.insert(argv_s.end(), args.begin(), args.end());
+  std::vector<std::string> argv_s = program_command(switch_user ? reachable_binary() : binary_path(), args);
   std::vector<char*> argv;
   for (auto& a : argv_s) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -131,18 +207,34 @@ Outcome run_program(const Folder& dir, std::string_view stdin_bytes, const std::
       if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(125);
     }
     if (::chdir(dir.path().c_str()) != 0) ::_exit(126);
+    if (options.address_space_limit > 0) {
+      rlimit limit{static_cast<rlim_t>(options.address_space_limit), static_cast<rlim_t>(options.address_space_limit)};
+      ::setrlimit(RLIMIT_AS, &limit);
+    }
     if (options.file_size_limit > 0) {
       rlimit limit{static_cast<rlim_t>(options.file_size_limit), static_cast<rlim_t>(options.file_size_limit)};
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     ::dup2(as_pipe ? pipe_fds[0] : in_fd, 0);
-    ::dup2(out_fd, 1);
+    if (options.stdout_path.empty()) {
+      ::dup2(out_fd, 1);
+    } else {
+      const int fd = ::open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0) ::_exit(124);
+      ::dup2(fd, 1);
+    }
     ::dup2(err_fd, 2);
     if (options.measure_memory) ::setenv("ASAN_OPTIONS", "quarantine_size_mb=0", 1);
+    if (options.terminate_at_write > 0) {
+      set_program_variable("LD_PRELOAD", SPCCONV_SIGNAL_SHIM);
+      ::setenv("SPCCONV_TERM_AT_WRITE", std::to_string(options.terminate_at_write).c_str(), 1);
+      ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);  // the library comes before the sanitizer's
+    }
+    for (const auto& [variable, value] : options.environment) set_program_variable(variable, value);
     if (options.close_stdout) ::close(1);
     if (options.close_stderr) ::close(2);
     if (as_pipe) ::close(pipe_fds[1]);
-    ::execv(argv[0], argv.data());
+    ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
   Outcome r;

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace spcconv_test {
@@ -40,11 +41,22 @@ struct RunOptions {
   bool close_stderr = false;  // ... with descriptor 2 closed
   int endless_stdin = -1;     // a byte value: standard input is a pipe that gives it for ever
   long file_size_limit = 0;   // bytes a file may grow to (ulimit -f), 0 for none
+  long address_space_limit = 0;  // bytes of address space (ulimit -v), 0 for none
+  // SIGTERM at the Nth write to a temporary output file (0: never), by a
+  // library loaded into the program.
+  int terminate_at_write = 0;
+  std::string stdout_path{};  // standard output goes to this file instead of being captured
   int timeout_seconds = 60;   // then the program is killed
   // The run's memory is compared: under AddressSanitizer the memory it keeps
   // back from reuse to catch use after free would count as held.
   bool measure_memory = false;
+  // Variables set in the program's environment beside those it inherits.
+  std::vector<std::pair<std::string, std::string>> environment{};
 };
+
+// The variables that make close() of the file `name` (a path or its last
+// part) fail with EIO after closing it: a library preloaded into the program.
+std::vector<std::pair<std::string, std::string>> failing_close_of(const std::string& name);
 
 // stdin_bytes go to the program's standard input; stdout and stderr are
 // captured separately.
@@ -64,5 +76,17 @@ bool can_switch_user();
 std::vector<std::string> screen_lines(std::string_view bytes);
 
 std::string binary_path();
+
+// Whether the program runs under an emulator (a build for another machine).
+bool runs_under_emulator();
+
+// The words that run a binary of the program with the arguments: the
+// emulator's command first in a cross build, for execvp.
+std::vector<std::string> program_command(const std::string& binary, const std::vector<std::string>& args = {});
+
+// A folder whose `spcconv` runs the program, for commands that find it on the
+// PATH: the binary's own folder, or in a cross build one with a script that
+// runs it through the emulator.
+std::string program_folder();
 
 }  // namespace spcconv_test

@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <string>
+#include <vector>
 
 namespace spcconv_test {
 namespace {
@@ -35,15 +37,19 @@ bool read_until(int fd, std::string& screen, const std::string& want, std::size_
 
 }  // namespace
 
-TerminalRun run_on_terminal(const Folder& dir, const std::vector<TypedAnswer>& answers) {
+TerminalRun run_on_terminal(const Folder& dir, const std::vector<TypedAnswer>& answers,
+                            const std::vector<std::string>& args) {
   TerminalRun run;
   int master = -1;
   pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
   if (pid < 0) return run;
   if (pid == 0) {
     if (::chdir(dir.path().c_str()) != 0) ::_exit(126);
-    std::string bin = binary_path();
-    ::execl(bin.c_str(), bin.c_str(), static_cast<char*>(nullptr));
+    std::vector<std::string> words = program_command(binary_path(), args);
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
   // The program writes everything before a read at once, just before the
@@ -80,6 +86,7 @@ TerminalRun run_on_terminal(const Folder& dir, const std::vector<TypedAnswer>& a
   ::close(master);
   run.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.screen = screen_lines(screen);
+  run.raw = screen;
   return run;
 }
 

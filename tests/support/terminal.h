@@ -17,10 +17,14 @@ struct TypedAnswer {
 
 struct TerminalRun {
   std::vector<std::string> screen;
+  std::string raw;  // every byte the terminal received
   int code = -1;
   bool complete = false;  // every prompt appeared in time
 };
 
-TerminalRun run_on_terminal(const Folder& dir, const std::vector<TypedAnswer>& answers);
+// The program's standard input, output and error are the terminal; `args`
+// is its command line.
+TerminalRun run_on_terminal(const Folder& dir, const std::vector<TypedAnswer>& answers,
+                            const std::vector<std::string>& args = {});
 
 }  // namespace spcconv_test

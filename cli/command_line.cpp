@@ -1,0 +1,161 @@
+#include "cli/command_line.h"
+
+#include <filesystem>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "cli/convert.h"
+#include "cli/info.h"
+#include "cli/messages.h"
+#include "cli/options.h"
+#include "cli/output_file.h"
+#include "cli/plan.h"
+#include "cli/usage.h"
+#include "recio/os_write.h"
+#include "recio/process.h"
+
+namespace cli {
+namespace {
+
+using spectrum::Spectrum;
+
+// Writes a report of --help or --version to standard output: a failure to
+// write it is the run's failure, as for any output.
+[[noreturn]] void report(recio::Runtime& rt, std::string_view text) {
+  if (recio::Status e = recio::write_fully(1, text.data(), text.size())) {
+    Reporter(1).note("standard output", recio::describe(e));
+    rt.end_run(1);
+  }
+  rt.end_run(0);
+}
+
+std::string shown(const std::string& name) { return name == kStandard ? "standard input" : name; }
+
+class Conversion {
+ public:
+  Conversion(recio::Runtime& rt, const Options& o, Reporter& reporter) : rt_(rt), o_(o), reporter_(reporter) {
+    w_.memo = o.memo;
+    w_.old_spc = o.old_spc;
+    w_.width = o.width;
+    w_.height = o.height;
+  }
+
+  // Converts one job; a failure is thrown as recio::Failure.
+  void run(const Job& job) {
+    std::vector<Spectrum> spectra;
+    const spectrum::Selection which = o_.spectrum.value_or(spectrum::Selection{1});
+    const std::int32_t count = read_input(rt_, pool_, *job.from, path_of(job.input, false), which, spectra);
+    if (!o_.spectrum && count > 1)
+      reporter_.note(shown(job.input), "holds " + std::to_string(count) +
+                                           " spectra; the first is converted (--spectrum N takes spectrum N, "
+                                           "--spectrum all takes every one)");
+    // A plot's heading when the spectrum has none: the input's own name.
+    w_.title = job.input == kStandard ? "standard input" : std::filesystem::path(job.input).filename().string();
+    if (std::string why = cannot_keep(*job.to, spectra, w_); !why.empty()) rt_.fail({shown(job.input), why});
+
+    // One file for them all, or one a spectrum.
+    std::vector<std::pair<std::string, std::span<const Spectrum>>> outputs;
+    if (job.to->file_per_spectrum && spectra.size() > 1) {
+      if (job.output == kStandard)
+        rt_.fail({shown(job.input), "standard output takes one file, and " + std::string(job.to->name) +
+                                        " writes one a spectrum: give -o NAME"});
+      for (std::size_t k = 0; k < spectra.size(); ++k)
+        outputs.push_back({numbered_name(job.output, static_cast<int>(k + 1), count),
+                           std::span<const Spectrum>(&spectra[k], 1)});
+    } else {
+      outputs.push_back({job.output, std::span<const Spectrum>(spectra)});
+    }
+    write_all(job, outputs);
+    for (const auto& [name, group] : outputs)
+      if (std::int64_t alike = abscissae_shown_alike(*job.to, group.front()))
+        reporter_.note(name, std::to_string(alike) + " neighbouring abscissae are shown alike with three decimals "
+                                                     "(csv keeps every digit: -t csv)");
+  }
+
+ private:
+  // Every output is written to its temporary file first, and only when all
+  // are complete are they put in place.
+  void write_all(const Job& job, const std::vector<std::pair<std::string, std::span<const Spectrum>>>& outputs) {
+    std::vector<OutputFile> files;
+    files.reserve(outputs.size());
+    try {
+      for (const auto& [name, group] : outputs) {
+        files.emplace_back(name);
+        if (!files.back().failure().empty()) rt_.fail({name, files.back().failure()});
+        write_output(rt_, pool_, *job.to, files.back().temporary(), group, w_);
+      }
+    } catch (recio::Failure& f) {
+      for (const OutputFile& file : files)  // the user knows the destination, not the temporary file
+        if (f.name == file.temporary()) f.name = file.destination();
+      throw;
+    }
+    for (OutputFile& file : files)
+      if (std::string why = file.commit(); !why.empty()) rt_.fail({file.destination(), why});
+  }
+
+  recio::Runtime& rt_;
+  const Options& o_;
+  Reporter& reporter_;
+  WriteOptions w_;
+  spc::UnitPool pool_;  // the SPC routines' units, for the whole run
+};
+
+// After a failed conversion nothing of it stays connected.
+void recover(recio::Runtime& rt) {
+  rt.units().close_all_quietly();  // the SPC routines have given their units back to the pool
+  recio::restore_memory_reserve();
+}
+
+}  // namespace
+
+void run_command_line(recio::Runtime& rt, std::span<const std::string> args) {
+  Parsed parsed = parse_options(args);
+  if (!parsed.error.empty()) {
+    Reporter(1).usage_error(parsed.error);
+    rt.end_run(2);
+  }
+  const Options& o = parsed.options;
+  if (o.action == Options::Action::Help) report(rt, kUsage);
+  if (o.action == Options::Action::Version) report(rt, "spcconv " SPCCONV_VERSION "\n");
+  Plan plan = plan_jobs(o);
+  if (!plan.error.empty()) {
+    Reporter(1).usage_error(plan.error);
+    rt.end_run(2);
+  }
+
+  rt.set_face(recio::Face::CommandLine);
+  rt.units().use_plain_paths();
+  (void)rt.units().console_to_standard_error();  // nothing is written to the console before this
+  OutputFile::remove_on_signals();
+  if (o.action == Options::Action::Info) {
+    Reporter reporter(1);  // no progress between the lines of standard output
+    spc::UnitPool pool;
+    const int failed = print_info(rt, pool, plan.jobs, reporter);
+    rt.set_face(recio::Face::Classic);
+    rt.end_run(failed > 0 ? 1 : 0);
+  }
+  Reporter reporter(static_cast<int>(plan.jobs.size()));
+  Conversion conversion(rt, o, reporter);
+  int converted = 0, failed = 0;
+  int index = 0;
+  for (const Job& job : plan.jobs) {
+    reporter.progress(++index, job.input);
+    try {
+      conversion.run(job);
+      ++converted;
+      continue;
+    } catch (const recio::Failure& f) {
+      reporter.failure(f.name.empty() || f.name == path_of(job.input, false) ? shown(job.input) : f.name, f);
+    } catch (const std::bad_alloc&) {
+      reporter.failure(shown(job.input), recio::Failure({}, "out of memory"));
+    }
+    ++failed;
+    recover(rt);
+  }
+  reporter.summary(converted, failed);
+  rt.set_face(recio::Face::Classic);  // the end's own failures are reports, with nothing left to fail
+  rt.end_run(failed > 0 ? 1 : 0);
+}
+
+}  // namespace cli

@@ -1,0 +1,101 @@
+#include "cli/convert.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "columns/csv_format.h"
+#include "columns/six_xy_format.h"
+#include "columns/xy_format.h"
+#include "columns/y_format.h"
+#include "recio/field_edit.h"
+#include "recio/file_statements.h"
+#include "spc/spc_reader.h"
+#include "spc/spc_writer.h"
+#include "svg/svg_writer.h"
+#include "spectrum/even_axis.h"
+#include "spectrum/limits.h"
+
+namespace cli {
+namespace {
+
+using spectrum::Spectrum;
+
+std::string plural(std::int64_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+spc::WriteOptions spc_options(const WriteOptions& o) {
+  return {o.old_spc ? spc::WriteOptions::Format::Old : spc::WriteOptions::Format::New, o.memo};
+}
+
+std::int32_t read_columns(recio::Runtime& rt, const Format& from, const std::string& path, Spectrum& s) {
+  const spectrum::Limits& limits = spectrum::kCommandLineLimits;
+  recio::open(rt, kInputUnit, path, {.status = recio::OpenStatus::Old});
+  switch (from.id) {
+    case FormatId::Y: columns::RDY(rt, kInputUnit, s, limits); break;
+    case FormatId::SixXY: columns::RD6XY(rt, kInputUnit, path, s, limits); break;
+    default: columns::read_pairs(rt, kInputUnit, s, limits); break;  // XY and csv
+  }
+  recio::close(rt, kInputUnit);
+  return 1;
+}
+
+}  // namespace
+
+std::int32_t read_input(recio::Runtime& rt, spc::UnitPool& pool, const Format& from, const std::string& path,
+                        spectrum::Selection which, std::vector<Spectrum>& out) {
+  if (from.id == FormatId::Spc) return spc::read_spc(rt, pool, path, which, spectrum::kCommandLineLimits, out);
+  Spectrum s(spectrum::kMaxPoints);
+  const std::int32_t count = read_columns(rt, from, path, s);
+  if (!which.all() && which.index > count)
+    rt.fail({path, "holds " + plural(count, "spectrum", "spectra") + ": there is no spectrum " + std::to_string(which.index)});
+  out.push_back(std::move(s));
+  return count;
+}
+
+std::string cannot_keep(const Format& to, std::span<const Spectrum> spectra, const WriteOptions& o) {
+  for (const Spectrum& s : spectra)
+    if (s.NPTS < 1) return "no points";
+  if (to.id == FormatId::Spc) return spc::cannot_keep(spectra, spc_options(o));
+  if (to.id == FormatId::Y) {
+    for (const Spectrum& s : spectra)
+      if (!spectrum::is_even(s))
+        return "the Y format keeps only the first and last abscissa of an evenly spaced axis, and this axis is "
+               "uneven (XY, csv, 6XY and SPC keep every abscissa)";
+  }
+  return {};
+}
+
+void write_output(recio::Runtime& rt, spc::UnitPool& pool, const Format& to, const std::string& path,
+                  std::span<const Spectrum> spectra, const WriteOptions& o) {
+  if (to.id == FormatId::Spc)
+    return spc::write_spc(rt, pool, path, spectra, spc_options(o), spectrum::kCommandLineLimits);
+  const Spectrum& s = spectra.front();
+  recio::open(rt, kOutputUnit, path, {.use = recio::Use::Write, .lf_line_ends = to.id == FormatId::Csv});
+  switch (to.id) {
+    case FormatId::Svg: svg::write_svg(rt, kOutputUnit, spectra, {o.width, o.height, o.title}); break;
+    case FormatId::Y: columns::WRY(rt, kOutputUnit, s); break;
+    case FormatId::SixXY: columns::WR6XY(rt, kOutputUnit, s); break;
+    case FormatId::Csv: columns::WRCSV(rt, kOutputUnit, s); break;
+    default: columns::WRXY(rt, kOutputUnit, s); break;
+  }
+  recio::close(rt, kOutputUnit);
+}
+
+std::int64_t abscissae_shown_alike(const Format& to, const Spectrum& s) {
+  if (to.id != FormatId::XY && to.id != FormatId::SixXY) return 0;
+  std::int64_t alike = 0;
+  char a[9], b[9];
+  for (std::int32_t I = 2; I <= s.NPTS; ++I) {
+    // Only neighbours within a step of the third decimal can show alike; from
+    // 10000 on, the seven digits the layout shows leave fewer decimals.
+    const double x0 = s.x(I - 1), x1 = s.x(I);
+    if (std::fmax(std::fabs(x0), std::fabs(x1)) < 1e4 && !(std::fabs(x1 - x0) < 0.002)) continue;
+    recio::edit_fixed(a, 3, s.x(I - 1));
+    recio::edit_fixed(b, 3, s.x(I));
+    alike += std::equal(a, a + 9, b);
+  }
+  return alike;
+}
+
+}  // namespace cli

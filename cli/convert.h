@@ -1,0 +1,48 @@
+// One conversion of the command line: the spectra its input holds, what the
+// output format can keep of them, and the writing of each output file.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "cli/formats.h"
+#include "recio/runtime.h"
+#include "spc/unit_pool.h"
+#include "spectrum/selection.h"
+#include "spectrum/spectrum.h"
+
+namespace cli {
+
+// The units of the command line's readers and writers.
+constexpr int kInputUnit = 5;
+constexpr int kOutputUnit = 6;
+
+// What the options say of the output.
+struct WriteOptions {
+  std::optional<std::string> memo;  // -m: replaces the source's title or memo
+  bool old_spc = false;
+  int width = 800, height = 500;
+  std::string title;                // a plot's title when the spectrum has none: the input's name
+};
+
+// Reads the spectra that `which` selects from the file at `path`; returns
+// how many the file holds. A spectrum beyond them is refused.
+std::int32_t read_input(recio::Runtime& rt, spc::UnitPool& pool, const Format& from, const std::string& path,
+                        spectrum::Selection which, std::vector<spectrum::Spectrum>& out);
+
+// Why the output format cannot keep these spectra; empty when it can.
+std::string cannot_keep(const Format& to, std::span<const spectrum::Spectrum> spectra, const WriteOptions& o);
+
+// Writes the spectra to the file at path (a temporary file that the caller
+// puts in place when this returns).
+void write_output(recio::Runtime& rt, spc::UnitPool& pool, const Format& to, const std::string& path,
+                  std::span<const spectrum::Spectrum> spectra, const WriteOptions& o);
+
+// How many neighbouring abscissae a text layout with three decimals shows
+// alike (0 for a format that keeps every digit).
+std::int64_t abscissae_shown_alike(const Format& to, const spectrum::Spectrum& s);
+
+}  // namespace cli

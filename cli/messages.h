@@ -1,0 +1,37 @@
+// What the command line tells its user on standard error: one line a failure
+// or note, in the form the tools beside it use (spcconv: FILE[:LINE]: reason),
+// a progress line on a terminal, and the summary of a run of several inputs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "recio/runtime.h"
+
+namespace cli {
+
+class Reporter {
+ public:
+  // Progress is shown only when standard error is a terminal and there is
+  // more than one input: nothing of it reaches a file or a pipe.
+  explicit Reporter(int inputs);
+  ~Reporter() { clear_progress(); }
+
+  void progress(int index, std::string_view name);
+  // "spcconv: FILE:LINE: reason in 'text' [F6103]"
+  void failure(std::string_view file, const recio::Failure& f);
+  void note(std::string_view file, std::string_view text);
+  void usage_error(std::string_view why);
+  void summary(int converted, int failed);
+
+ private:
+  void line(std::string text);
+  void clear_progress();
+
+  int inputs_;
+  bool terminal_;
+  std::size_t shown_ = 0;  // characters of the progress line on the screen
+};
+
+}  // namespace cli

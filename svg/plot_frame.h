@@ -1,0 +1,41 @@
+// Where everything stands in the picture: the plot's rectangle inside the
+// margins, the axes over the common ranges of every spectrum, their ticks.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "recio/runtime.h"
+#include "spectrum/spectrum.h"
+#include "svg/mapping.h"
+#include "svg/ticks.h"
+
+namespace svg {
+
+// Font sizes in pixels: tick labels, axis titles, the title.
+constexpr double kLabelFont = 12;
+constexpr double kAxisTitleFont = 13;
+constexpr double kTitleFont = 15;
+
+struct PlotFrame {
+  int width = 0, height = 0;  // the picture
+  // The plot's rectangle; its width in whole pixels is the number of columns
+  // a large spectrum is reduced to.
+  int left = 0, top = 0, plot_width = 0, plot_height = 0;
+  Mapping x, y;  // x from left to right, y from top to bottom
+  AxisTicks x_ticks, y_ticks;
+};
+
+// The points of a spectrum that are drawn: NPTS, but none beyond its capacity.
+std::int32_t drawn_points(const spectrum::Spectrum& s);
+
+// The frame of a picture of width x height pixels. The abscissae span the
+// drawable points (finite abscissa and ordinate) of every spectrum, the
+// ordinates too with a twentieth of their range free above and below; a
+// range of one value is widened by a twentieth of it (by 1 around 0), no
+// drawable point at all gives 0 to 1. Wavenumbers fall from left to right,
+// other named units rise, and an abscissa without a unit runs the way the
+// first spectrum's does (its first point on the left).
+PlotFrame frame_plot(recio::Runtime& rt, std::span<const spectrum::Spectrum> spectra, int width, int height);
+
+}  // namespace svg

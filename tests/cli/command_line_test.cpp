@@ -1,0 +1,361 @@
+// The command line as the tools beside it behave: each input converted or
+// failed on its own, messages naming file and line, outputs never
+// half-written, plain paths, standard input and output, and every wrong
+// command line refused before anything is written.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "tests/spc/spc_bytes.h"
+#include "tests/support/conversion.h"
+#include "tests/support/terminal.h"
+
+namespace spcconv_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> files_in(const Folder& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A hundred points on an even axis, as this program writes XY.
+std::string hundred_points() {
+  std::string xy;
+  for (int i = 0; i < 100; ++i) xy += std::to_string(4000 - 10 * i) + " " + std::to_string(i % 7) + "\n";
+  return xy;
+}
+
+TEST(CommandLine, EveryInputIsConvertedOrFailsOnItsOwn) {
+  Folder dir;
+  open_to_all(dir);
+  dir.write("a.xy", kPoint);
+  dir.write("b.6xy", "100 1 200 2\n");
+  dir.write("foreign.spc", std::string("\xD0\xCF\x11\xE0", 4) + std::string(600, '\0'));
+  dir.write("cut.spc", old_spc(1, 1000.0f, 1.0f, 2.0f, {1, 2, 3}));
+  dir.write("secret.xy", kPoint);
+  ::chmod(dir.file("secret.xy").c_str(), 0000);
+  Outcome r = run_program(dir, "", {"-t", "y", "a.xy", "foreign.spc", "b.6xy", "missing.xy", "secret.xy", "cut.spc"},
+                          {.unprivileged = true});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "spcconv: foreign.spc: not an SPC file of a known version: its second byte is CFh, not 4Bh, 4Ch or 4Dh\n"
+            "spcconv: missing.xy: file not found [F6416]\n"
+            "spcconv: secret.xy: access denied [F6414]\n"
+            "spcconv: cut.spc: end of file encountered [F6501]\n"
+            "spcconv: 2 converted, 4 failed\n")
+      << r.err;
+  EXPECT_EQ(dir.read("a.y"), " 4000.000\r\n 4000.000\r\n    1\r\n   .5000000E+00\r\n");
+  EXPECT_EQ(dir.read("b.y"), "  100.000\r\n  200.000\r\n    2\r\n   .1000000E+01\r\n   .2000000E+01\r\n");
+  EXPECT_FALSE(dir.exists("foreign.y"));
+}
+
+TEST(CommandLine, WrongCommandLinesChangeNothing) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      // An output that is its input, in every spelling the open accepts.
+      {{"-o", "IN.XY", "IN.XY"}, "'IN.XY' is the input itself: it would be overwritten"},
+      {{"-o", "IN.XY", " IN.XY"}, "'IN.XY' is the input itself: it would be overwritten"},
+      {{"-o", "IN.XY ", "IN.XY"}, "'IN.XY' is the input itself: it would be overwritten"},
+      {{"-o", "./sub/../IN.XY", "IN.XY"}, "'./sub/../IN.XY' is the input itself: it would be overwritten"},
+      {{"-t", "XY", "low.xy "}, "'low.xy' is the input itself: it would be overwritten"},
+      // Two inputs that would give one output.
+      {{"-t", "xy", "a.spc", "a.y"}, "'a.spc' and 'a.y' would both be written to 'a.xy'"},
+      {{"-t", "xy", "A.spc", "A.SPC"}, "'A.spc' and 'A.SPC' would both be written to 'A.xy'"},
+      {{"-t", "xy", "-d", "sub", "a.y", "sub/../a.spc"}, "'a.y' and 'sub/../a.spc' would both be written to 'sub/a.xy'"},
+      // Names, formats and options.
+      {{"-t", "xy", "IN.dat"}, "cannot tell the format of 'IN.dat' from its extension: give -f FORMAT"},
+      {{"-o", "OUT.txt", "IN.XY"}, "cannot tell the format of 'OUT.txt' from its extension: give -t FORMAT"},
+      {{"-t", "jcamp", "IN.XY"}, "unknown format 'jcamp' (give y, xy, 6xy, csv, spc, svg, or a format code)"},
+      {{"-t", "4", "IN.XY"}, "unknown format '4' (give y, xy, 6xy, csv, spc, svg, or a format code)"},
+      {{"-x", "IN.XY"}, "unknown option '-x'"},
+      {{"-o"}, "option -o needs a value"},
+      {{"-o", "OUT.XY"}, "no input file given"},
+      {{"-f", "xy", "IN.XY"}, "give -o OUTPUT or -t FORMAT"},
+      {{"-o", "OUT.XY", "IN.XY", "IN.XY"}, "-o takes one input, 2 are given"},
+      {{"-o", " ", "IN.XY"}, "a file name is empty"},
+      {{"-t", "xy", "-"}, "standard input needs -f FORMAT"},
+      {{"-f", "xy", "-t", "y", "-"}, "standard input has no name to write beside: give -o OUTPUT"},
+      {{"-f", "xy", "-o", "-", "IN.XY"}, "standard output needs -t FORMAT"},
+      {{"-t", "y", "-d", "nowhere", "IN.XY"}, "-d 'nowhere' is not a folder"},
+      {{"-o", "sub", "-t", "y", "IN.XY"}, "'sub' is a folder"},
+      {{"-o", "OUT.Y", "-d", "sub", "IN.XY"}, "-d goes with -t: -o names the output itself"},
+      {{"--spectrum", "0", "-t", "y", "IN.XY"}, "--spectrum takes a number from 1 or 'all', not '0'"},
+      {{"--spc-format", "older", "-t", "spc", "IN.XY"}, "--spc-format takes 'old' or 'new', not 'older'"},
+      {{"--size", "20x20", "-t", "y", "IN.XY"}, "--size takes WIDTHxHEIGHT in pixels, each from 200 to 20000, not '20x20'"},
+      {{"-t", "spc", "OK.XY", "IN.dat"}, "cannot tell the format of 'IN.dat' from its extension: give -f FORMAT"},
+  };
+  for (const Case& c : cases) {
+    Folder dir;
+    fs::create_directory(dir.file("sub"));
+    for (const char* name : {"IN.XY", "OK.XY", "low.xy", "a.spc", "a.y", "A.spc", "A.SPC"}) dir.write(name, kPoint);
+    const std::vector<std::string> before = files_in(dir);
+    Outcome r = run_program(dir, "", c.args);
+    EXPECT_EQ(r.err, "spcconv: " + c.message + "\nTry 'spcconv --help' for more.\n") << c.args[1];
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(dir.read("IN.XY"), kPoint);
+    EXPECT_EQ(files_in(dir), before) << "nothing is written";
+    EXPECT_TRUE(fs::is_empty(dir.file("sub")));
+  }
+}
+
+// A text input is read line by line: each line holds what its format puts
+// there, or the conversion fails naming the file and the line.
+TEST(CommandLine, StrictLinesNameTheirFileAndLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string err;  // "" for a conversion that succeeds
+  } cases[] = {
+      {"hdr.xy", "Wavenumber Intensity\n\n4000 0.5\n\n3990 0.25\n", ""},
+      {"lone.xy", "4000 0.5\n3999\n3998 0.25\n", "lone.xy:2: an abscissa without its ordinate in '3999'"},
+      {"three.xy", "4000 0.5\n3999 1 2\n", "three.xy:2: more than 2 values in '3999 1 2'"},
+      {"text.xy", "4000 0.5\n3999 x\n", "text.xy:2: invalid real in '3999 x' [F6103]"},
+      {"null.xy", "4000,,0.5\n", "null.xy:1: invalid real in '4000,,0.5' [F6103]"},
+      {"late.xy", "4000 0.5\nend of data\n", "late.xy:2: invalid real in 'end of data' [F6103]"},
+      {"odd.6xy", "1 2 3 4 5\n", "odd.6xy:1: an abscissa without its ordinate in '1 2 3 4 5'"},
+      {"seven.6xy", "1 2 3 4 5 6 7\n", "seven.6xy:1: more than 6 values in '1 2 3 4 5 6 7'"},
+      {"short.y", "1\n2\n3\n5\n6\n", "short.y: the file ends after 2 of its 3 ordinates"},
+      {"long.y", "1\n2\n1\n5\n6\n", "long.y:5: more ordinates than the count of 1 in '6'"},
+      {"frac.y", "1\n2\n1.5\n5\n", "frac.y:3: the point count is no whole number in '1.5'"},
+      {"two.y", "1 2\n3\n", "two.y:1: more than 1 value in '1 2'"},
+      {"empty.xy", "\n\n", "empty.xy: no points"},
+  };
+  for (const Case& c : cases) {
+    Folder dir;
+    dir.write(c.name, c.text);
+    dir.write("OUT.csv", "old");
+    Outcome r = run_program(dir, "", {"-o", "OUT.XY", c.name});
+    if (c.err.empty()) {
+      EXPECT_EQ(r.code, 0) << c.name << ": " << r.err;
+      continue;
+    }
+    EXPECT_EQ(r.err, "spcconv: " + c.err + "\n") << c.name;
+    EXPECT_EQ(r.code, 1) << c.name;
+    EXPECT_FALSE(dir.exists("OUT.XY")) << c.name;
+  }
+}
+
+// Outputs are written to a temporary file and put in place when complete: a
+// signal at the first, a middle or the last write, a full disk or a refusal
+// leaves the old output byte for byte and no temporary file.
+TEST(CommandLine, OutputIsNeverHalfWritten) {
+  Folder dir;
+  std::string xy;
+  for (int i = 0; i < 2000; ++i) xy += std::to_string(4000 - i) + " 0.5\n";
+  dir.write("IN.XY", xy);
+  dir.write("OLD.Y", "old content");
+  ::chmod(dir.file("OLD.Y").c_str(), 0640);
+  const std::vector<std::string> before = files_in(dir);
+  // 2000 ordinates of 17 bytes go out in about 34 writes of 1024 bytes.
+  for (int at : {1, 17, 34}) {
+    Outcome r = run_program(dir, "", {"-o", "OLD.Y", "IN.XY"}, {.terminate_at_write = at});
+    EXPECT_EQ(r.code, 128 + SIGTERM) << "at write " << at << ": " << r.err;
+    EXPECT_EQ(dir.read("OLD.Y"), "old content");
+    EXPECT_EQ(files_in(dir), before) << "at write " << at;
+  }
+  Outcome full = run_program(dir, "", {"-o", "OLD.Y", "IN.XY"}, {.file_size_limit = 4096});
+  EXPECT_EQ(full.err, "spcconv: OLD.Y: disk full [F6422]\n");
+  EXPECT_EQ(full.code, 1);
+  EXPECT_EQ(dir.read("OLD.Y"), "old content");
+  EXPECT_EQ(files_in(dir), before);
+  // A complete output keeps the permissions of the file it replaces.
+  ASSERT_EQ(run_program(dir, "", {"-o", "OLD.Y", "IN.XY"}).code, 0);
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.file("OLD.Y").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(CommandLine, ReadOnlyFolderKeepsItsFiles) {
+  if (!can_switch_user()) GTEST_SKIP() << "SKIPPED: a read-only folder binds only an unprivileged user";
+  Folder dir;
+  open_to_all(dir);
+  fs::create_directory(dir.file("ro"));
+  dir.write("IN.XY", kPoint);
+  dir.write("ro/OUT.Y", "old content");
+  ::chmod(dir.file("IN.XY").c_str(), 0644);
+  ::chmod(dir.file("ro").c_str(), 0555);
+  Outcome r = run_program(dir, "", {"-o", "ro/OUT.Y", "IN.XY"}, {.unprivileged = true});
+  EXPECT_EQ(r.err, "spcconv: ro/OUT.Y: cannot create a file in ro: Permission denied\n");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(dir.read("ro/OUT.Y"), "old content");
+}
+
+TEST(CommandLine, StandardInputAndOutputInAPipeline) {
+  Folder dir;
+  dir.write("IN.XY", kPoint);
+  Outcome r = run_program(dir, kPoint, {"-f", "xy", "-t", "y", "-o", "-", "-"}, {.as_pipe = true});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, " 4000.000\r\n 4000.000\r\n    1\r\n   .5000000E+00\r\n");
+  EXPECT_EQ(r.err, "");
+  // SPC output to standard output is the file's bytes: the new format's
+  // header, the subheader and one binary32 ordinate.
+  Outcome spc = run_program(dir, "", {"-t", "spc", "-o", "-", "IN.XY"});
+  EXPECT_EQ(spc.code, 0) << spc.err;
+  EXPECT_EQ(spc.out.size(), 512u + 32u + 4u);
+  EXPECT_EQ(files_in(dir), std::vector<std::string>{"IN.XY"});
+}
+
+TEST(CommandLine, FolderForTheOutputs) {
+  Folder dir;
+  fs::create_directories(dir.file("in"));
+  fs::create_directories(dir.file("out"));
+  dir.write("in/a.xy", kPoint);
+  dir.write("in/b.XY", kPoint);
+  Outcome r = run_program(dir, "", {"-t", "y", "-d", "out", "in/a.xy", "in/b.XY"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "spcconv: 2 converted, 0 failed\n");
+  EXPECT_TRUE(dir.exists("out/a.y"));
+  EXPECT_TRUE(dir.exists("out/b.y"));
+  EXPECT_FALSE(dir.exists("in/a.y"));
+}
+
+// On the command line a name is a path: the dialogue's device names are files.
+TEST(CommandLine, DeviceNamesArePlainFiles) {
+  Folder dir;
+  dir.write("con.xy", kPoint);
+  for (const char* out : {"nul.y", "user.y", "aux.y", "line.y"}) {
+    Outcome r = run_program(dir, "", {"-o", out, "con.xy"});
+    EXPECT_EQ(r.code, 0) << out << ": " << r.err;
+    EXPECT_EQ(dir.read(out), " 4000.000\r\n 4000.000\r\n    1\r\n   .5000000E+00\r\n") << out;
+    EXPECT_EQ(r.out + r.err, "");
+  }
+}
+
+// An input is only read: its bytes and its time of change stay as they were.
+TEST(CommandLine, InputsAreOpenedForReadingOnly) {
+  if (!can_switch_user()) GTEST_SKIP() << "SKIPPED: a read-only input binds only an unprivileged user";
+  Folder dir;
+  open_to_all(dir);
+  dir.write("IN.XY", kPoint);
+  ::chmod(dir.file("IN.XY").c_str(), 0444);
+  Outcome r = run_program(dir, "", {"-o", "OUT.Y", "IN.XY"}, {.unprivileged = true});
+  EXPECT_EQ(r.code, 0) << r.err;
+}
+
+TEST(CommandLine, HelpVersionAndTheirOutput) {
+  Folder dir;
+  Outcome r = run_program(dir, "", {"--help"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, "");
+  for (const char* s : {"Usage: spcconv", "-o OUTPUT", "-t FORMAT", "-f FORMAT", "-m MEMO", "-d FOLDER", "--spectrum",
+                        "--info", "answer k", "job file", "man spcconv"})
+    EXPECT_NE(r.out.find(s), std::string::npos) << s;
+  r = run_program(dir, "", {"--version"});
+  EXPECT_EQ(r.out, "spcconv " SPCCONV_VERSION "\n");
+  EXPECT_EQ(r.code, 0);
+  for (const char* option : {"--help", "--version"}) {
+    Outcome full = run_program(dir, "", {option}, {.stdout_path = "/dev/full"});
+    EXPECT_EQ(full.code, 1) << option;
+    EXPECT_EQ(full.err, "spcconv: standard output: disk full\n") << option;
+  }
+}
+
+TEST(CommandLine, ArgumentsWithoutOptionsStillAnswerTheDialogue) {
+  Folder dir;
+  dir.write("IN.XY", kPoint);
+  Outcome r = run_program(dir, "k\nIN.XY\n2\n\n2\nn\n", {"OUT.XY", "-t"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(dir.read("OUT.XY"), kPointLine);
+}
+
+// A terminal sees a progress line that each next one overwrites, and no
+// trace of it once the run ends; a pipe sees none of it.
+TEST(CommandLine, ProgressOnlyOnATerminal) {
+  Folder dir;
+  dir.write("a.xy", kPoint);
+  dir.write("b.xy", kPoint);
+  TerminalRun t = run_on_terminal(dir, {}, {"-t", "y", "a.xy", "b.xy"});
+  EXPECT_EQ(t.code, 0);
+  EXPECT_NE(t.raw.find("[1/2] a.xy"), std::string::npos) << t.raw;
+  EXPECT_NE(t.raw.find("[2/2] b.xy"), std::string::npos) << t.raw;
+  while (!t.screen.empty() && t.screen.back().empty()) t.screen.pop_back();
+  ASSERT_FALSE(t.screen.empty());
+  EXPECT_EQ(t.screen.back(), "spcconv: 2 converted, 0 failed") << "the progress line is gone";
+  Outcome piped = run_program(dir, "", {"-t", "y", "a.xy", "b.xy"});
+  EXPECT_EQ(piped.err, "spcconv: 2 converted, 0 failed\n");
+}
+
+// Whole files of any size: a 20,000-point spectrum through every format.
+TEST(CommandLine, LargeSpectrumConvertsWholeThroughEveryFormat) {
+  Folder dir;
+  std::string xy;
+  for (int i = 0; i < 20000; ++i) xy += std::to_string(20000 - i) + " " + std::to_string(i % 13) + "\n";
+  dir.write("BIG.XY", xy);
+  for (const char* format : {"y", "6xy", "spc", "xy"}) {
+    std::string out = std::string("big.") + format;
+    Outcome r = run_program(dir, "", {"-o", out, "BIG.XY"});
+    ASSERT_EQ(r.code, 0) << format << ": " << r.err;
+    Outcome back = run_program(dir, "", {"-t", "xy", "-o", "back.xy", out});
+    ASSERT_EQ(back.code, 0) << format << ": " << back.err;
+    std::string text = dir.read("back.xy");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 20000) << format;
+    EXPECT_EQ(text.substr(text.size() - 28), "     1.000    .5000000E+01\r\n") << format;
+  }
+  EXPECT_EQ(dir.read("big.y").substr(0, 29), "20000.000\r\n    1.000\r\n20000\r\n") << "the count fits its five columns";
+}
+
+// What a format cannot keep is refused with the reason, and nothing is written.
+TEST(CommandLine, WhatAFormatCannotKeepIsRefused) {
+  Folder dir;
+  dir.write("uneven.xy", "100 1\n110 2\n130 3\n");
+  dir.write("even.xy", hundred_points());
+  Outcome r = run_program(dir, "", {"-o", "out.y", "uneven.xy"});
+  EXPECT_EQ(r.err,
+            "spcconv: uneven.xy: the Y format keeps only the first and last abscissa of an evenly spaced axis, and "
+            "this axis is uneven (XY, csv, 6XY and SPC keep every abscissa)\n");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_FALSE(dir.exists("out.y"));
+  // An axis written by this program from an even one is even.
+  ASSERT_EQ(run_program(dir, "", {"-o", "even.y", "even.xy"}).code, 0);
+  ASSERT_EQ(run_program(dir, "", {"-o", "again.xy", "even.y"}).code, 0);
+  EXPECT_EQ(run_program(dir, "", {"-o", "again.y", "again.xy"}).code, 0);
+  r = run_program(dir, "", {"--spectrum", "2", "-o", "two.y", "even.xy"});
+  EXPECT_EQ(r.err, "spcconv: even.xy: holds 1 spectrum: there is no spectrum 2\n");
+  EXPECT_EQ(r.code, 1);
+}
+
+// Three decimals that show two neighbouring abscissae alike are noted.
+TEST(CommandLine, AbscissaeShownAlikeAreNoted) {
+  Folder dir;
+  std::string y = "1\n1.001\n11\n";
+  for (int i = 0; i < 11; ++i) y += "0.5\n";
+  dir.write("fine.y", y);
+  Outcome r = run_program(dir, "", {"-o", "fine.xy", "fine.y"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, "spcconv: fine.xy: 9 neighbouring abscissae are shown alike with three decimals "
+                   "(csv keeps every digit: -t csv)\n");
+}
+
+// --info prints what each file holds, key: value, on standard output; a file
+// it cannot read is reported and the others are printed.
+TEST(CommandLine, InfoTellsWhatEachFileHolds) {
+  Folder dir;
+  dir.write("a.xy", hundred_points());
+  NewSpc f{.flags = 0x04, .fexp = -128, .fnpts = 2, .first = 10, .last = 20, .kind = NewSpc::F32};
+  f.ys = {0.5, 1.5};
+  dir.write("b.spc", f.file());
+  Outcome r = run_program(dir, "", {"--info", "a.xy", "missing.spc", "b.spc"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, "spcconv: missing.spc: file not found [F6416]\n");
+  EXPECT_EQ(r.out,
+            "file: a.xy\nformat: xy\nspectra: 1\npoints: 100\nfirst abscissa: 4000\nlast abscissa: 3010\n"
+            "axis: even\nx units: arbitrary\ny units: arbitrary\n\n"
+            "file: b.spc\nformat: SPC 4Bh\nspectra: 1\npoints: 2\nfirst abscissa: 10\nlast abscissa: 20\n"
+            "axis: even\nx units: wavenumber (cm-1)\ny units: arbitrary intensity\nflags: 04h (several spectra)\n");
+  Outcome full = run_program(dir, "", {"--info", "a.xy"}, {.stdout_path = "/dev/full"});
+  EXPECT_EQ(full.code, 1);
+  EXPECT_EQ(full.err, "spcconv: standard output: disk full [F6422]\n");
+}
+
+}  // namespace
+}  // namespace spcconv_test
