@@ -293,7 +293,6 @@ constexpr long double kPow10Wide[] = {
     1e61L, 1e62L, 1e63L, 1e64L, 1e65L, 1e66L, 1e67L, 1e68L, 1e69L, 1e70L, 1e71L, 1e72L, 1e73L, 1e74L, 1e75L,
     1e76L, 1e77L, 1e78L, 1e79L, 1e80L, 1e81L, 1e82L, 1e83L, 1e84L, 1e85L, 1e86L, 1e87L, 1e88L, 1e89L, 1e90L,
     1e91L, 1e92L, 1e93L, 1e94L, 1e95L, 1e96L};
-static_assert(std::numeric_limits<long double>::digits >= 64, "the extended route needs a 64-bit significand");
 
 // m x 10^e10 rounded once to binary32 through long double, when that is
 // provably the exact value's rounding: m reaches the significand with at most
@@ -304,8 +303,9 @@ static_assert(std::numeric_limits<long double>::digits >= 64, "the extended rout
 // normal range), the exact value rounds to f too. The distances are exact:
 // x - f has fewer bits than the significand, the spacing is a power of two.
 // False when the caller must take the exact route.
+// A long double of fewer than 64 bits (where it is binary64) takes no part.
 bool extended_route(u128 m, std::int64_t e10, float& out) {
-  if (e10 < -96 || e10 > 38) return false;
+  if (std::numeric_limits<long double>::digits < 64 || e10 < -96 || e10 > 38) return false;
   long double x = static_cast<long double>(static_cast<std::uint64_t>(m >> 64)) * 0x1p64L +
                   static_cast<long double>(static_cast<std::uint64_t>(m));
   x = e10 < 0 ? x / kPow10Wide[-e10] : x * kPow10Wide[e10];
