@@ -2,7 +2,8 @@
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each for FUZZ_SECONDS seconds (default
 # 60), starting from the seeds in fuzz/corpus (the SPC reader also from the
-# real files in ../shared/realdata, taken from there at run time). Work corpora and findings stay
+# real files in ../shared/realdata, the JCAMP-DX reader only from those in
+# ../shared/realdata/jcamp, taken from there at run time). Work corpora and findings stay
 # in build-fuzz/run/<target>; a finding is a crash-*, leak-* or timeout-* file
 # there, which the target reproduces when given it as its argument.
 set -euo pipefail
@@ -15,7 +16,7 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebI
 cmake --build "$build" -j "$(nproc)" > /dev/null
 
 findings=0
-for target in freeform_read column_readers spc_reader field_editor job_file; do
+for target in freeform_read column_readers spc_reader jcamp_reader field_editor job_file; do
   work=$build/run/$target
   mkdir -p "$work/corpus"
   cp -n "$root/fuzz/corpus/$target/"* "$work/corpus/" 2> /dev/null || true
@@ -25,6 +26,15 @@ for target in freeform_read column_readers spc_reader field_editor job_file; do
       find "$realdata" -maxdepth 1 -iname '*.spc' -exec cp -n {} "$work/corpus/" \;
     else
       echo "$target: the real SPC files are not at $realdata; seeds of the project only"
+    fi
+  fi
+  if [ "$target" = jcamp_reader ]; then
+    realdata=$root/../shared/realdata/jcamp
+    if [ -d "$realdata" ]; then
+      find "$realdata" -maxdepth 1 -iname '*.jdx' -exec cp -n {} "$work/corpus/" \;
+    else
+      echo "$target: skipped, the real JCAMP-DX files are not at $realdata"
+      continue
     fi
   fi
   corpus=corpus

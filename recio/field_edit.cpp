@@ -114,9 +114,9 @@ char* right_end(std::span<char> field, std::size_t len) {
 
 }  // namespace
 
-void edit_integer(std::span<char> field, std::int32_t v, int least) {
-  std::uint32_t mag = v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
-  char digits[10];  // the last digit first
+void edit_integer(std::span<char> field, std::int64_t v, int least) {
+  std::uint64_t mag = v < 0 ? 0u - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  char digits[20];  // the last digit first
   int nd = 0;
   do {
     digits[nd++] = static_cast<char>('0' + mag % 10);

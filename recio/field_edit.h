@@ -14,8 +14,9 @@ namespace recio {
 // Each editor fills the whole field it is given: its size is the width w.
 
 // Iw: a right-justified decimal integer, with at least `least` digits (Iw.m:
-// zeros in front); asterisks when it does not fit.
-void edit_integer(std::span<char> field, std::int32_t v, int least = 1);
+// zeros in front); asterisks when it does not fit. Items are 32-bit; the
+// JCAMP-DX writer also edits 64-bit ordinates.
+void edit_integer(std::span<char> field, std::int64_t v, int least = 1);
 // Zw: the integer's 32 bits as hexadecimal digits (A to F), right-justified,
 // at least `least` of them; asterisks when they do not fit.
 void edit_hex(std::span<char> field, std::int32_t v, int least = 1);

@@ -1,0 +1,47 @@
+// A number as a JCAMP-DX file writes it: a signed integer mantissa and a
+// decimal exponent, so that sums of differences and products with a factor
+// stay exact until the one rounding to binary32.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "recio/status.h"
+
+namespace jcamp {
+
+struct Decimal {
+  std::int64_t m = 0;  // the value is m x 10^e
+  int e = 0;
+
+  bool zero() const { return m == 0; }
+};
+
+// The mantissa keeps every digit while it fits 63 bits; later digits are
+// dropped (with the exponent kept right), 19 digits at least survive.
+inline bool append_digit(std::int64_t& m, int& e, int digit, bool after_point) {
+  if (m <= (INT64_MAX - 9) / 10) {
+    m = m * 10 + digit;
+    if (after_point) --e;
+    return true;
+  }
+  if (!after_point) ++e;
+  return false;
+}
+
+// a + b exactly, or false when the sum does not fit a 64-bit mantissa.
+bool add(const Decimal& a, const Decimal& b, Decimal& sum);
+// Whether a and b are the same number (1.50 and 1.5 are).
+bool same_value(const Decimal& a, const Decimal& b);
+// a x b rounded once to binary32: kOk, or a real out of range.
+recio::Status to_float(const Decimal& a, const Decimal& b, float& out);
+// The mantissa of a written with the exponent `to` (to <= a.e), or false
+// when it does not fit 64 bits.
+bool rescale(const Decimal& a, int to, std::int64_t& m);
+
+// A header value in AFFN: blanks, an optional sign, digits with an optional
+// point, an optional exponent (E or e, an optional sign, digits), blanks.
+// False for anything else (an empty value, "0. 4491087E+01", "100,1").
+bool parse_decimal(std::string_view text, Decimal& out);
+
+}  // namespace jcamp

@@ -1,0 +1,172 @@
+#include "jcamp/jcamp_reader.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "jcamp/block.h"
+#include "jcamp/labels.h"
+#include "jcamp/line_source.h"
+#include "jcamp/tables.h"
+#include "recio/file_statements.h"
+
+namespace jcamp {
+namespace {
+
+// Deeper than any LINK file nests: a TITLE beyond it starts a block in the
+// place of the innermost one, so that no input makes the stack grow without end.
+constexpr std::size_t kMaxDepth = 64;
+
+bool says_2d(std::string_view value) {
+  const std::string u = upper(trimmed(value));
+  std::size_t i = 0;
+  if (u.size() >= 2 && u[0] == 'N' && u[1] == 'D') {
+    i = 2;
+  } else {
+    while (i < u.size() && u[i] >= '0' && u[i] <= '9') ++i;
+    if (i == 0 || i >= u.size() || u[i] != 'D' || u.substr(0, i) == "1") return false;
+    ++i;
+  }
+  return i == u.size() || u[i] == ' ' || u[i] == '\t' || u[i] == '-' || u[i] == '_';
+}
+
+class Reader {
+ public:
+  Reader(recio::Runtime& rt, int unit, std::string_view name, spectrum::Selection which,
+         const spectrum::Limits& limits, std::vector<spectrum::Spectrum>& out)
+      : refusal_{rt, name}, lines_(rt, unit), which_(which), limits_(limits), out_(out) {}
+
+  std::int32_t run() {
+    std::string_view line;
+    while (lines_.next(line)) {
+      const std::string_view body = without_comment(line);
+      LabelLine ll;
+      if (split_label_line(body, ll)) {
+        end_table();
+        record(ll, lines_.line_number(), line);
+      } else if (table_) {
+        table_->line(body, lines_.line_number(), line);
+      } else if (in_table_) {
+        // A table that is not taken: its lines are passed over.
+      } else if (continued_ != Label::Other && !stack_.empty()) {
+        values().append(continued_, trimmed(body));
+      }
+    }
+    end_table();
+    if (count_ == 0) {
+      if (two_d_line_) refusal_.fail("2-D data, which is no 1-D spectrum", two_d_line_, two_d_text_);
+      refusal_.fail("no 1-D spectrum in the file");
+    }
+    if (!which_.all() && which_.index > count_)
+      refusal_.fail("holds " + std::to_string(count_) + (count_ == 1 ? " spectrum" : " spectra") +
+                    ": there is no spectrum " + std::to_string(which_.index));
+    return count_;
+  }
+
+ private:
+  Block& block() { return stack_.back(); }
+  Values& values() { return block().in_page ? block().page : block().header; }
+
+  void record(const LabelLine& ll, std::int64_t number, std::string_view raw) {
+    continued_ = Label::Other;
+    if (ll.label == Label::Title) {
+      if (stack_.size() == kMaxDepth) stack_.pop_back();
+      stack_.emplace_back();
+      last_closed_.reset();
+    } else if (ll.label == Label::End) {
+      if (!stack_.empty()) {
+        last_closed_ = std::move(stack_.back());
+        stack_.pop_back();
+      }
+      return;
+    } else if (stack_.empty()) {
+      // Records after an END without a TITLE belong to the block closed
+      // last; records before any TITLE make a block of their own.
+      if (last_closed_) {
+        stack_.push_back(std::move(*last_closed_));
+        last_closed_.reset();
+      } else {
+        stack_.emplace_back();
+      }
+    }
+    Block& b = block();
+    switch (ll.label) {
+      case Label::Other: return;
+      case Label::Page:
+        b.in_page = true;
+        b.page.clear();
+        break;
+      case Label::EndNTuples:
+        b.in_page = false;
+        b.page.clear();
+        return;
+      case Label::DataType:
+      case Label::NTuples:
+        if (says_2d(ll.value)) mark_2d(b, number, raw);
+        break;
+      default: break;
+    }
+    if (is_table(ll.label)) return begin_table(ll, number, raw);
+    values().set(ll.label, trimmed(ll.value), number);
+    continued_ = ll.label;
+  }
+
+  void mark_2d(Block& b, std::int64_t number, std::string_view raw) {
+    b.two_d = true;
+    if (two_d_line_ == 0) {
+      two_d_line_ = number;
+      two_d_text_ = std::string(raw);
+    }
+  }
+
+  void begin_table(const LabelLine& ll, std::int64_t number, std::string_view raw) {
+    Block& b = block();
+    in_table_ = true;
+    const TableForm form = table_form(ll.value);
+    if (!b.two_d && grid_row(b, form)) mark_2d(b, number, raw);
+    if (b.two_d || form.kind == TableForm::Unknown) return;
+    ++count_;
+    if (!which_.takes(count_)) return;
+    table_.emplace(table_setup(b, form, number, raw, refusal_), limits_.capacity, refusal_);
+  }
+
+  void end_table() {
+    in_table_ = false;
+    if (!table_) return;
+    out_.push_back(table_->finish());
+    table_.reset();
+  }
+
+  Refusal refusal_;
+  LineSource lines_;
+  spectrum::Selection which_;
+  spectrum::Limits limits_;
+  std::vector<spectrum::Spectrum>& out_;
+
+  std::vector<Block> stack_;
+  std::optional<Block> last_closed_;
+  Label continued_ = Label::Other;  // the record that a line without ## goes on with
+  bool in_table_ = false;
+  std::optional<TableReader> table_;
+  std::int32_t count_ = 0;
+  std::int64_t two_d_line_ = 0;
+  std::string two_d_text_;
+};
+
+}  // namespace
+
+std::int32_t read_jcamp(recio::Runtime& rt, int unit, std::string_view name, spectrum::Selection which,
+                        const spectrum::Limits& limits, std::vector<spectrum::Spectrum>& out) {
+  recio::open(rt, unit, name, {.status = recio::OpenStatus::Old, .form = recio::Form::Binary, .use = recio::Use::Read});
+  std::int32_t count = 0;
+  try {
+    count = Reader(rt, unit, name, which, limits, out).run();
+  } catch (const recio::Failure&) {
+    (void)recio::close(rt, unit, recio::Handles::Everything);
+    throw;
+  }
+  recio::close(rt, unit);
+  return count;
+}
+
+}  // namespace jcamp

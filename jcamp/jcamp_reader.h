@@ -1,0 +1,27 @@
+// Reading JCAMP-DX files: every 1-D table of the file, in file order
+// (XYDATA, XYPOINTS, PEAK TABLE, the pages of a 1-D NTUPLES series), in one
+// pass over the file as a stream.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "recio/runtime.h"
+#include "spectrum/limits.h"
+#include "spectrum/selection.h"
+#include "spectrum/spectrum.h"
+
+namespace jcamp {
+
+// Opens `name` on `unit` (binary, for reading), decodes the selected 1-D
+// tables into `out` (one spectrum each, in file order) and closes the unit.
+// Returns the number of 1-D tables in the file. Refusals are failures of the
+// conversion that name the file and, where there is one, the line: 2-D data
+// and no 1-D table, damaged data (a count against NPOINTS, a failed Y check
+// on a line that goes on with points, a character of no data line), a
+// spectrum beyond the count, a table beyond limits.capacity.
+std::int32_t read_jcamp(recio::Runtime& rt, int unit, std::string_view name, spectrum::Selection which,
+                        const spectrum::Limits& limits, std::vector<spectrum::Spectrum>& out);
+
+}  // namespace jcamp

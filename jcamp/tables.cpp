@@ -1,0 +1,327 @@
+#include "jcamp/tables.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "jcamp/description.h"
+#include "spectrum/even_axis.h"
+
+namespace jcamp {
+namespace {
+
+std::string squeezed_upper(std::string_view s) {
+  std::string u;
+  for (char c : upper(s))
+    if (c != ' ' && c != '\t') u += c;
+  return u;
+}
+
+// The position of a symbol in the block's SYMBOL list, or -1.
+int symbol_index(const Block& b, std::string_view symbol) {
+  if (symbol.empty() || !b.given(Label::Symbol)) return -1;
+  const std::vector<std::string_view> symbols = list_items(b.text(Label::Symbol));
+  for (std::size_t i = 0; i < symbols.size(); ++i)
+    if (squeezed_upper(symbols[i]) == symbol) return static_cast<int>(i);
+  return -1;
+}
+
+struct Found {
+  std::string_view text;
+  std::int64_t line = 0;
+};
+
+// A value of the table: the page's own record, else the column's item of
+// an NTUPLES list, else the block's record.
+std::optional<Found> value_of(const Block& b, Label plain, Label list, int column) {
+  if (b.in_page && b.page.given(plain)) return Found{b.page.text(plain), b.page.line(plain)};
+  if (column >= 0 && b.given(list)) {
+    const std::vector<std::string_view> items = list_items(b.text(list));
+    if (static_cast<std::size_t>(column) < items.size() && !items[static_cast<std::size_t>(column)].empty())
+      return Found{items[static_cast<std::size_t>(column)], b.line(list)};
+  }
+  if (b.header.given(plain)) return Found{b.header.text(plain), b.header.line(plain)};
+  return std::nullopt;
+}
+
+std::optional<Decimal> number_of(const std::optional<Found>& f, std::string_view what, const Refusal& refusal) {
+  if (!f) return std::nullopt;
+  Decimal d;
+  if (!parse_decimal(f->text, d)) refusal.fail(std::string(what) + " is not a number", f->line, f->text);
+  return d;
+}
+
+std::optional<std::int64_t> count_of(const std::optional<Found>& f, std::string_view what, const Refusal& refusal) {
+  const std::optional<Decimal> d = number_of(f, what, refusal);
+  if (!d) return std::nullopt;
+  std::int64_t n = d->m;
+  // Written as a real (16385.000000000): the decimals must be zeros.
+  for (int e = d->e; e < 0; ++e) {
+    if (n % 10 != 0) refusal.fail(std::string(what) + " is not a whole number", f->line, f->text);
+    n /= 10;
+  }
+  for (int e = d->e; e > 0 && n != 0; --e)
+    if (__builtin_mul_overflow(n, 10, &n)) n = INT64_MAX;
+  if (n < 0) refusal.fail(std::string(what) + " is negative", f->line, f->text);
+  return n;
+}
+
+std::string text_of(const Block& b, Label l) { return b.given(l) ? std::string(trimmed(b.text(l))) : std::string(); }
+
+spectrum::Description description_of(const Block& b, const std::optional<Found>& xunits,
+                                     const std::optional<Found>& yunits) {
+  spectrum::Description d;
+  d.title = text_of(b, Label::Title);
+  const std::string data_type = b.given(Label::DataType) ? text_of(b, Label::DataType) : text_of(b, Label::NTuples);
+  d.technique = technique_of(data_type);
+  if (xunits) {
+    d.x_label = std::string(trimmed(xunits->text));
+    d.x_code = x_unit_code(d.x_label);
+    if (d.x_code == 1 && d.technique == 11) d.x_code = 13;  // Raman shift
+  }
+  if (yunits) {
+    d.y_label = std::string(trimmed(yunits->text));
+    d.y_code = y_unit_code(d.y_label);
+  }
+  d.date = b.given(Label::LongDate) ? long_date_of(b.text(Label::LongDate)) : spectrum::Date{};
+  if (!d.date.known() && b.given(Label::Date)) d.date = date_of(b.text(Label::Date), b.text(Label::Time));
+  d.resolution = text_of(b, Label::Resolution);
+  d.instrument = text_of(b, Label::Instrument);
+  return d;
+}
+
+const char* fault_reason(LineFault f) {
+  switch (f) {
+    case LineFault::BadCharacter: return "a character that no data line holds";
+    case LineFault::TwoPoints: return "a number with two decimal points";
+    case LineFault::NoDigits: return "a sign or a point without digits";
+    case LineFault::MissingValue: return "a missing ordinate (?), which no output format keeps";
+    case LineFault::RepeatTooLarge: return "a repeat count beyond any table";
+    case LineFault::Fine: break;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::vector<std::string_view> list_items(std::string_view list) {
+  std::vector<std::string_view> items;
+  for (std::size_t b = 0;;) {
+    const std::size_t c = list.find(',', b);
+    items.push_back(trimmed(list.substr(b, c == std::string_view::npos ? std::string_view::npos : c - b)));
+    if (c == std::string_view::npos) break;
+    b = c + 1;
+  }
+  return items;
+}
+
+TableForm table_form(std::string_view variable_list) {
+  TableForm f;
+  const std::string s = squeezed_upper(variable_list);
+  if (s.empty() || s[0] != '(') return f;
+  const std::size_t dots = s.find("..");
+  if (dots == std::string::npos) return f;
+  const std::size_t plus = s.find("++");
+  if (plus != std::string::npos && plus < dots) {
+    // (X++(Y..Y)): the abscissa's symbol, then the ordinate's.
+    if (plus + 2 >= s.size() || s[plus + 2] != '(') return f;
+    f.kind = TableForm::Even;
+    f.x_symbol = s.substr(1, plus - 1);
+    f.y_symbol = s.substr(plus + 3, dots - plus - 3);
+    if (f.x_symbol.empty() || f.y_symbol.empty()) f.kind = TableForm::Unknown;
+    return f;
+  }
+  // (XY..XY), (XYW..XYW): one letter a column.
+  const std::string columns = s.substr(1, dots - 1);
+  if (columns.size() < 2) return f;
+  f.kind = TableForm::Tuples;
+  f.x_symbol = columns.substr(0, 1);
+  f.y_symbol = columns.substr(1, 1);
+  f.group = static_cast<int>(columns.size());
+  return f;
+}
+
+bool grid_row(const Block& b, const TableForm& form) {
+  if (form.kind != TableForm::Even || !b.in_page || !b.page.given(Label::Page)) return false;
+  const std::string_view page = b.page.text(Label::Page);
+  const std::size_t eq = page.find('=');
+  if (eq == std::string_view::npos) return false;
+  const std::string symbol = squeezed_upper(page.substr(0, eq));
+  const int column = symbol_index(b, symbol);
+  if (column >= 0 && b.given(Label::VarType)) {
+    const std::vector<std::string_view> types = list_items(b.text(Label::VarType));
+    if (static_cast<std::size_t>(column) < types.size()) return squeezed_upper(types[static_cast<std::size_t>(column)]) == "INDEPENDENT";
+  }
+  return symbol != "N";
+}
+
+TableSetup table_setup(const Block& b, const TableForm& form, std::int64_t line, std::string_view text,
+                       const Refusal& refusal) {
+  TableSetup t;
+  t.form = form;
+  t.line = line;
+  t.text = std::string(text);
+  const int ix = symbol_index(b, form.x_symbol), iy = symbol_index(b, form.y_symbol);
+  if (auto f = number_of(value_of(b, Label::XFactor, Label::Factor, ix), "XFACTOR", refusal)) t.xfactor = *f;
+  if (auto f = number_of(value_of(b, Label::YFactor, Label::Factor, iy), "YFACTOR", refusal)) t.yfactor = *f;
+  if (form.kind == TableForm::Even) {
+    t.firstx = number_of(value_of(b, Label::FirstX, Label::First, ix), "FIRSTX", refusal);
+    t.lastx = number_of(value_of(b, Label::LastX, Label::Last, ix), "LASTX", refusal);
+    if (!t.lastx) t.deltax = number_of(value_of(b, Label::DeltaX, Label::Other, -1), "DELTAX", refusal);
+    t.npoints = count_of(value_of(b, Label::NPoints, Label::VarDim, ix), "NPOINTS", refusal);
+    if (!t.firstx) refusal.fail("the table of " + form.y_symbol + " on an even axis has no FIRSTX", line, text);
+  } else {
+    t.npoints = count_of(value_of(b, Label::NPoints, Label::Other, -1), "NPOINTS", refusal);
+  }
+  t.description = description_of(b, value_of(b, Label::XUnits, Label::Units, ix), value_of(b, Label::YUnits, Label::Units, iy));
+  return t;
+}
+
+TableReader::TableReader(TableSetup setup, std::int32_t capacity, const Refusal& refusal)
+    : setup_(std::move(setup)), capacity_(capacity), refusal_(refusal), s_(capacity) {
+  if (setup_.npoints && *setup_.npoints > capacity_)
+    refusal_.fail("NPOINTS gives more than " + std::to_string(capacity_) + " points", setup_.line, setup_.text);
+  if (setup_.npoints) s_.reserve(static_cast<std::int32_t>(*setup_.npoints));
+}
+
+void TableReader::fault(LineFault f, std::int64_t number, std::string_view raw) const {
+  refusal_.fail(fault_reason(f), number, raw);
+}
+
+void TableReader::line(std::string_view body, std::int64_t number, std::string_view raw) {
+  if (setup_.form.kind == TableForm::Even) even_line(body, number, raw);
+  else tuple_line(body, number, raw);
+}
+
+void TableReader::add_ordinate(const Decimal& v, std::int64_t number, std::string_view raw) {
+  if (check_failed_)
+    refusal_.fail("the Y check fails: the line's first ordinate is not the last one of the line before", number, raw);
+  if (count_ == capacity_) refusal_.fail("more than " + std::to_string(capacity_) + " points", number, raw);
+  float y;
+  if (to_float(v, setup_.yfactor, y)) refusal_.fail("an ordinate beyond the range of single precision", number, raw);
+  if (count_ == held_) {
+    // Storage in large steps, so that no point grows it one element at a time.
+    held_ = std::min<std::int64_t>(capacity_, std::max<std::int64_t>({2 * std::int64_t{held_}, 4096, setup_.npoints.value_or(0)}));
+    s_.y(held_) = 0.0f;
+  }
+  s_.y(++count_) = y;
+}
+
+void TableReader::even_line(std::string_view body, std::int64_t number, std::string_view raw) {
+  int tokens = 0;
+  const bool check = check_next_;
+  check_failed_ = false;
+  auto take = [&](const Token& tok) -> bool {
+    if (tokens++ == 0) {  // the abscissa, a check that nobody needs
+      if (tok.kind != Token::Value) refusal_.fail("a data line that does not begin with its abscissa", number, raw);
+      return true;
+    }
+    switch (tok.kind) {
+      case Token::Value:
+        if (tokens == 2 && check) {
+          // The Y check: the last ordinate again, no new point. A repeat
+          // count after it counts it as one occurrence.
+          check_failed_ = !same_value(tok.v, last_);
+          last_kind_ = Token::Value;
+          return true;
+        }
+        add_ordinate(tok.v, number, raw);
+        last_ = tok.v;
+        have_last_ = true;
+        last_kind_ = Token::Value;
+        return true;
+      case Token::Difference:
+        if (!have_last_) refusal_.fail("a difference without a value before it", number, raw);
+        if (!add(last_, tok.v, last_)) refusal_.fail("a value beyond 19 digits", number, raw);
+        add_ordinate(last_, number, raw);
+        last_difference_ = tok.v;
+        last_kind_ = Token::Difference;
+        return true;
+      case Token::Repeat:
+        if (tokens == 2) refusal_.fail("a repeat count without a value before it", number, raw);
+        if (tok.count - 1 > capacity_ - count_) refusal_.fail("more than " + std::to_string(capacity_) + " points", number, raw);
+        for (std::int64_t k = 1; k < tok.count; ++k) {
+          if (last_kind_ == Token::Difference && !add(last_, last_difference_, last_))
+            refusal_.fail("a value beyond 19 digits", number, raw);
+          add_ordinate(last_, number, raw);
+        }
+        return true;
+    }
+    return true;
+  };
+  const char* at = nullptr;
+  const LineFault f = scan_line(body.data(), body.data() + body.size(), take, at);
+  if (f != LineFault::Fine) fault(f, number, raw);
+  if (tokens >= 2) check_next_ = last_kind_ == Token::Difference;
+  check_failed_ = false;  // a failed check on a line that adds no point is no matter
+}
+
+void TableReader::tuple_line(std::string_view body, std::int64_t number, std::string_view raw) {
+  auto take = [&](const Token& tok) -> bool {
+    if (tok.kind != Token::Value || tok.squeezed) refusal_.fail("an ASDF letter in a table of tuples", number, raw);
+    const std::int64_t column = values_++ % setup_.form.group;
+    if (column == 0) {
+      x_ = tok.v;
+    } else if (column == 1) {
+      if (count_ == capacity_) refusal_.fail("more than " + std::to_string(capacity_) + " points", number, raw);
+      float x, y;
+      if (to_float(x_, setup_.xfactor, x) || to_float(tok.v, setup_.yfactor, y))
+        refusal_.fail("a value beyond the range of single precision", number, raw);
+      ++count_;
+      s_.x(count_) = x;
+      s_.y(count_) = y;
+      if (x_.e > coarsest_) coarsest_ = x_.e;
+    }
+    return true;
+  };
+  const char* at = nullptr;
+  const LineFault f = scan_line(body.data(), body.data() + body.size(), take, at);
+  if (f != LineFault::Fine) fault(f, number, raw);
+}
+
+spectrum::Spectrum TableReader::finish() {
+  const std::string counted = std::to_string(count_) + (count_ == 1 ? " point" : " points");
+  if (setup_.form.kind == TableForm::Tuples && values_ % setup_.form.group != 0)
+    refusal_.fail("the table ends inside a tuple", setup_.line, setup_.text);
+  if (setup_.npoints && *setup_.npoints != count_)
+    refusal_.fail("NPOINTS is " + std::to_string(*setup_.npoints) + " but the table holds " + counted, setup_.line,
+                  setup_.text);
+  if (count_ == 0) refusal_.fail("the table holds no points", setup_.line, setup_.text);
+  s_.NPTS = count_;
+  s_.description = std::move(setup_.description);
+  auto real = [&](const Decimal& d, float& out) {
+    if (to_float(d, Decimal{1, 0}, out)) refusal_.fail("an abscissa beyond the range of single precision", setup_.line, setup_.text);
+  };
+  if (setup_.form.kind == TableForm::Tuples) {
+    s_.axis = spectrum::Axis::Stored;
+    s_.XFIRST = s_.x(1);
+    s_.XLAST = s_.x(count_);
+    float step = 0.0f;
+    real(Decimal{1, coarsest_}, step);
+    float factor = 0.0f;
+    real(setup_.xfactor, factor);
+    s_.x_resolution = static_cast<double>(step) * (factor < 0 ? -factor : factor);
+    return std::move(s_);
+  }
+  // The even axis from FIRSTX and LASTX (DELTAX only without LASTX); the
+  // abscissae of the lines are never used.
+  real(*setup_.firstx, s_.XFIRST);
+  if (setup_.lastx) {
+    real(*setup_.lastx, s_.XLAST);
+  } else if (count_ == 1) {
+    s_.XLAST = s_.XFIRST;
+  } else if (setup_.deltax) {
+    Decimal span{0, setup_.deltax->e}, last;
+    if (__builtin_mul_overflow(setup_.deltax->m, static_cast<std::int64_t>(count_ - 1), &span.m) ||
+        !add(*setup_.firstx, span, last))
+      refusal_.fail("FIRSTX and DELTAX give an abscissa beyond 19 digits", setup_.line, setup_.text);
+    real(last, s_.XLAST);
+  } else {
+    refusal_.fail("the table on an even axis has neither LASTX nor DELTAX", setup_.line, setup_.text);
+  }
+  s_.axis = spectrum::Axis::Even;
+  s_.x(count_) = 0.0f;  // the abscissae's storage at once
+  spectrum::fill_exact_even_axis(refusal_.rt, s_);
+  return std::move(s_);
+}
+
+}  // namespace jcamp

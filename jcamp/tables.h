@@ -1,0 +1,93 @@
+// The 1-D tables of a block: what their variable list says they hold, the
+// header values they need, and the decoding of their data lines into a
+// spectrum. A table of (X++(Y..Y)) holds ordinates on an even axis that
+// FIRSTX, LASTX and NPOINTS define; a table of tuples ((XY..XY), (XYW..XYW))
+// holds the abscissa and the ordinate of each point.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "jcamp/asdf.h"
+#include "jcamp/block.h"
+#include "jcamp/decimal.h"
+#include "recio/runtime.h"
+#include "spectrum/spectrum.h"
+
+namespace jcamp {
+
+struct TableForm {
+  enum Kind : std::uint8_t { Unknown, Even, Tuples } kind = Unknown;
+  std::string x_symbol, y_symbol;  // the columns, as NTUPLES lists name them
+  int group = 2;                   // values a tuple holds
+};
+// "(X++(Y..Y))", "(X++(R..R)), XYDATA", "(XY..XY)", "(XYW..XYW), PEAKS"; a
+// blank inside or a missing parenthesis at the end is no matter.
+TableForm table_form(std::string_view variable_list);
+
+// How a refusal names the file.
+struct Refusal {
+  recio::Runtime& rt;
+  std::string_view name;
+  [[noreturn]] void fail(std::string reason, std::int64_t line = 0, std::string_view text = {}) const {
+    rt.fail(recio::Failure(std::string(name), std::move(reason), line, std::string(text)));
+  }
+};
+
+// The values a table takes from its block, read when the table begins.
+struct TableSetup {
+  TableForm form;
+  std::int64_t line = 0;  // the table's record
+  std::string text;
+  Decimal xfactor{1, 0}, yfactor{1, 0};
+  std::optional<Decimal> firstx, lastx, deltax;
+  std::optional<std::int64_t> npoints;
+  spectrum::Description description;
+};
+// Refuses a value the table needs that is no number, and an even table
+// without FIRSTX.
+TableSetup table_setup(const Block& b, const TableForm& form, std::int64_t line, std::string_view text,
+                       const Refusal& refusal);
+// Whether the table is a row of a 2-D grid: an even table on a page that an
+// independent variable names (##PAGE= F1=7.76 over (F2++(Y..Y))).
+bool grid_row(const Block& b, const TableForm& form);
+
+// Decodes the data lines of one table into a spectrum, with at most
+// `capacity` points.
+class TableReader {
+ public:
+  TableReader(TableSetup setup, std::int32_t capacity, const Refusal& refusal);
+
+  // One data line: its text without the comment, and as the file has it.
+  void line(std::string_view body, std::int64_t number, std::string_view raw);
+  // The end of the table: the count checked, the axis made. The spectrum is
+  // then complete.
+  spectrum::Spectrum finish();
+
+ private:
+  void even_line(std::string_view body, std::int64_t number, std::string_view raw);
+  void tuple_line(std::string_view body, std::int64_t number, std::string_view raw);
+  void add_ordinate(const Decimal& v, std::int64_t number, std::string_view raw);
+  [[noreturn]] void fault(LineFault f, std::int64_t number, std::string_view raw) const;
+
+  TableSetup setup_;
+  std::int32_t capacity_;
+  Refusal refusal_;
+  spectrum::Spectrum s_;
+  std::int32_t count_ = 0;
+  std::int32_t held_ = 0;  // ordinates the spectrum's storage holds
+  // Even tables: the value before and how it was made.
+  Decimal last_, last_difference_;
+  bool have_last_ = false;
+  Token::Kind last_kind_ = Token::Value;
+  bool check_next_ = false;  // the line before ended with a difference
+  bool check_failed_ = false;
+  // Tuples.
+  std::int64_t values_ = 0;
+  Decimal x_;
+  int coarsest_ = -1000000;  // the place of the last digit of the least precise abscissa
+};
+
+}  // namespace jcamp

@@ -1,0 +1,284 @@
+// The reader on small files of its own: each ASDF form and its traps, the
+// records and blocks as real files write them, NTUPLES, and each refusal
+// with its reason and line.
+#include <gtest/gtest.h>
+
+#include "tests/jcamp/jcamp_support.h"
+
+namespace jcamp_test {
+namespace {
+
+// A block with an even table from 1 to `last` of `n` points.
+std::string even_file(const std::string& table, int n, int last = 0, const std::string& more = "") {
+  return "##TITLE=t\n##JCAMP-DX=4.24\n##XUNITS=1/CM\n##YUNITS=ABSORBANCE\n##FIRSTX=1\n##LASTX=" +
+         std::to_string(last ? last : n) + "\n##NPOINTS=" + std::to_string(n) + "\n" + more +
+         "##XYDATA=(X++(Y..Y))\n" + table + "##END=\n";
+}
+
+std::vector<float> ordinates(const Reading& r, std::size_t which = 0) {
+  std::vector<float> y;
+  if (r.spectra.size() <= which) return y;
+  for (std::int32_t I = 1; I <= r.spectra[which].NPTS; ++I) y.push_back(r.spectra[which].y(I));
+  return y;
+}
+
+std::string described(const Reading& r) {
+  return r.failure ? r.failure->reason + " at line " + std::to_string(r.failure->line) + ": " + r.failure->text : "";
+}
+
+TEST(Reader, OrdinateForms) {
+  struct Case {
+    const char* what;
+    std::string table;
+    std::vector<float> y;
+  } cases[] = {
+      {"AFFN", "1 10 20 30\n4 40\n", {10, 20, 30, 40}},
+      {"AFFN, tabs and commas", "1\t10,20\t 30\n4,40\n", {10, 20, 30, 40}},
+      {"AFFN exponents", "1 4.6e-05 1.1093e-02 0.10971e-1\n4 6.2813484e-011\n", {4.6e-05f, 1.1093e-02f, 0.010971f, 6.2813484e-11f}},
+      {"PAC", "1+10+20-30\n4-40\n", {10, 20, -30, -40}},
+      {"PAC with decimals", "1-227.8+6764-0.5\n4+.25\n", {-227.8f, 6764, -0.5f, 0.25f}},
+      {"SQZ", "1A0B0c0\n4D0\n", {10, 20, -30, 40}},
+      {"DIF with a Y check", "1A0J0J0\n3C0J0\n4D0\n", {10, 20, 30, 40}},
+      {"DIF with a negative check", "1a0j0j0\n3c0j0\n4d0\n", {-10, -20, -30, -40}},
+      {"DUP of a value and of a difference", "1A0TJ0T\n4C0\n", {10, 10, 20, 30}},
+      {"DUP after the check counts the check", "1A0J0\n2B0TJ0\n4C0\n", {10, 20, 20, 30}},
+      {"S alone repeats nothing", "1A0SJ0SJ0\n4C0\n", {10, 20, 30}},
+      {"SQZ E and e", "1 E5e5A0\n4 @\n", {55, -55, 10, 0}},
+      {"E before a digit on an AFFN line is an exponent", "1 1E2 2\n4 3E1 4\n", {100, 2, 30, 4}},
+      {"E before a digit among ASDF letters is SQZ", "1 1E5A0\n4 3\n", {1, 55, 10, 3}},
+      {"E before a sign is an exponent", "1 1E+2A0\n4 3\n", {100, 10, 3}},
+      {"comments at the ends of data lines", "1 10 20 $$ a remark\n$$ a whole line\n3 30 40$$\n", {10, 20, 30, 40}},
+      {"line abscissae that are wrong", "0 10 20\n99 30 40\n", {10, 20, 30, 40}},
+  };
+  for (const Case& c : cases) {
+    const int n = static_cast<int>(c.y.size());
+    Reading r = read_text(even_file(c.table, n));
+    ASSERT_FALSE(r.failure) << c.what << ": " << described(r);
+    EXPECT_EQ(ordinates(r), c.y) << c.what;
+  }
+  // A repeat count of several digits: S09 is 109 in all.
+  Reading r = read_text(even_file("1@S09\n", 109));
+  ASSERT_FALSE(r.failure) << described(r);
+  EXPECT_EQ(ordinates(r), std::vector<float>(109, 0.0f));
+}
+
+TEST(Reader, OrdinatesRoundOnceToSingle) {
+  // Nine-digit integers with YFACTOR 2.384185791e-09: the exact products,
+  // rounded once, keep their seven digits.
+  Reading r = read_text(even_file("1 419430400 -123456789\n", 2, 2, "##YFACTOR= 2.384185791e-09  $$ expands data\n"));
+  ASSERT_FALSE(r.failure) << described(r);
+  EXPECT_EQ(ordinates(r), (std::vector<float>{1.0f, -0.2943439185619354f}));
+  // 1e-30 and 1e+30 through the factor.
+  r = read_text(even_file("1 15 -25\n", 2, 2, "##YFACTOR=1E-31\n"));
+  EXPECT_EQ(ordinates(r), (std::vector<float>{1.5e-30f, -2.5e-30f}));
+  r = read_text(even_file("1 15 -25\n", 2, 2, "##YFACTOR=1E+29\n"));
+  EXPECT_EQ(ordinates(r), (std::vector<float>{1.5e30f, -2.5e30f}));
+}
+
+TEST(Reader, RecordsAsRealFilesWriteThem) {
+  struct Case {
+    const char* what;
+    std::string file;
+  } cases[] = {
+      {"blanks before ##", " ##TITLE=t\n ##FIRSTX=1\n ##LASTX=2\n ##NPOINTS=2\n ##XYDATA=(X++(Y..Y))\n 1 5 6\n ##END=\n"},
+      {"labels in every spelling",
+       "## TITLE = t\n##first X=1\n##Last_X=2\n##n-points=2\n##Y/FACTOR=1\n##XY DATA= ( X++(Y..Y) \n1 5 6\n##END\n"},
+      {"LF line ends", "##TITLE=t\n##FIRSTX=1\n##LASTX=2\n##NPOINTS=2\n##XYDATA=(X++(Y..Y))\n1 5 6\n##END=\n"},
+      {"CR LF line ends", "##TITLE=t\r\n##FIRSTX=1\r\n##LASTX=2\r\n##NPOINTS=2\r\n##XYDATA=(X++(Y..Y))\r\n1 5 6\r\n##END=\r\n"},
+      {"lone CR line ends", "##TITLE=t\r##FIRSTX=1\r##LASTX=2\r##NPOINTS=2\r##XYDATA=(X++(Y..Y))\r1 5 6\r##END=\r"},
+      {"mixed line ends", "##TITLE=t\r\n##FIRSTX=1\n##LASTX=2\r##NPOINTS=2\r\n##XYDATA=(X++(Y..Y))\n1 5 6\r##END=\n"},
+      {"Ctrl-Z after the end", "##TITLE=t\r\n##FIRSTX=1\r\n##LASTX=2\r\n##NPOINTS=2\r\n##XYDATA=(X++(Y..Y))\r\n1 5 6\r\n##END=\r\n\x1a garbage ##XYDATA="},
+      {"no END at the end", "##TITLE=t\n##FIRSTX=1\n##LASTX=2\n##NPOINTS=2\n##XYDATA=(X++(Y..Y))\n1 5 6"},
+      {"comments", "$$ before\n##TITLE=t $$ c\n##FIRSTX=1  $$ one\n$$ between\n##LASTX=2\n##NPOINTS=2\n##XYDATA=(X++(Y..Y)) $$ c\n1 5 6\n##END= $$ end\n"},
+      {"private labels and a label without =", "##TITLE=t\n##$CONTENT\n##.OBSERVE FREQUENCY=100\n##FIRSTX=1\n##LASTX=2\n##NPOINTS=2.000\n##XYDATA=(X++(Y..Y))\n1 5 6\n##END=\n"},
+      {"a label given twice: the last value", "##TITLE=t\n##FIRSTX=7\n##FIRSTX=1\n##LASTX=2\n##NPOINTS=2\n##XYDATA=(X++(Y..Y))\n1 5 6\n##END=\n"},
+      {"DELTAX only without LASTX", "##TITLE=t\n##FIRSTX=1\n##DELTAX=1\n##NPOINTS=2\n##XYDATA=(X++(Y..Y))\n1 5 6\n##END=\n"},
+      {"DELTAX not used beside LASTX", "##TITLE=t\n##FIRSTX=1\n##LASTX=2\n##DELTAX=-7\n##XYDATA=(X++(Y..Y))\n1 5 6\n##END=\n"},
+      {"Bruker's END inside the block",
+       "##TITLE=t\n##FIRSTX=1\n##LASTX=2\n$$ Bruker specific parameters\n##END=\n##NPOINTS=2\n##XYDATA=(X++(Y..Y))\n1 5 6\n##END=\n"},
+      {"a long line", "##TITLE=t\n##FIRSTX=1\n##LASTX=2\n##NPOINTS=2\n##XYDATA=(X++(Y..Y))\n1" + std::string(300, ' ') + "5 6\n##END=\n"},
+  };
+  for (const Case& c : cases) {
+    Reading r = read_text(c.file);
+    ASSERT_FALSE(r.failure) << c.what << ": " << described(r);
+    ASSERT_EQ(r.count, 1) << c.what;
+    EXPECT_EQ(ordinates(r), (std::vector<float>{5, 6})) << c.what;
+    EXPECT_EQ(r.spectra[0].x(1), 1.0f) << c.what;
+    EXPECT_EQ(r.spectra[0].x(2), 2.0f) << c.what;
+  }
+}
+
+TEST(Reader, OneLabelInEverySpelling) {
+  for (const char* label : {"DATA TYPE", "DATATYPE", "DATA_TYPE", "Data-Type", " data type ", "DATA/TYPE"}) {
+    Reading r = read_text(std::string("##TITLE=t\n##") + label + "=INFRARED SPECTRUM\n##PEAK_TABLE=(XY..XY)\n1,2\n##END=\n");
+    ASSERT_FALSE(r.failure) << label << ": " << described(r);
+    EXPECT_EQ(r.spectra[0].description.technique, 4) << label;
+  }
+}
+
+TEST(Reader, ValuesOverSeveralLinesAndLatin1) {
+  Reading r = read_text("##TITLE= first part\n  second part\n##ORIGIN=x\n##XUNITS=1/CM\n##YUNITS=Extinktion \xe4\xf6\n"
+                        "##FIRSTX=1\n##LASTX=1\n##NPOINTS=1\n##XYDATA=(X++(Y..Y))\n1 5\n##END=\n");
+  ASSERT_FALSE(r.failure) << described(r);
+  EXPECT_EQ(r.spectra[0].description.title, "first part second part");
+  EXPECT_EQ(r.spectra[0].description.y_label, "Extinktion \xe4\xf6");
+  EXPECT_FALSE(r.spectra[0].description.y_code);
+  r = read_text("##TITLE=$$ Begin of the data block\n##FIRSTX=1\n##LASTX=1\n##XYDATA=(X++(Y..Y))\n1 5\n##END=\n");
+  ASSERT_FALSE(r.failure) << described(r);
+  EXPECT_EQ(r.spectra[0].description.title, "");
+}
+
+TEST(Reader, TuplesTables) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::vector<float> x, y;
+  } cases[] = {
+      {"XYPOINTS with ; between pairs", "##TITLE=t\n##XYPOINTS=(XY..XY)\n1.5,10;2.5,20; 3.5,30\n##END=\n", {1.5f, 2.5f, 3.5f}, {10, 20, 30}},
+      {"blanks only, factors", "##TITLE=t\n##XFACTOR=0.5\n##YFACTOR=2\n##NPOINTS=2\n##XYPOINTS=(XY..XY)\n4 -1\n\t2 3\n##END=\n", {2, 1}, {-2, 6}},
+      {"PEAK TABLE of triples, repeated and unsorted abscissae",
+       "##TITLE=t\n##PEAK TABLE=(XYW..XYW)\n274.6012,5,1 274.6012,6,1\n100,7,2\n##END=\n", {274.6012f, 274.6012f, 100}, {5, 6, 7}},
+      {"XYDATA of pairs", "##TITLE=t\n##XYDATA=(XY..XY)\n1, 2\n3, 4\n##END=\n", {1, 3}, {2, 4}},
+      {"a pair over two lines", "##TITLE=t\n##PEAKTABLE=(XY..XY)\n1\n2 3 4\n##END=\n", {1, 3}, {2, 4}},
+  };
+  for (const Case& c : cases) {
+    Reading r = read_text(c.file);
+    ASSERT_FALSE(r.failure) << c.what << ": " << described(r);
+    const spectrum::Spectrum& s = r.spectra[0];
+    EXPECT_EQ(s.axis, spectrum::Axis::Stored);
+    ASSERT_EQ(s.NPTS, static_cast<std::int32_t>(c.x.size())) << c.what;
+    for (std::int32_t I = 1; I <= s.NPTS; ++I) {
+      EXPECT_EQ(s.x(I), c.x[static_cast<std::size_t>(I - 1)]) << c.what;
+      EXPECT_EQ(s.y(I), c.y[static_cast<std::size_t>(I - 1)]) << c.what;
+    }
+  }
+  // The resolution of the stored abscissae: the place of the last digit of
+  // the least precise one times XFACTOR.
+  Reading r = read_text("##TITLE=t\n##XFACTOR=2\n##XYPOINTS=(XY..XY)\n1.25,1\n2.5,2\n##END=\n");
+  EXPECT_EQ(r.spectra[0].x_resolution, static_cast<double>(0.1f) * 2.0);
+}
+
+TEST(Reader, BlocksAndTheirOrder) {
+  const std::string peak = "##TITLE=peaks\n##PEAK TABLE=(XY..XY)\n1,9 2,8 3,7 4,6\n##END=\n";
+  const std::string xy = "##TITLE=spectrum\n##FIRSTX=1\n##LASTX=2\n##XYDATA=(X++(Y..Y))\n1 5 6\n##END=\n";
+  const std::string structure = "##TITLE=structure\n##JCAMP-CS=3.7\n##END=\n";
+  // Blocks in a row: the PEAK TABLE before the XYDATA is the first spectrum.
+  Reading r = read_text(structure + peak + xy, spectrum::Selection::every());
+  ASSERT_FALSE(r.failure) << described(r);
+  ASSERT_EQ(r.count, 2);
+  EXPECT_EQ(r.spectra[0].description.title, "peaks");
+  EXPECT_EQ(r.spectra[1].description.title, "spectrum");
+  // A LINK block of three, the spectrum in the last; a LINK's values are its own.
+  const std::string link = "##TITLE=link\n##DATA TYPE=LINK\n##BLOCKS=3\n##XUNITS=HZ\n" + structure + structure + xy + "##END=\n";
+  r = read_text(link);
+  ASSERT_FALSE(r.failure) << described(r);
+  EXPECT_EQ(r.count, 1);
+  EXPECT_EQ(r.spectra[0].description.title, "spectrum");
+  EXPECT_EQ(r.spectra[0].description.x_label, "");
+  // Several tables in one block, each with the values stated before it.
+  r = read_text("##TITLE=scans\n##XYPOINTS=(XY..XY)\n1,1\n##NPOINTS=2\n##XYPOINTS=(XY..XY)\n1,2 3,4\n##END=\n",
+                spectrum::Selection{2});
+  ASSERT_FALSE(r.failure) << described(r);
+  EXPECT_EQ(r.count, 2);
+  EXPECT_EQ(ordinates(r), (std::vector<float>{2, 4}));
+}
+
+const std::string kNTuples =
+    "##TITLE=nmr\n##DATA TYPE=NMR SPECTRUM\n##NTUPLES= NMR SPECTRUM\n"
+    "##VAR_NAME= FREQUENCY, SPECTRUM/REAL, SPECTRUM/IMAG, PAGE NUMBER\n"
+    "##SYMBOL= X, R, I, N\n##VAR_TYPE= INDEPENDENT, DEPENDENT, DEPENDENT, PAGE\n"
+    "##VAR_FORM= AFFN, ASDF, ASDF, AFFN\n##VAR_DIM= 4, 4, 4, 2\n##UNITS= HZ, ARBITRARY UNITS, ARBITRARY UNITS,\n"
+    "##FIRST= 30, 1, 2, 1\n##LAST= 0, 4, 8, 2\n##FACTOR= 10, 0.5, 2, 1\n"
+    "##PAGE= N=1\n##DATA TABLE= (X++(R..R)), XYDATA\n3A0J0J0\n1C0J0\n0D0\n"
+    "##PAGE= N=2\n##NPOINTS=3\n##DATA TABLE= (X++(I..I)), XYDATA\n3 1 2 3\n"
+    "##END NTUPLES= NMR SPECTRUM\n##END=\n";
+
+TEST(Reader, NTuplesPages) {
+  Reading r = read_text(kNTuples, spectrum::Selection::every());
+  ASSERT_FALSE(r.failure) << described(r);
+  ASSERT_EQ(r.count, 2);
+  const spectrum::Spectrum& real = r.spectra[0];
+  EXPECT_EQ(ordinates(r, 0), (std::vector<float>{5, 10, 15, 20}));  // FACTOR of R
+  EXPECT_EQ(real.x(1), 30.0f);
+  EXPECT_EQ(real.x(4), 0.0f);
+  EXPECT_EQ(real.x(2), 20.0f);
+  EXPECT_EQ(real.description.x_label, "HZ");
+  EXPECT_EQ(real.description.y_label, "ARBITRARY UNITS");
+  // The page's NPOINTS stands before VAR_DIM.
+  EXPECT_EQ(ordinates(r, 1), (std::vector<float>{2, 4, 6}));
+  EXPECT_EQ(r.spectra[1].x(3), 0.0f);
+  // A series of 1-D spectra as pages: each page a spectrum, the first first.
+  const std::string series =
+      "##TITLE=gc-ms\n##DATA TYPE=MASS SPECTRUM\n##NTUPLES=MASS SPECTRUM\n##VAR_NAME=MASS, INTENSITY, RETENTION TIME\n"
+      "##SYMBOL=X, Y, T\n##VAR_TYPE=INDEPENDENT, DEPENDENT, INDEPENDENT\n##FACTOR=1, 1, 1\n"
+      "##PAGE= T= 272\n##NPOINTS=2\n##DATA TABLE= (XY..XY), PEAKS\n41,520 43,1000\n"
+      "##PAGE= T= 273\n##NPOINTS=1\n##DATA TABLE= (XY..XY), PEAKS\n44,7\n##END NTUPLES=MASS SPECTRUM\n##END=\n";
+  r = read_text(series);
+  ASSERT_FALSE(r.failure) << described(r);
+  EXPECT_EQ(r.count, 2);
+  EXPECT_EQ(ordinates(r), (std::vector<float>{520, 1000}));
+  EXPECT_EQ(r.spectra[0].x(2), 43.0f);
+}
+
+TEST(Reader, Refusals) {
+  const spectrum::Limits four{4, true};
+  struct Case {
+    const char* what;
+    std::string file;
+    const char* reason;
+    std::int64_t line;
+    const char* text;
+    spectrum::Limits limits = spectrum::kCommandLineLimits;
+  } cases[] = {
+      {"NPOINTS against the points", even_file("1 10 20 30\n", 4), "NPOINTS is 4 but the table holds 3 points", 8,
+       "##XYDATA=(X++(Y..Y))"},
+      {"a failed Y check on a line with more points", even_file("1A0J0J0\n3C1J0\n4D0\n", 4),
+       "the Y check fails: the line's first ordinate is not the last one of the line before", 10, "3C1J0"},
+      {"a character of no data line", even_file("1 10 #20\n", 2), "a character that no data line holds", 9, "1 10 #20"},
+      {"a missing ordinate", even_file("1 10 ?\n", 2), "a missing ordinate (?), which no output format keeps", 9, "1 10 ?"},
+      {"a difference first", even_file("1 J0\n", 1), "a difference without a value before it", 9, "1 J0"},
+      {"a repeat count first", even_file("1 T\n", 2), "a repeat count without a value before it", 9, "1 T"},
+      {"a table beyond the capacity", even_file("1 1 2 3\n4 4 5\n", 5), "NPOINTS gives more than 4 points", 8,
+       "##XYDATA=(X++(Y..Y))", four},
+      {"a table without NPOINTS beyond the capacity",
+       "##TITLE=t\n##FIRSTX=1\n##LASTX=5\n##XYDATA=(X++(Y..Y))\n1 1 2 3\n4 4 5\n##END=\n", "more than 4 points", 6,
+       "4 4 5", four},
+      {"no FIRSTX", "##TITLE=t\n##LASTX=2\n##XYDATA=(X++(Y..Y))\n1 5 6\n##END=\n",
+       "the table of Y on an even axis has no FIRSTX", 3, "##XYDATA=(X++(Y..Y))"},
+      {"neither LASTX nor DELTAX", "##TITLE=t\n##FIRSTX=1\n##XYDATA=(X++(Y..Y))\n1 5 6\n##END=\n",
+       "the table on an even axis has neither LASTX nor DELTAX", 3, "##XYDATA=(X++(Y..Y))"},
+      {"FIRSTX no number", "##TITLE=t\n##FIRSTX= 0. 4491087E+01\n##LASTX=2\n##XYDATA=(X++(Y..Y))\n1 5 6\n##END=\n",
+       "FIRSTX is not a number", 2, "0. 4491087E+01"},
+      {"a tuple table that ends inside a tuple", "##TITLE=t\n##XYPOINTS=(XY..XY)\n1,2 3\n##END=\n",
+       "the table ends inside a tuple", 2, "##XYPOINTS=(XY..XY)"},
+      {"ASDF in a tuple table", "##TITLE=t\n##XYPOINTS=(XY..XY)\n1,A2\n##END=\n", "an ASDF letter in a table of tuples", 3,
+       "1,A2"},
+      {"no 1-D table", "##TITLE=structure\n##JCAMP-CS=3.7\n##END=\n", "no 1-D spectrum in the file", 0, ""},
+      {"2-D by its DATA TYPE", "##TITLE=t\n##DATA TYPE=2D NMR SPECTRUM\n##FIRSTX=1\n##LASTX=2\n##XYDATA=(X++(Y..Y))\n1 5 6\n##END=\n",
+       "2-D data, which is no 1-D spectrum", 2, "##DATA TYPE=2D NMR SPECTRUM"},
+      {"2-D by its pages",
+       "##TITLE=t\n##NTUPLES=NMR SPECTRUM\n##SYMBOL=F1, F2, Y\n##VAR_TYPE=INDEPENDENT, INDEPENDENT, DEPENDENT\n"
+       "##FIRST=1, 1, 0\n##LAST=2, 2, 0\n##VAR_DIM=2, 2, 2\n##PAGE= F1=1\n##DATA TABLE= (F2++(Y..Y)), PROFILE\n1 5 6\n"
+       "##END NTUPLES=NMR SPECTRUM\n##END=\n",
+       "2-D data, which is no 1-D spectrum", 9, "##DATA TABLE= (F2++(Y..Y)), PROFILE"},
+  };
+  for (const Case& c : cases) {
+    Reading r = read_text(c.file, {}, c.limits);
+    ASSERT_TRUE(r.failure) << c.what;
+    EXPECT_EQ(r.failure->reason, c.reason) << c.what;
+    EXPECT_EQ(r.failure->line, c.line) << c.what;
+    EXPECT_EQ(r.failure->text, c.text) << c.what;
+    EXPECT_NE(r.failure->name.find("in.jdx"), std::string::npos) << c.what;
+  }
+  // A failed check on a last line that adds no point is no matter.
+  Reading r = read_text(even_file("1A0J0J0\n3C1\n", 3));
+  ASSERT_FALSE(r.failure) << described(r);
+  EXPECT_EQ(ordinates(r), (std::vector<float>{10, 20, 30}));
+  // A spectrum beyond the count names the count.
+  r = read_text(kNTuples, spectrum::Selection{3});
+  ASSERT_TRUE(r.failure);
+  EXPECT_EQ(r.failure->reason, "holds 2 spectra: there is no spectrum 3");
+}
+
+}  // namespace
+}  // namespace jcamp_test

@@ -1,0 +1,183 @@
+// The writer: the constructed spectra and the real files written as
+// JCAMP-DX and read back by the program to the same points, in the forms
+// and lines other readers take.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "spectrum/even_axis.h"
+#include "tests/jcamp/constructed.h"
+
+namespace jcamp_test {
+namespace {
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t crlf; (crlf = text.find("\r\n", start)) != std::string::npos; start = crlf + 2)
+    lines.push_back(text.substr(start, crlf - start));
+  EXPECT_EQ(start, text.size()) << "every line ends with CR LF";
+  return lines;
+}
+
+bool dif_letter(char c) { return c == '%' || (c >= 'J' && c <= 'R') || (c >= 'j' && c <= 'r'); }
+bool dup_letter(char c) { return (c >= 'S' && c <= 'Z') || c == 's'; }
+
+// The layout other readers need: TITLE first, END last, lines of at most
+// 80 characters; a DIF table whose every line but the last ends with a
+// difference, the last holding the check alone, no DUP and no exponent.
+void expect_layout(const std::string& text, Form form, const std::string& what) {
+  const std::vector<std::string> lines = lines_of(text);
+  ASSERT_GE(lines.size(), 3u) << what;
+  EXPECT_EQ(lines.front().rfind("##TITLE=", 0), 0u) << what;
+  EXPECT_EQ(lines[1], "##JCAMP-DX=4.24") << what;
+  EXPECT_EQ(lines.back(), "##END=") << what;
+  std::size_t table = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_LE(lines[i].size(), 80u) << what << " line " << i + 1;
+    if (lines[i] == "##XYDATA=(X++(Y..Y))" || lines[i] == "##XYPOINTS=(XY..XY)") table = i;
+  }
+  ASSERT_NE(table, 0u) << what;
+  EXPECT_EQ(lines[table], form == Form::Dif ? "##XYDATA=(X++(Y..Y))" : "##XYPOINTS=(XY..XY)") << what;
+  if (form != Form::Dif) return;
+  // The data lines: after the abscissa, letters and digits only (no DUP,
+  // no sign, point or exponent); every line but the last ends with a
+  // difference, and the last (after a difference) is the check alone.
+  const std::size_t last = lines.size() - 2;
+  for (std::size_t i = table + 1; i <= last; ++i) {
+    const std::string& l = lines[i];
+    const std::string values = l.substr(l.find(' ') + 1);
+    for (char c : values) EXPECT_FALSE(dup_letter(c) || c == '+' || c == '-' || c == '.') << what << ": " << l;
+    const std::size_t letter = l.find_last_not_of("0123456789");
+    const bool ends_with_difference = letter != std::string::npos && dif_letter(l[letter]);
+    if (i < last) EXPECT_TRUE(ends_with_difference) << what << " line " << i + 1 << ": " << l;
+    else EXPECT_EQ(values.find_first_not_of("0123456789", 1), std::string::npos) << what << ": " << l;
+  }
+}
+
+TEST(Writer, ConstructedSpectraReadBackToTheSamePoints) {
+  for (const Constructed& c : constructed_spectra()) {
+    TempDir dir;
+    ASSERT_FALSE(write_file(dir.file("out.jdx"), c.s, "constructed: " + c.name)) << c.name;
+    const std::string text = dir.read("out.jdx");
+    expect_layout(text, c.form, c.name);
+    Reading r = read_file(dir.file("out.jdx"));
+    ASSERT_FALSE(r.failure) << c.name << ": " << r.failure->reason << " at line " << r.failure->line << ": "
+                            << r.failure->text;
+    ASSERT_EQ(r.spectra.size(), 1u);
+    const spectrum::Spectrum& s = r.spectra[0];
+    ASSERT_EQ(s.NPTS, c.s.NPTS) << c.name;
+    EXPECT_EQ(s.description.title, "constructed: " + c.name);
+    int bad = 0;
+    for (std::int32_t I = 1; I <= s.NPTS; ++I) {
+      const float want = c.s.y(I);
+      const bool same = c.exact ? same_bits(s.y(I), want)
+                                : std::fabs(s.y(I) - want) <= 5e-7 * std::fabs(want);
+      if ((!same || s.x(I) != c.s.x(I)) && ++bad <= 5)
+        ADD_FAILURE() << c.name << " point " << I << ": read " << s.x(I) << " " << s.y(I) << ", written " << c.s.x(I)
+                      << " " << want;
+    }
+  }
+}
+
+TEST(Writer, RealFilesReadBackToTheSamePoints) {
+  const std::string dir = realdata_jcamp();
+  if (dir.empty()) GTEST_SKIP() << "SKIPPED: the real JCAMP-DX files are not in ../shared/realdata/jcamp";
+  for (const char* name : {"fixinc2.jdx", "pacdec1.jdx", "sqzdec1.jdx", "dupdec1.jdx", "example_compound_file.jdx",
+                           "pktab1.jdx", "compound.jdx", "o07.jdx", "sqzdupd1.jdx"}) {
+    Reading in = read_file(dir + "/" + name);
+    ASSERT_FALSE(in.failure) << name;
+    const spectrum::Spectrum& s = in.spectra[0];
+    TempDir out;
+    ASSERT_FALSE(write_file(out.file("out.jdx"), s)) << name;
+    expect_layout(out.read("out.jdx"), spectrum::is_even(s) ? Form::Dif : Form::Pairs, name);
+    Reading back = read_file(out.file("out.jdx"));
+    ASSERT_FALSE(back.failure) << name << ": " << back.failure->reason << " at line " << back.failure->line;
+    const spectrum::Spectrum& t = back.spectra[0];
+    ASSERT_EQ(t.NPTS, s.NPTS) << name;
+    EXPECT_EQ(t.description.title, s.description.title.empty() ? "untitled" : s.description.title) << name;
+    EXPECT_EQ(t.description.x_label, s.description.x_label) << name;
+    EXPECT_EQ(t.description.y_label, s.description.y_label) << name;
+    EXPECT_EQ(t.description.technique, s.description.technique) << name;
+    EXPECT_EQ(t.description.date, s.description.date) << name;
+    EXPECT_EQ(t.description.instrument, s.description.instrument) << name;
+    EXPECT_EQ(t.description.resolution, s.description.resolution) << name;
+    // Stored abscissae that lie on an even axis are written as one: they read
+    // back as that axis, within the digits the file gave them.
+    const double allowed = s.axis == spectrum::Axis::Stored && t.axis == spectrum::Axis::Even ? s.x_resolution : 0.0;
+    int bad = 0;
+    for (std::int32_t I = 1; I <= s.NPTS; ++I)
+      if ((std::fabs(t.x(I) - s.x(I)) > allowed || !same_bits(t.y(I), s.y(I))) && ++bad <= 5)
+        ADD_FAILURE() << name << " point " << I << ": " << t.x(I) << " " << t.y(I) << ", written " << s.x(I) << " "
+                      << s.y(I);
+  }
+}
+
+TEST(Writer, HeaderRecords) {
+  spectrum::Spectrum s = even_spectrum(3, 4000.0f, 3998.0f, [](std::int32_t I) { return static_cast<float>(I); });
+  s.description.x_code = 1;
+  s.description.y_code = 128;
+  s.description.technique = 4;
+  s.description.date = {2024, 3, 7, 9, 5};
+  s.description.resolution = "4.0";
+  s.description.instrument = "Bench FT-IR";
+  TempDir dir;
+  ASSERT_FALSE(write_file(dir.file("out.jdx"), s, "memo of the run"));
+  const std::vector<std::string> lines = lines_of(dir.read("out.jdx"));
+  const std::vector<std::string> want = {
+      "##TITLE=memo of the run", "##JCAMP-DX=4.24", "##DATA TYPE=INFRARED SPECTRUM", "##ORIGIN=spcconv " SPCCONV_VERSION,
+      "##OWNER=", "##LONGDATE=2024/03/07 09:05:00", "##SPECTROMETER/DATA SYSTEM=Bench FT-IR", "##RESOLUTION=4.0",
+      "##XUNITS=1/CM", "##YUNITS=TRANSMITTANCE", "##XFACTOR=1E-3", "##YFACTOR=1"};
+  ASSERT_GE(lines.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(lines[i], want[i]);
+}
+
+TEST(Writer, DataTypeFromTechniqueAndUnits) {
+  struct Case {
+    std::uint8_t technique;
+    std::optional<std::uint8_t> x_code;
+    const char* data_type;
+  } cases[] = {{0, 1, "INFRARED SPECTRUM"}, {0, 13, "RAMAN SPECTRUM"}, {4, 13, "RAMAN SPECTRUM"},
+               {0, 3, "UV/VIS SPECTRUM"},   {0, 9, "MASS SPECTRUM"},  {0, 10, "NMR SPECTRUM"},
+               {0, 6, "NMR SPECTRUM"},      {10, 4, "NMR SPECTRUM"},  {0, 4, "SPECTRUM"},
+               {0, std::nullopt, "SPECTRUM"}};
+  for (const Case& c : cases) {
+    spectrum::Spectrum s = even_spectrum(2, 1.0f, 2.0f, [](std::int32_t) { return 1.0f; });
+    s.description.technique = c.technique;
+    s.description.x_code = c.x_code;
+    TempDir dir;
+    ASSERT_FALSE(write_file(dir.file("out.jdx"), s));
+    EXPECT_EQ(lines_of(dir.read("out.jdx"))[2], std::string("##DATA TYPE=") + c.data_type);
+  }
+}
+
+TEST(Writer, TitleFromTheOptionTheSpectrumOrTheFallback) {
+  spectrum::Spectrum s = even_spectrum(2, 1.0f, 2.0f, [](std::int32_t) { return 1.0f; });
+  TempDir dir;
+  ASSERT_FALSE(write_file(dir.file("a.jdx"), s));
+  EXPECT_EQ(lines_of(dir.read("a.jdx"))[0], "##TITLE=untitled");
+  s.description.title = std::string(100, 'w') + " tail\x01" "end";
+  ASSERT_FALSE(write_file(dir.file("b.jdx"), s));
+  const std::vector<std::string> lines = lines_of(dir.read("b.jdx"));
+  EXPECT_EQ(lines[0], "##TITLE=" + std::string(72, 'w'));
+  EXPECT_EQ(lines[1], std::string(28, 'w') + " tail end");
+  Reading r = read_file(dir.file("b.jdx"));
+  ASSERT_FALSE(r.failure);
+  EXPECT_EQ(r.spectra[0].description.title, std::string(72, 'w') + " " + std::string(28, 'w') + " tail end");
+}
+
+TEST(Writer, RefusesWhatJcampCannotHold) {
+  TempDir dir;
+  spectrum::Spectrum empty(spectrum::kMaxPoints);
+  std::optional<recio::Failure> f = write_file(dir.file("e.jdx"), empty);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->reason, "a spectrum without points");
+  spectrum::Spectrum nan = even_spectrum(3, 1.0f, 3.0f, [](std::int32_t I) { return I == 2 ? NAN : 1.0f; });
+  f = write_file(dir.file("n.jdx"), nan);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->reason, "point 2 is not a finite number, which JCAMP-DX cannot hold");
+}
+
+}  // namespace
+}  // namespace jcamp_test
