@@ -7,6 +7,8 @@
 #include "columns/six_xy_format.h"
 #include "columns/xy_format.h"
 #include "columns/y_format.h"
+#include "jcamp/jcamp_reader.h"
+#include "jcamp/jcamp_writer.h"
 #include "recio/field_edit.h"
 #include "recio/file_statements.h"
 #include "spc/spc_reader.h"
@@ -45,6 +47,7 @@ std::int32_t read_columns(recio::Runtime& rt, const Format& from, const std::str
 std::int32_t read_input(recio::Runtime& rt, spc::UnitPool& pool, const Format& from, const std::string& path,
                         spectrum::Selection which, std::vector<Spectrum>& out) {
   if (from.id == FormatId::Spc) return spc::read_spc(rt, pool, path, which, spectrum::kCommandLineLimits, out);
+  if (from.id == FormatId::Jcamp) return jcamp::read_jcamp(rt, kInputUnit, path, which, spectrum::kCommandLineLimits, out);
   Spectrum s(spectrum::kMaxPoints);
   const std::int32_t count = read_columns(rt, from, path, s);
   if (!which.all() && which.index > count)
@@ -57,6 +60,12 @@ std::string cannot_keep(const Format& to, std::span<const Spectrum> spectra, con
   for (const Spectrum& s : spectra)
     if (s.NPTS < 1) return "no points";
   if (to.id == FormatId::Spc) return spc::cannot_keep(spectra, spc_options(o));
+  if (to.id == FormatId::Jcamp) {
+    for (const Spectrum& s : spectra)
+      for (std::int32_t I = 1; I <= s.NPTS; ++I)
+        if (!std::isfinite(s.x(I)) || !std::isfinite(s.y(I)))
+          return "point " + std::to_string(I) + " is not a finite number, which JCAMP-DX cannot hold (SPC and csv keep it)";
+  }
   if (to.id == FormatId::Y) {
     for (const Spectrum& s : spectra)
       if (!spectrum::is_even(s))
@@ -71,6 +80,7 @@ void write_output(recio::Runtime& rt, spc::UnitPool& pool, const Format& to, con
   if (to.id == FormatId::Spc)
     return spc::write_spc(rt, pool, path, spectra, spc_options(o), spectrum::kCommandLineLimits);
   const Spectrum& s = spectra.front();
+  if (to.id == FormatId::Jcamp) return jcamp::write_jcamp(rt, kOutputUnit, path, s, {o.memo.value_or(""), o.title});
   recio::open(rt, kOutputUnit, path, {.use = recio::Use::Write, .lf_line_ends = to.id == FormatId::Csv});
   switch (to.id) {
     case FormatId::Svg: svg::write_svg(rt, kOutputUnit, spectra, {o.width, o.height, o.title}); break;

@@ -15,7 +15,7 @@ class ExactWindows : public recio::ByteSource {
  public:
   ExactWindows(const std::uint8_t* data, std::size_t size, std::size_t window)
       : data_(data), size_(size), window_(window) {}
-  int fill(const char*& begin, const char*& end) override {
+  recio::Status fill(const char*& begin, const char*& end) override {
     if (pos_ >= size_) return recio::kEndOfFile;
     std::size_t n = std::min(window_, size_ - pos_);
     current_ = std::make_unique<char[]>(n);
@@ -36,8 +36,10 @@ class ExactWindows : public recio::ByteSource {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  // The first byte picks the items of each read, the second the window size.
+  // The first byte picks the items of each read, the second the window size
+  // and whether the reads are bounded by their line (the command line's).
   std::uint8_t pattern = data[0];
+  const bool line_bound = data[1] & 0x80;
   ExactWindows src(data + 2, size - 2, 1 + data[1] % 64);
   recio::RecordReader r(&src);
   std::int32_t i1 = 0, i2 = 0;
@@ -52,9 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 2: items = {t12, i1, t12, i2}; break;
       default: items = {i1, t1, f1}; break;
     }
-    recio::ReadResult res = recio::FreeFormReader(r).run(items);
+    recio::ReadResult res = recio::FreeFormReader(r, line_bound).run(items);
     r.end_record();
-    if (res.status == recio::kEndOfFile) break;
+    if (res.status.end_of_file()) break;
   }
   return 0;
 }

@@ -74,8 +74,8 @@ TEST(CommandLine, WrongCommandLinesChangeNothing) {
       // Names, formats and options.
       {{"-t", "xy", "IN.dat"}, "cannot tell the format of 'IN.dat' from its extension: give -f FORMAT"},
       {{"-o", "OUT.txt", "IN.XY"}, "cannot tell the format of 'OUT.txt' from its extension: give -t FORMAT"},
-      {{"-t", "jcamp", "IN.XY"}, "unknown format 'jcamp' (give y, xy, 6xy, csv, spc, svg, or a format code)"},
-      {{"-t", "4", "IN.XY"}, "unknown format '4' (give y, xy, 6xy, csv, spc, svg, or a format code)"},
+      {{"-t", "jdx", "IN.XY"}, "unknown format 'jdx' (give y, xy, 6xy, csv, jcamp, spc, svg, or a format code)"},
+      {{"-f", "svg", "-t", "y", "IN.XY"}, "spcconv writes svg but does not read it"},
       {{"-x", "IN.XY"}, "unknown option '-x'"},
       {{"-o"}, "option -o needs a value"},
       {{"-o", "OUT.XY"}, "no input file given"},

@@ -155,3 +155,73 @@ TEST(RealSpcSpectra, EverySpectrumOfTheMultiSpectrumFiles) {
 
 }  // namespace
 }  // namespace spcconv_test
+
+namespace spcconv_test {
+namespace {
+
+// The JCAMP-DX fixtures through the command line: each to XY within what the
+// XY layout shows of its reading (three decimals of the abscissa, no more than
+// seven significant digits; seven of the ordinate), and what single
+// precision holds: an abscissa a step of the axis's largest (its ends are
+// single-precision values), an ordinate a step of its own.
+TEST(RealJcampFiles, ConvertToXyAsTheirReadingsSay) {
+  const std::string dir = realdata_dir().empty() ? "" : realdata_dir() + "/jcamp";
+  if (dir.empty()) GTEST_SKIP() << realdata_missing();
+  for (const char* name : {"fixinc2.jdx", "pacdec1.jdx", "sqzdec1.jdx", "dupdec1.jdx", "example_compound_file.jdx",
+                           "pktab1.jdx", "compound.jdx", "o07.jdx", "sqzdupd1.jdx"}) {
+    Folder folder;
+    folder.write(name, slurp(dir + "/" + name));
+    Outcome r = run_program(folder, "", {"-t", "xy", name});
+    ASSERT_EQ(r.code, 0) << name << ": " << r.err;
+    const std::string out = std::string(name).substr(0, std::string(name).rfind('.')) + ".xy";
+    const std::vector<Point> got = points_of(folder.read(out));
+    const std::vector<Point> want = points_of(slurp(dir + "/" + name + ".reference.tsv"));
+    ASSERT_EQ(got.size(), want.size()) << name;
+    double largest = 0;
+    for (const Point& p : want) largest = std::fmax(largest, std::fabs(p.x));
+    const double axis_step = std::ldexp(1.0, std::ilogb(std::fmax(largest, 1e-30)) - 23);
+    int bad = 0;
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      const double ax = std::fabs(want[i].x), ay = std::fabs(want[i].y);
+      double digit = 1e-3;  // the place of the last digit the abscissa shows
+      while (digit * 1e7 <= ax) digit *= 10;
+      const double xtol = digit / 2 + axis_step;
+      const double ytol = ay * 6e-7 + std::ldexp(1.0, std::ilogb(std::fmax(ay, 1e-30)) - 23);
+      if ((std::fabs(got[i].x - want[i].x) > xtol || std::fabs(got[i].y - want[i].y) > ytol) && ++bad <= 5)
+        ADD_FAILURE() << name << " point " << i + 1 << ": " << got[i].x << " " << got[i].y << ", the reading "
+                      << want[i].x << " " << want[i].y;
+    }
+    EXPECT_EQ(bad, 0) << name;
+  }
+}
+
+TEST(RealJcampFiles, RefusalsSpectraAndTheOldFormatsBits) {
+  const std::string dir = realdata_dir();
+  if (dir.empty()) GTEST_SKIP() << realdata_missing();
+  Folder folder;
+  folder.write("cosyPPM.jdx", slurp(dir + "/jcamp/cosyPPM.jdx"));
+  folder.write("compound.jdx", slurp(dir + "/jcamp/compound.jdx"));
+  folder.write("doerner.spc", slurp(dir + "/doerner.spc"));
+  Outcome r = run_program(folder, "", {"-o", "cosy.xy", "cosyPPM.jdx"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err.rfind("spcconv: cosyPPM.jdx:", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find("2-D"), std::string::npos) << r.err;
+  EXPECT_FALSE(folder.exists("cosy.xy"));
+  // The five spectra of a LINK file, each by --spectrum all and by its number.
+  ASSERT_EQ(run_program(folder, "", {"--spectrum", "all", "-o", "block.xy", "compound.jdx"}).code, 0);
+  ASSERT_EQ(run_program(folder, "", {"--spectrum", "5", "-o", "five.xy", "compound.jdx"}).code, 0);
+  for (int k = 1; k <= 5; ++k) EXPECT_TRUE(folder.exists("block-" + std::to_string(k) + ".xy")) << k;
+  EXPECT_EQ(folder.read("five.xy"), folder.read("block-5.xy"));
+  // An old-format SPC file's ordinates survive JCAMP-DX bit for bit: the old
+  // format written back holds the same words.
+  ASSERT_EQ(run_program(folder, "", {"-o", "doerner.jdx", "doerner.spc"}).code, 0);
+  r = run_program(folder, "", {"--spc-format", "old", "-o", "back.spc", "doerner.jdx"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string a = folder.read("doerner.spc"), b = folder.read("back.spc");
+  ASSERT_GE(b.size(), 256u);
+  EXPECT_TRUE(a.substr(256, b.size() - 256) == b.substr(256)) << "the ordinates' words differ";
+  EXPECT_EQ(a.substr(2, 2), b.substr(2, 2)) << "the exponent";
+}
+
+}  // namespace
+}  // namespace spcconv_test
