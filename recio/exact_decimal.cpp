@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 
 #include "recio/extended.h"
 
@@ -283,58 +282,17 @@ bool fast_double_route(std::uint64_t m, std::int64_t e10, float& out) {
   return true;
 }
 
-// The powers of ten 10^0 .. 10^96, each correctly rounded by the compiler
-// (exact up to 10^27 with a 64-bit significand).
-constexpr long double kPow10Wide[] = {
-    1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L, 1e8L, 1e9L, 1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L,
-    1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L,
-    1e31L, 1e32L, 1e33L, 1e34L, 1e35L, 1e36L, 1e37L, 1e38L, 1e39L, 1e40L, 1e41L, 1e42L, 1e43L, 1e44L, 1e45L,
-    1e46L, 1e47L, 1e48L, 1e49L, 1e50L, 1e51L, 1e52L, 1e53L, 1e54L, 1e55L, 1e56L, 1e57L, 1e58L, 1e59L, 1e60L,
-    1e61L, 1e62L, 1e63L, 1e64L, 1e65L, 1e66L, 1e67L, 1e68L, 1e69L, 1e70L, 1e71L, 1e72L, 1e73L, 1e74L, 1e75L,
-    1e76L, 1e77L, 1e78L, 1e79L, 1e80L, 1e81L, 1e82L, 1e83L, 1e84L, 1e85L, 1e86L, 1e87L, 1e88L, 1e89L, 1e90L,
-    1e91L, 1e92L, 1e93L, 1e94L, 1e95L, 1e96L};
-
-// m x 10^e10 rounded once to binary32 through long double, when that is
-// provably the exact value's rounding: m reaches the significand with at most
-// one rounding, 10^|e10| with at most one, the product or quotient with one,
-// so the result x is within 2^-62 x of the exact value, which is less than
-// 2^-36 of the spacing of the binary32 values around x. When x lies farther
-// than that from both midpoints beside its nearest binary32 value f (in the
-// normal range), the exact value rounds to f too. The distances are exact:
-// x - f has fewer bits than the significand, the spacing is a power of two.
-// False when the caller must take the exact route.
-// A long double of fewer than 64 bits (where it is binary64) takes no part.
-bool extended_route(u128 m, std::int64_t e10, float& out) {
-  if (std::numeric_limits<long double>::digits < 64 || e10 < -96 || e10 > 38) return false;
-  long double x = static_cast<long double>(static_cast<std::uint64_t>(m >> 64)) * 0x1p64L +
-                  static_cast<long double>(static_cast<std::uint64_t>(m));
-  x = e10 < 0 ? x / kPow10Wide[-e10] : x * kPow10Wide[e10];
-  if (!(x >= 0x1p-126L && x < 0x1p127L)) return false;
-  const float f = static_cast<float>(x);
-  std::uint32_t bits;
-  std::memcpy(&bits, &f, sizeof bits);
-  const std::uint32_t power_bits = bits & 0x7f800000u;  // the power of two at or below f
-  float power;
-  std::memcpy(&power, &power_bits, sizeof power);
-  const long double spacing = static_cast<long double>(power) * 0x1p-23L;
-  const long double above = spacing / 2, below = (bits & 0x7fffffu) ? above : spacing / 4;
-  const long double d = x - static_cast<long double>(f), margin = spacing * 0x1p-36L;
-  if (above - d <= margin || d + below <= margin) return false;
-  out = f;
-  return true;
-}
-
 }  // namespace
 
 Status decimal_to_float_once(bool negative, unsigned __int128 m, std::int64_t e10, float& out) {
   float f = 0.0f;
   if (m != 0 && e10 >= -85) {
     if (e10 > 38) return Condition::RealOutOfRange;
-    // The double and the long double routes answer only far from every
-    // binary32 midpoint, where any rounding of the exact value, once or
-    // through 64 bits, is the same.
+    // The double route answers only far from every binary32 midpoint, where
+    // any rounding of the exact value, once or through 64 bits, is the same;
+    // the exact route answers the rest.
     const bool fits64 = (m >> 64) == 0;
-    if (!(fits64 && fast_double_route(static_cast<std::uint64_t>(m), e10, f)) && !extended_route(m, e10, f)) {
+    if (!(fits64 && fast_double_route(static_cast<std::uint64_t>(m), e10, f))) {
       if (Status e = round_once(m, e10, f)) return e;
     }
   }
