@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "columns/xy_format.h"
+#include "jcamp/jcamp_reader.h"
 #include "recio/file_statements.h"
 #include "recio/runtime.h"
 #include "spc/spc_reader.h"
@@ -23,39 +24,48 @@ namespace fs = std::filesystem;
 using spectrum::Description;
 using spectrum::Spectrum;
 
-// Every spectrum of each file in one plot, as the command line reads them.
-TEST(SvgOfRealFiles, EverySpcFixtureGivesAWellFormedPlot) {
+// Every spectrum of each file in one plot, as the command line reads them:
+// the real SPC files and the real JCAMP-DX files (all but the 2-D one).
+TEST(SvgOfRealFiles, EveryFixtureGivesAWellFormedPlot) {
   if (std::string why = python_missing(); !why.empty()) GTEST_SKIP() << why;
   const std::string dir = realdata_dir();
   if (dir.empty()) GTEST_SKIP() << realdata_missing();
   int files = 0;
-  for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
-    std::string ext = e.path().extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ext != ".spc") continue;
-    SCOPED_TRACE(e.path().filename().string());
-    ++files;
-    recio::Runtime rt;
-    spc::UnitPool pool;
-    std::vector<Spectrum> spectra;
-    spc::read_spc(rt, pool, e.path().string(), spectrum::Selection::every(), spectrum::kCommandLineLimits, spectra);
-    ASSERT_FALSE(spectra.empty());
-    Folder out;
-    std::optional<Facts> f = read_facts(write_picture(out, spectra, {800, 500, "x"}));
-    ASSERT_TRUE(f);
-    EXPECT_EQ(f->bad, "");
-    ASSERT_EQ(f->lines.size(), spectra.size());
-    for (std::size_t k = 0; k < spectra.size(); ++k) {
-      EXPECT_GT(f->lines[k].vertices, 0);
-      EXPECT_LE(f->lines[k].vertices, std::max(spectra[k].NPTS, 2 * static_cast<int>(f->frame_width)));
-      if (spectra[k].NPTS > f->frame_width) {
-        EXPECT_LE(f->lines[k].most_in_a_column, 2);
+  for (const std::string& folder : {dir, dir + "/jcamp"}) {
+    for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+      std::string ext = e.path().extension().string();
+      for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if ((ext != ".spc" && ext != ".jdx") || e.path().filename() == "cosyPPM.jdx") continue;
+      SCOPED_TRACE(e.path().filename().string());
+      ++files;
+      recio::Runtime rt;
+      std::vector<Spectrum> spectra;
+      if (ext == ".spc") {
+        spc::UnitPool pool;
+        spc::read_spc(rt, pool, e.path().string(), spectrum::Selection::every(), spectrum::kCommandLineLimits, spectra);
+      } else {
+        constexpr int kUnit = 11;
+        jcamp::read_jcamp(rt, kUnit, e.path().string(), spectrum::Selection::every(), spectrum::kCommandLineLimits,
+                          spectra);
       }
+      ASSERT_FALSE(spectra.empty());
+      Folder out;
+      std::optional<Facts> f = read_facts(write_picture(out, spectra, {800, 500, "x"}));
+      ASSERT_TRUE(f);
+      EXPECT_EQ(f->bad, "");
+      ASSERT_EQ(f->lines.size(), spectra.size());
+      for (std::size_t k = 0; k < spectra.size(); ++k) {
+        EXPECT_GT(f->lines[k].vertices, 0);
+        EXPECT_LE(f->lines[k].vertices, std::max(spectra[k].NPTS, 2 * static_cast<int>(f->frame_width)));
+        if (spectra[k].NPTS > f->frame_width) {
+          EXPECT_LE(f->lines[k].most_in_a_column, 2);
+        }
+      }
+      EXPECT_GE(f->x_labels.size(), 2u);
+      EXPECT_GE(f->y_labels.size(), 2u);
     }
-    EXPECT_GE(f->x_labels.size(), 2u);
-    EXPECT_GE(f->y_labels.size(), 2u);
   }
-  EXPECT_GT(files, 0) << "no SPC file in " << dir;
+  EXPECT_GT(files, 9) << "the fixtures in " << dir;
 }
 
 // The pixels of the line's colour in the picture as rsvg-convert renders it.
