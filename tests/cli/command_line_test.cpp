@@ -38,9 +38,10 @@ TEST(CommandLine, EveryInputIsConvertedOrFailsOnItsOwn) {
   dir.write("b.6xy", "100 1 200 2\n");
   dir.write("foreign.spc", std::string("\xD0\xCF\x11\xE0", 4) + std::string(600, '\0'));
   dir.write("cut.spc", old_spc(1, 1000.0f, 1.0f, 2.0f, {1, 2, 3}));
+  dir.write("big.spc", old_spc(1, 2e7f, 1.0f, 2.0f, {1, 2, 3}));  // over the capacity: refused before any point
   dir.write("secret.xy", kPoint);
   ::chmod(dir.file("secret.xy").c_str(), 0000);
-  Outcome r = run_program(dir, "", {"-t", "y", "a.xy", "foreign.spc", "b.6xy", "missing.xy", "secret.xy", "cut.spc"},
+  Outcome r = run_program(dir, "", {"-t", "y", "a.xy", "foreign.spc", "b.6xy", "missing.xy", "secret.xy", "cut.spc", "big.spc"},
                           {.unprivileged = true});
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, "");
@@ -49,7 +50,8 @@ TEST(CommandLine, EveryInputIsConvertedOrFailsOnItsOwn) {
             "spcconv: missing.xy: file not found [F6416]\n"
             "spcconv: secret.xy: access denied [F6414]\n"
             "spcconv: cut.spc: end of file encountered [F6501]\n"
-            "spcconv: 2 converted, 4 failed\n")
+            "spcconv: big.spc: 20000000 points: more than the 16777216 a spectrum may hold\n"
+            "spcconv: 2 converted, 5 failed\n")
       << r.err;
   EXPECT_EQ(dir.read("a.y"), " 4000.000\r\n 4000.000\r\n    1\r\n   .5000000E+00\r\n");
   EXPECT_EQ(dir.read("b.y"), "  100.000\r\n  200.000\r\n    2\r\n   .1000000E+01\r\n   .2000000E+01\r\n");
