@@ -1,4 +1,4 @@
-// What the fuzz targets share: each input runs part of the program with a
+// What the fuzz targets share: each input runs the program's routines with a
 // runtime of its own, and a report or a stop that ends the run is one of its
 // ordinary outcomes (the runtime's ends throw recio::ProgramEnd).
 #pragma once
