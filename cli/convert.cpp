@@ -26,6 +26,34 @@ std::string plural(std::int64_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// Whether the classic layouts show an abscissa in their F9.3 field: the
+// editor decides the few values far from zero, the rest fit.
+bool shows_abscissa(float x) {
+  if (x > -9999.0f && x < 99999.0f) return true;
+  char field[9];
+  recio::edit_fixed(field, 3, x);
+  return field[0] != '*';
+}
+
+// What a classic layout cannot show, for the reason of its refusal: an
+// abscissa beyond its nine columns, or a value that is not a finite number
+// (both come out as asterisks, which no reader takes back).
+std::string beyond_the_layout(const Format& to, const Spectrum& s) {
+  const std::string keep = " (csv, JCAMP-DX and SPC keep it)";
+  const std::string layout = to.id == FormatId::Y ? "the Y layout" : to.id == FormatId::XY ? "the XY layout" : "the 6XY layout";
+  for (std::int32_t I = 1; I <= s.NPTS; ++I) {
+    const bool abscissa_shown = to.id == FormatId::Y ? I > 1 || (shows_abscissa(s.XFIRST) && shows_abscissa(s.XLAST))
+                                                     : shows_abscissa(s.x(I));
+    if (!abscissa_shown)
+      return "an abscissa of point " + std::to_string(to.id == FormatId::Y ? 1 : I) + " does not fit the nine columns " +
+             layout + " gives it" + keep;
+    if (!std::isfinite(s.y(I)))
+      return "the ordinate of point " + std::to_string(I) + " is not a finite number, which " + layout +
+             " shows as asterisks" + keep;
+  }
+  return {};
+}
+
 spc::WriteOptions spc_options(const WriteOptions& o) {
   return {o.old_spc ? spc::WriteOptions::Format::Old : spc::WriteOptions::Format::New, o.memo};
 }
@@ -72,6 +100,9 @@ std::string cannot_keep(const Format& to, std::span<const Spectrum> spectra, con
         return "the Y format keeps only the first and last abscissa of an evenly spaced axis, and this axis is "
                "uneven (XY, csv, 6XY and SPC keep every abscissa)";
   }
+  if (to.id == FormatId::Y || to.id == FormatId::XY || to.id == FormatId::SixXY)
+    for (const Spectrum& s : spectra)
+      if (std::string why = beyond_the_layout(to, s); !why.empty()) return why;
   return {};
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "tests/spc/spc_bytes.h"
 #include "tests/support/conversion.h"
@@ -305,6 +306,14 @@ TEST(CommandLine, LargeSpectrumConvertsWholeThroughEveryFormat) {
     EXPECT_EQ(text.substr(text.size() - 28), "     1.000    .5000000E+01\r\n") << format;
   }
   EXPECT_EQ(dir.read("big.y").substr(0, 29), "20000.000\r\n    1.000\r\n20000\r\n") << "the count fits its five columns";
+  // A count of six digits widens its field, and the file reads back.
+  std::string y = "1\n2\n123456\n";
+  for (int i = 0; i < 123456; ++i) y += "0.5\n";
+  dir.write("wide.y", y);
+  ASSERT_EQ(run_program(dir, "", {"-o", "wide2.y", "wide.y"}).code, 0);
+  EXPECT_EQ(dir.read("wide2.y").substr(0, 30), "    1.000\r\n    2.000\r\n123456\r\n");
+  Outcome back = run_program(dir, "", {"-o", "wide3.csv", "wide2.y"});
+  EXPECT_EQ(back.code, 0) << back.err;
 }
 
 // Memory grows with the points read, about 8 bytes a point beyond what any
@@ -340,6 +349,19 @@ TEST(CommandLine, WhatAFormatCannotKeepIsRefused) {
   ASSERT_EQ(run_program(dir, "", {"-o", "even.y", "even.xy"}).code, 0);
   ASSERT_EQ(run_program(dir, "", {"-o", "again.xy", "even.y"}).code, 0);
   EXPECT_EQ(run_program(dir, "", {"-o", "again.y", "again.xy"}).code, 0);
+  // What the classic layouts show as asterisks, no reader takes back.
+  dir.write("far.csv", "x,y\n1,1\n100000,2\n");
+  r = run_program(dir, "", {"-o", "far.xy", "far.csv"});
+  EXPECT_EQ(r.err, "spcconv: far.csv: an abscissa of point 2 does not fit the nine columns the XY layout gives it "
+                   "(csv, JCAMP-DX and SPC keep it)\n");
+  NewSpc f{.flags = 0, .fexp = -128, .fnpts = 2, .first = 1, .last = 2, .kind = NewSpc::F32};
+  f.ys = {0.5, std::numeric_limits<double>::quiet_NaN()};
+  dir.write("nan.spc", f.file());
+  r = run_program(dir, "", {"-o", "nan.y", "nan.spc"});
+  EXPECT_EQ(r.err, "spcconv: nan.spc: the ordinate of point 2 is not a finite number, which the Y layout shows as "
+                   "asterisks (csv, JCAMP-DX and SPC keep it)\n");
+  EXPECT_EQ(run_program(dir, "", {"-o", "nan.csv", "nan.spc"}).code, 0);
+  EXPECT_EQ(dir.read("nan.csv").substr(dir.read("nan.csv").find('\n') + 1), "1,0.5\n2,nan\n");
   r = run_program(dir, "", {"--spectrum", "2", "-o", "two.y", "even.xy"});
   EXPECT_EQ(r.err, "spcconv: even.xy: holds 1 spectrum: there is no spectrum 2\n");
   EXPECT_EQ(r.code, 1);
