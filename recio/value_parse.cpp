@@ -1,5 +1,8 @@
 #include "recio/value_parse.h"
 
+#include <limits>
+#include <string>
+
 #include "recio/exact_decimal.h"
 
 namespace recio {
@@ -58,6 +61,19 @@ Status parse_real(std::string_view s, float& out, int implied_decimals, int* pla
   std::size_t i = 0, n = s.size();
   bool negative = false;
   if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  // The command line also reads what the tools beside it write for values
+  // that are no number: nan, inf and infinity, in any case.
+  if (rounding == Rounding::Once && i < n && !is_digit(s[i]) && s[i] != '.') {
+    std::string word;
+    for (std::size_t k = i; k < n; ++k) word.push_back(static_cast<char>(s[k] | 0x20));
+    float v;
+    if (word == "nan") v = std::numeric_limits<float>::quiet_NaN();
+    else if (word == "inf" || word == "infinity") v = std::numeric_limits<float>::infinity();
+    else return Condition::InvalidReal;
+    out = negative ? -v : v;
+    if (place) *place = 0;
+    return kOk;
+  }
   // The mantissa: a run of digits, then optionally a point and another run.
   const std::size_t int_begin = i;
   while (i < n && is_digit(s[i])) ++i;

@@ -16,7 +16,8 @@ Status parse_integer(std::string_view s, std::int32_t& out);
 // How a value read reaches binary32: through a 64-bit significand and then
 // to binary32, as the dialogue and the job file always have; or rounded once,
 // as the tools beside the command line read numbers (so that the shortest
-// decimal of every binary32 value reads back to it, the largest included).
+// decimal of every binary32 value reads back to it, the largest included,
+// and nan, inf and infinity, which they write, read as those values).
 enum class Rounding { Extended, Once };
 
 // An optional sign, digits with at most one decimal point, and an optional

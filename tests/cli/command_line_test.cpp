@@ -362,6 +362,8 @@ TEST(CommandLine, WhatAFormatCannotKeepIsRefused) {
                    "asterisks (csv, JCAMP-DX and SPC keep it)\n");
   EXPECT_EQ(run_program(dir, "", {"-o", "nan.csv", "nan.spc"}).code, 0);
   EXPECT_EQ(dir.read("nan.csv").substr(dir.read("nan.csv").find('\n') + 1), "1,0.5\n2,nan\n");
+  ASSERT_EQ(run_program(dir, "", {"-o", "back.spc", "nan.csv"}).code, 0) << "csv reads what it writes";
+  EXPECT_EQ(dir.read("back.spc").substr(548, 4), f32(std::numeric_limits<float>::quiet_NaN()));
   r = run_program(dir, "", {"--spectrum", "2", "-o", "two.y", "even.xy"});
   EXPECT_EQ(r.err, "spcconv: even.xy: holds 1 spectrum: there is no spectrum 2\n");
   EXPECT_EQ(r.code, 1);
