@@ -5,6 +5,7 @@
 #include <string>
 
 #include "columns/strict_lines.h"
+#include "recio/compiled_layout.h"
 #include "recio/read.h"
 #include "recio/write.h"
 
@@ -76,11 +77,11 @@ void WR6XY(recio::Runtime& rt, int unit, const spectrum::Spectrum& s) {
     std::int32_t J = 3 * (L - 1) + 1;
     std::int32_t pairs = L < NLINES ? 3 : NLAST;
     if (pairs == 3) {
-      recio::write_formatted(rt, unit, kThree, {s.x(J), s.y(J), s.x(J + 1), s.y(J + 1), s.x(J + 2), s.y(J + 2)});
+      recio::write_formatted<kThree>(rt, unit, s.x(J), s.y(J), s.x(J + 1), s.y(J + 1), s.x(J + 2), s.y(J + 2));
     } else if (pairs == 2) {
-      recio::write_formatted(rt, unit, kTwo, {s.x(J), s.y(J), s.x(J + 1), s.y(J + 1)});
+      recio::write_formatted<kTwo>(rt, unit, s.x(J), s.y(J), s.x(J + 1), s.y(J + 1));
     } else {
-      recio::write_formatted(rt, unit, kOne, {s.x(J), s.y(J)});
+      recio::write_formatted<kOne>(rt, unit, s.x(J), s.y(J));
     }
   }
 }

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "columns/strict_lines.h"
+#include "recio/compiled_layout.h"
 #include "recio/read.h"
-#include "recio/write.h"
 
 namespace columns {
 
@@ -47,7 +47,7 @@ void read_pairs(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spect
 
 void WRXY(recio::Runtime& rt, int unit, const spectrum::Spectrum& s) {
   static constexpr recio::Layout kLine("(1X,F9.3,2X,E14.7)");
-  for (std::int32_t I = 1; I <= s.NPTS; ++I) recio::write_formatted(rt, unit, kLine, {s.x(I), s.y(I)});
+  for (std::int32_t I = 1; I <= s.NPTS; ++I) recio::write_formatted<kLine>(rt, unit, s.x(I), s.y(I));
 }
 
 }  // namespace columns

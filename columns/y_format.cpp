@@ -4,6 +4,7 @@
 #include <string>
 
 #include "columns/strict_lines.h"
+#include "recio/compiled_layout.h"
 #include "recio/read.h"
 #include "recio/write.h"
 #include "spectrum/even_axis.h"
@@ -65,7 +66,7 @@ void WRY(recio::Runtime& rt, int unit, const spectrum::Spectrum& s) {
   recio::write_formatted(rt, unit, kAbscissa, {s.XFIRST});
   recio::write_formatted(rt, unit, kAbscissa, {s.XLAST});
   recio::write_formatted(rt, unit, kCount[wider], {s.NPTS});
-  for (std::int32_t I = 1; I <= s.NPTS; ++I) recio::write_formatted(rt, unit, kOrdinate, {s.y(I)});
+  for (std::int32_t I = 1; I <= s.NPTS; ++I) recio::write_formatted<kOrdinate>(rt, unit, s.y(I));
 }
 
 }  // namespace columns
