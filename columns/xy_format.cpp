@@ -13,8 +13,18 @@ namespace columns {
 void RDXY(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spectrum::Limits& limits) {
   if (limits.strict) return read_pairs(rt, unit, s, limits);
   std::int32_t count = 0;
-  for (std::int32_t I = 1; I <= limits.capacity; ++I) {
-    auto r = recio::read_free(rt, unit, {s.x(I), s.y(I)}, recio::Handles::EndOfFile);
+  PlainBlock<2> block;
+  while (count < limits.capacity) {
+    // The plain lines as they come, any other line by its statement.
+    if (const std::int32_t n = recio::read_free_plain(rt, unit, 2, block.values(limits.capacity - count))) {
+      for (std::int32_t j = 0; j < n; ++j) {
+        ++count;
+        s.x(count) = block.v[2 * j];
+        s.y(count) = block.v[2 * j + 1];
+      }
+      continue;
+    }
+    auto r = recio::read_free(rt, unit, {s.x(count + 1), s.y(count + 1)}, recio::Handles::EndOfFile);
     if (r.status.end_of_file()) break;
     ++count;
   }
@@ -27,7 +37,17 @@ void read_pairs(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spect
   StrictLines lines(rt, unit);
   std::int32_t count = 0;
   int coarsest = INT_MIN;  // the place of the last digit of the least precise abscissa
+  PlainBlock<2> block;
   for (float x = 0, y = 0;;) {
+    if (const std::int32_t n = lines.plain(2, block.values(limits.capacity - count), block.places())) {
+      for (std::int32_t j = 0; j < n; ++j) {
+        ++count;
+        s.x(count) = block.v[2 * j];
+        s.y(count) = block.v[2 * j + 1];
+        coarsest = std::max(coarsest, block.place[2 * j]);
+      }
+      continue;
+    }
     int place = 0;
     const int n = lines.next({{x, place}, y});
     if (n == 0) break;

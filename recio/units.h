@@ -75,6 +75,13 @@ class UnitTable {
     Connection* c = last_found_ && last_found_->unit == unit ? last_found_ : find(unit);
     return c && c->device == Device::None && c->file.writing() ? &c->file : nullptr;
   }
+  // The reader of a file's unit, for a reader that takes plain lines from
+  // its window itself (take_plain_lines); nullptr for a device, the console,
+  // an unconnected unit, or a file being written.
+  RecordReader* file_reader(int unit) {
+    Connection* c = last_found_ && last_found_->unit == unit ? last_found_ : find(unit);
+    return c && c->device == Device::None && !c->file.writing() ? &c->reader : nullptr;
+  }
   // A read statement: begin_read ends an open console line and gives the
   // unit's records (a failure of the console's output goes to `st`); end_read
   // skips the rest of the record (when the run goes on) and settles the
