@@ -9,6 +9,18 @@
 #include "recio/read.h"
 
 namespace columns {
+namespace {
+
+// Points after the first `count`: n abscissa and ordinate pairs. The last
+// is stored first, so that the spectrum grows once for all of them.
+void store_pairs(spectrum::Spectrum& s, std::int32_t count, const float* v, std::int32_t n) {
+  for (std::int32_t j = n - 1; j >= 0; --j) {
+    s.x(count + 1 + j) = v[2 * j];
+    s.y(count + 1 + j) = v[2 * j + 1];
+  }
+}
+
+}  // namespace
 
 void RDXY(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spectrum::Limits& limits) {
   if (limits.strict) return read_pairs(rt, unit, s, limits);
@@ -17,11 +29,8 @@ void RDXY(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spectrum::L
   while (count < limits.capacity) {
     // The plain lines as they come, any other line by its statement.
     if (const std::int32_t n = recio::read_free_plain(rt, unit, 2, block.values(limits.capacity - count))) {
-      for (std::int32_t j = 0; j < n; ++j) {
-        ++count;
-        s.x(count) = block.v[2 * j];
-        s.y(count) = block.v[2 * j + 1];
-      }
+      store_pairs(s, count, block.v, n);
+      count += n;
       continue;
     }
     auto r = recio::read_free(rt, unit, {s.x(count + 1), s.y(count + 1)}, recio::Handles::EndOfFile);
@@ -40,12 +49,9 @@ void read_pairs(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spect
   PlainBlock<2> block;
   for (float x = 0, y = 0;;) {
     if (const std::int32_t n = lines.plain(2, block.values(limits.capacity - count), block.places())) {
-      for (std::int32_t j = 0; j < n; ++j) {
-        ++count;
-        s.x(count) = block.v[2 * j];
-        s.y(count) = block.v[2 * j + 1];
-        coarsest = std::max(coarsest, block.place[2 * j]);
-      }
+      store_pairs(s, count, block.v, n);
+      for (std::int32_t j = 0; j < n; ++j) coarsest = std::max(coarsest, block.place[2 * j]);
+      count += n;
       continue;
     }
     int place = 0;

@@ -5,6 +5,7 @@
 // values (to the bit), places, statuses and line numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <random>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "recio/freeform_read.h"
+#include "recio/value_parse.h"
 #include "string_source.h"
 
 namespace recio {
@@ -138,6 +140,52 @@ TEST(PlainLines, StopsWhereTheyMust) {
   EXPECT_EQ(take_plain_lines(r, {2, std::span<float>(v, 3), {}, Rounding::Once}), 1);
   EXPECT_EQ(take_plain_lines(r, {2, v, {}, Rounding::Once}), 0);  // the end of the data: the statement's
   EXPECT_EQ(r.line(), 4);
+}
+
+// parse_plain_real, which takes the digits eight at a time, against
+// parse_real on texts of the plain form and just beyond it: the same value
+// and place, or no value where the form is broken (parse_real then says why).
+TEST(PlainLines, PlainRealReadsAsParseReal) {
+  std::mt19937 rng(11);
+  auto digits = [&](int n) {
+    std::string d;
+    for (int i = 0; i < n; ++i) d += static_cast<char>('0' + rng() % 10);
+    return d;
+  };
+  for (int round = 0; round < 200000; ++round) {
+    std::string t;
+    if (rng() % 3 == 0) t += "+-"[rng() % 2];
+    const int before = static_cast<int>(rng() % 21), after = static_cast<int>(rng() % 21);
+    t += digits(before);
+    int mantissa = before, exponent = -1;
+    if (rng() % 2) {
+      t += '.' + digits(after);
+      mantissa += after;
+    }
+    if (rng() % 3 == 0) {
+      t += "EeDd"[rng() % 4];
+      if (rng() % 2) t += "+-"[rng() % 2];
+      exponent = static_cast<int>(rng() % 6);
+      t += digits(exponent);
+    }
+    const bool plain_form = mantissa >= 1 && mantissa <= 18 && exponent != 0 && exponent <= 4;
+    const std::string text = t + " ,\nx"[rng() % 4] + std::string(40, ' ');
+    for (const Rounding rounding : {Rounding::Extended, Rounding::Once}) {
+      float plain = -1.0f, general = -1.0f;
+      int plain_place = -1, general_place = -1;
+      const char* end = parse_plain_real(text.data(), plain, &plain_place, rounding);
+      const Status status = parse_real(t, general, -1, &general_place, rounding);
+      if (!plain_form) {
+        EXPECT_EQ(end, nullptr) << t;
+        continue;
+      }
+      ASSERT_EQ(end != nullptr, status.ok()) << t;
+      if (!end) continue;  // beyond the range: parse_real says so
+      EXPECT_EQ(end, text.data() + t.size()) << t;
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(plain), std::bit_cast<std::uint32_t>(general)) << t;
+      EXPECT_EQ(plain_place, general_place) << t;
+    }
+  }
 }
 
 }  // namespace
