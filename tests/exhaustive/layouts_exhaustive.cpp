@@ -9,15 +9,13 @@
 //   layouts_exhaustive [threads]    (default: every core)
 #include <atomic>
 #include <bit>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
+#include "tests/exhaustive/all_patterns.h"
 #include "tests/recio/both_paths.h"
 
 namespace {
@@ -29,12 +27,11 @@ constexpr Layout kCsv("(G0,\",\",G0)");
 constexpr Layout kResolution("(F10.2,1X,F4.1)");
 constexpr Layout kCount("(I5,1X,G0)");
 
-constexpr std::uint64_t kPatterns = std::uint64_t{1} << 32;
-constexpr std::uint64_t kBlock = std::uint64_t{1} << 20;
+using exhaustive::kBlock;
+using exhaustive::kPatterns;
 constexpr int kShown = 50;
 
 struct Totals {
-  std::atomic<std::uint64_t> next{0};
   std::atomic<std::uint64_t> failures{0};
   std::mutex print;
 };
@@ -58,22 +55,15 @@ void check_block(recio::Runtime& rt, Totals& t, std::uint64_t first) {
   }
 }
 
-void worker(Totals& t) {
-  recio::Runtime rt;  // each thread its own, with its own floating-point environment
-  for (std::uint64_t first; (first = t.next.fetch_add(kBlock)) < kPatterns;) check_block(rt, t, first);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  unsigned threads = argc > 1 ? static_cast<unsigned>(std::atoi(argv[1])) : std::thread::hardware_concurrency();
-  if (threads == 0) threads = 1;
+  const unsigned threads = exhaustive::threads_asked(argc, argv);
   Totals t;
-  const auto start = std::chrono::steady_clock::now();
-  std::vector<std::thread> pool;
-  for (unsigned i = 0; i < threads; ++i) pool.emplace_back(worker, std::ref(t));
-  for (std::thread& th : pool) th.join();
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // Each thread its own runtime, with its own floating-point environment.
+  const double seconds = exhaustive::run_blocks(
+      threads, [] { return std::make_unique<recio::Runtime>(); },
+      [&](std::unique_ptr<recio::Runtime>& rt, std::uint64_t first) { check_block(*rt, t, first); });
   std::printf("%llu bit patterns, 4 layouts, on %u threads in %.1f s\n", static_cast<unsigned long long>(kPatterns),
               threads, seconds);
   std::printf("records unlike the runtime statement's: %llu\n", static_cast<unsigned long long>(t.failures.load()));
