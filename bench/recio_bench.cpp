@@ -135,29 +135,19 @@ void BM_CompiledXYRecord(benchmark::State& st) {
 }
 
 // The compiled editors of the XY line's fields, beside the runtime ones above.
-void BM_CompiledE14_7(benchmark::State& st) {
-  auto v = ordinates();
+template <class Edit>
+void edit_each(benchmark::State& st, const std::vector<float>& v, Edit edit) {
   char out[16];
   for (auto _ : st) {
     for (float x : v) {
-      recio::edit_exponent<14, 7>(out, x);
+      edit(out, x);
       benchmark::DoNotOptimize(out);
     }
   }
   st.SetItemsProcessed(st.iterations() * static_cast<std::int64_t>(v.size()));
 }
-
-void BM_CompiledF9_3(benchmark::State& st) {
-  auto v = abscissae();
-  char out[16];
-  for (auto _ : st) {
-    for (float x : v) {
-      recio::edit_fixed<9, 3>(out, x);
-      benchmark::DoNotOptimize(out);
-    }
-  }
-  st.SetItemsProcessed(st.iterations() * static_cast<std::int64_t>(v.size()));
-}
+void BM_CompiledE14_7(benchmark::State& st) { edit_each(st, ordinates(), recio::edit_exponent<14, 7>); }
+void BM_CompiledF9_3(benchmark::State& st) { edit_each(st, abscissae(), recio::edit_fixed<9, 3>); }
 
 // The text of a 16384-line XY file as the XY writer makes it.
 std::string xy_text() {
