@@ -5,7 +5,7 @@ PREFIX ?= /usr/local
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: run test asan test-aarch64 build program bench fuzz exhaustive-shortest install clean
+.PHONY: run test asan test-aarch64 build program bench fuzz exhaustive-shortest exhaustive-layouts install clean
 
 # Everything: the program, its tests and (where Google Benchmark is installed) benchmarks.
 build:
@@ -53,6 +53,14 @@ exhaustive-shortest:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target shortest_exhaustive
 	./$(BUILD)/tests/exhaustive/shortest_exhaustive
+
+# Every 32-bit pattern through the layouts the program writes, by the
+# compiled path and by the runtime statement, on all cores (minutes of CPU;
+# not part of `make test`).
+exhaustive-layouts:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target layouts_exhaustive
+	./$(BUILD)/tests/exhaustive/layouts_exhaustive
 
 # Each fuzz target for FUZZ_SECONDS (default 60) seconds.
 fuzz:

@@ -1,54 +1,120 @@
 #!/usr/bin/env bash
-# Whole conversions as a user runs them (the binary reading its answers from
-# a file), against cp of the same file in the same run. For each command it
-# prints the median over REPS batches of the CPU time (user and system, the
-# command's processes included) and of the wall time of one run, and their
-# ratios to cp's. It also shows the peak memory of the largest run.
+# Whole conversions as a user runs them, beside cp of the same input in the
+# same run. Every command is run in batches, the batches of all commands
+# interleaved, so that a busy machine slows them alike; for each it prints the
+# median over REPS batches of the CPU time (user and system, the command's
+# processes included) and of the wall time of one run, their ratios to cp of
+# the same input file, and the peak resident size of one run.
 #   usage: bench/conversions.sh [path/to/spcconv] [repetitions]
+# The main figures are the command line's (spcconv -o OUT IN); the dialogue's
+# runs follow, then the readers a user might take instead (Node.js packages
+# installed by the interoperability tests in the build tree), where they are.
 set -euo pipefail
 BIN=$(realpath "${1:-build/driver/spcconv}")
 REPS=${2:-15}
 BATCH=10  # runs timed together: bash's clock shows milliseconds
+BUILD_DIR=$(dirname "$(dirname "$BIN")")
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 cd "$WORK"
 
-# 16384 points, the XY writer's layout.
+# 16384 points, the XY writer's layout; the SPC file the command line makes of it.
 awk 'BEGIN { for (i = 0; i < 16384; i++) printf "  %8.3f    %.7E\r\n", 4000 - i * 0.2197, sin(i / 50) * 1000 }' > IN.XY
-printf 'k\nIN.XY\n2\nIN.SPC\n5\nbench\nn\n' | "$BIN" > /dev/null
+"$BIN" -o IN.SPC IN.XY
 printf 'k\nIN.XY\n2\nOUT.XY\n2\nn\n' > XY_XY
 printf 'k\nIN.XY\n2\nOUT.SPC\n5\nm\nn\n' > XY_SPC
 printf 'k\nIN.SPC\n5\nOUT.XY\n2\nn\n' > SPC_XY
-printf 'k\nIN.XY\n2\nOUT.Y\n1\nn\n' > XY_Y
 printf 'k\nNONE\n7\nOUT\n0\nn\n' > NOTHING
+
+NAMES=() COMMANDS=() INPUTS=() NOTES=()
+add() {  # name, command, the input file its cost is set against
+  NAMES+=("$1") COMMANDS+=("$2") INPUTS+=("$3")
+}
+add "XY to XY" "'$BIN' -o OUT.XY IN.XY" IN.XY
+add "XY to SPC" "'$BIN' -o OUT.SPC IN.XY" IN.XY
+add "SPC to XY" "'$BIN' -o OUT.XY IN.SPC" IN.SPC
+add "SPC to csv" "'$BIN' -o OUT.csv IN.SPC" IN.SPC
+if "$BIN" -t jcamp -o IN.jdx IN.XY > /dev/null 2>&1; then
+  add "JCAMP-DX to XY" "'$BIN' -o OUT.XY IN.jdx" IN.jdx
+else
+  NOTES+=("JCAMP-DX to XY: skipped, this spcconv does not write JCAMP-DX (spcconv -t jcamp), so there is no .jdx input")
+fi
+add "dialogue XY to XY" "'$BIN' < XY_XY" IN.XY
+add "dialogue XY to SPC" "'$BIN' < XY_SPC" IN.XY
+add "dialogue SPC to XY" "'$BIN' < SPC_XY" IN.SPC
+add "dialogue, no file" "'$BIN' < NOTHING" IN.XY
+
+# The peers, each reading the file and printing its points, Node's start-up included.
+SPC_PARSER=$BUILD_DIR/tests/spc/interop
+if ! command -v node > /dev/null; then
+  NOTES+=("spc-parser and jcampconverter: skipped, node is not installed (Debian: apt-get install nodejs)")
+else
+  if [ -d "$SPC_PARSER/node_modules/spc-parser" ]; then
+    add "spc-parser reads SPC" "node '$SPC_PARSER/parse_spc.js' IN.SPC" IN.SPC
+  else
+    NOTES+=("spc-parser: skipped, not installed in $SPC_PARSER (the SPC interoperability test installs it: ctest -R Interop)")
+  fi
+  JCAMPCONVERTER=$BUILD_DIR/tests/jcamp/interop/node_modules/jcampconverter
+  if [ ! -f IN.jdx ]; then
+    NOTES+=("jcampconverter: skipped, there is no .jdx input (see above)")
+  elif [ -d "$JCAMPCONVERTER" ]; then
+    cat > jdx_points.js <<'EOF'
+const { convert } = require(process.argv[2]);
+const entry = convert(require('fs').readFileSync(process.argv[3], 'utf8')).flatten[0];
+const data = entry.spectra[0].data;
+const lines = [];
+for (let i = 0; i < data.x.length; i++) lines.push(`${data.x[i]} ${data.y[i]}`);
+process.stdout.write(lines.join('\n') + '\n');
+EOF
+    add "jcampconverter reads JCAMP-DX" "node jdx_points.js '$JCAMPCONVERTER' IN.jdx" IN.jdx
+  else
+    NOTES+=("jcampconverter: skipped, not installed in $(dirname "$JCAMPCONVERTER") (the JCAMP-DX interoperability test installs it)")
+  fi
+fi
+
+# cp of each input, interleaved with the rest.
+for input in IN.XY IN.SPC IN.jdx; do
+  [ -f "$input" ] && add "cp $input" "cp $input COPY" "$input"
+done
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-# "cpu_us wall_us" of one run of the command: medians over REPS batches.
+# Appends "cpu_us wall_us" of one run of command k (the mean of a batch) to m.k.
 measure() {
-  local cpu=() wall=() out real user sys
-  for ((r = 0; r < REPS; r++)); do
-    out=$( { TIMEFORMAT='%3R %3U %3S'; time (for ((k = 0; k < BATCH; k++)); do eval "$1" > /dev/null 2>&1; done); } 2>&1 )
-    read -r real user sys <<< "$out"
-    cpu+=("$(awk -v u="$user" -v s="$sys" -v k="$BATCH" 'BEGIN { printf "%d", (u + s) * 1e6 / k }')")
-    wall+=("$(awk -v r="$real" -v k="$BATCH" 'BEGIN { printf "%d", r * 1e6 / k }')")
-  done
-  echo "$(printf '%s\n' "${cpu[@]}" | median) $(printf '%s\n' "${wall[@]}" | median)"
+  local out real user sys
+  out=$( { TIMEFORMAT='%3R %3U %3S'; time (for ((b = 0; b < BATCH; b++)); do eval "${COMMANDS[$1]}" > /dev/null 2>&1; done); } 2>&1 )
+  read -r real user sys <<< "$out"
+  awk -v r="$real" -v u="$user" -v s="$sys" -v k="$BATCH" 'BEGIN { printf "%d %d\n", (u + s) * 1e6 / k, r * 1e6 / k }' >> "m.$1"
 }
-
-read -r CP_CPU CP_WALL <<< "$(measure "cp IN.XY COPY.XY")"
-read -r TRUE_CPU TRUE_WALL <<< "$(measure "/bin/true")"
-printf '%-22s %8s %8s   %s\n' "" "CPU us" "wall us" "ratio to cp (CPU, wall)"
-printf '%-22s %8d %8d\n' "cp of the XY file" "$CP_CPU" "$CP_WALL"
-printf '%-22s %8d %8d   %5.2f %5.2f\n' "/bin/true" "$TRUE_CPU" "$TRUE_WALL" \
-  "$(awk -v a="$TRUE_CPU" -v b="$CP_CPU" 'BEGIN { print a / b }')" "$(awk -v a="$TRUE_WALL" -v b="$CP_WALL" 'BEGIN { print a / b }')"
-for run in "XY to XY:XY_XY" "XY to SPC:XY_SPC" "SPC to XY:SPC_XY" "XY to Y:XY_Y" "dialogue, no file:NOTHING"; do
-  name=${run%%:*}
-  read -r cpu wall <<< "$(measure "'$BIN' < ${run##*:}")"
-  printf '%-22s %8d %8d   %5.2f %5.2f\n' "$name" "$cpu" "$wall" \
-    "$(awk -v a="$cpu" -v b="$CP_CPU" 'BEGIN { print a / b }')" "$(awk -v a="$wall" -v b="$CP_WALL" 'BEGIN { print a / b }')"
+for ((r = 0; r < REPS; r++)); do
+  for k in "${!COMMANDS[@]}"; do measure "$k"; done
 done
 
-if [ -x /usr/bin/time ]; then
-  /usr/bin/time -f "peak memory, XY to XY: %M KiB" "$BIN" < XY_XY > /dev/null
-fi
+declare -A CP_CPU CP_WALL
+for k in "${!COMMANDS[@]}"; do
+  if [[ ${NAMES[$k]} == cp\ * ]]; then
+    CP_CPU[${INPUTS[$k]}]=$(cut -d' ' -f1 "m.$k" | median)
+    CP_WALL[${INPUTS[$k]}]=$(cut -d' ' -f2 "m.$k" | median)
+  fi
+done
+peak() {  # KiB of the largest resident size of one run
+  if [ -x /usr/bin/time ]; then
+    /usr/bin/time -f "%M" -o PEAK bash -c "${COMMANDS[$1]} > /dev/null 2>&1" || true
+    tail -n 1 PEAK
+  else
+    echo "-"
+  fi
+}
+printf '%-30s %8s %8s   %-13s %s\n' "" "CPU us" "wall us" "ratio to cp" "peak KiB"
+printf '%-30s %8s %8s   %-13s\n' "" "" "" "(CPU, wall)"
+for k in "${!COMMANDS[@]}"; do
+  cpu=$(cut -d' ' -f1 "m.$k" | median)
+  wall=$(cut -d' ' -f2 "m.$k" | median)
+  input=${INPUTS[$k]}
+  printf '%-30s %8d %8d   %5.2f %5.2f   %8s\n' "${NAMES[$k]}" "$cpu" "$wall" \
+    "$(awk -v a="$cpu" -v b="${CP_CPU[$input]}" 'BEGIN { print a / b }')" \
+    "$(awk -v a="$wall" -v b="${CP_WALL[$input]}" 'BEGIN { print a / b }')" "$(peak "$k")"
+done
+[ -x /usr/bin/time ] || echo "peak resident sizes need /usr/bin/time (Debian: apt-get install time)"
+for note in "${NOTES[@]}"; do echo "$note"; done
+echo "inputs: IN.XY $(wc -c < IN.XY) bytes, IN.SPC $(wc -c < IN.SPC) bytes$([ -f IN.jdx ] && echo ", IN.jdx $(wc -c < IN.jdx) bytes"); $REPS interleaved batches of $BATCH runs"

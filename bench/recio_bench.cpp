@@ -1,5 +1,6 @@
 // Field editing and free-form reading, each against the C library routine
-// that does the nearest job on the same values.
+// that does the nearest job on the same values, and the compiled layout and
+// the plain-line path against the runtime statements they stand in for.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "recio/compiled_layout.h"
 #include "recio/field_edit.h"
 #include "recio/freeform_read.h"
 #include "recio/record_reader.h"
@@ -116,6 +118,37 @@ void BM_LayoutXYRecord(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations() * static_cast<std::int64_t>(x.size()));
 }
 
+// The same record through the compiled layout, as the XY writer now makes it.
+void BM_CompiledXYRecord(benchmark::State& st) {
+  auto x = abscissae();
+  auto y = ordinates();
+  static constexpr recio::Layout kLine("(1X,F9.3,2X,E14.7)");
+  using Record = recio::compiled::Record<kLine, recio::ItemKind::Real, recio::ItemKind::Real>;
+  char line[Record::kLongest + 1];
+  for (auto _ : st) {
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      benchmark::DoNotOptimize(Record::edit(line, x[i], y[i]));
+      benchmark::ClobberMemory();
+    }
+  }
+  st.SetItemsProcessed(st.iterations() * static_cast<std::int64_t>(x.size()));
+}
+
+// The compiled editors of the XY line's fields, beside the runtime ones above.
+template <class Edit>
+void edit_each(benchmark::State& st, const std::vector<float>& v, Edit edit) {
+  char out[16];
+  for (auto _ : st) {
+    for (float x : v) {
+      edit(out, x);
+      benchmark::DoNotOptimize(out);
+    }
+  }
+  st.SetItemsProcessed(st.iterations() * static_cast<std::int64_t>(v.size()));
+}
+void BM_CompiledE14_7(benchmark::State& st) { edit_each(st, ordinates(), recio::edit_exponent<14, 7>); }
+void BM_CompiledF9_3(benchmark::State& st) { edit_each(st, abscissae(), recio::edit_fixed<9, 3>); }
+
 // The text of a 16384-line XY file as the XY writer makes it.
 std::string xy_text() {
   auto x = abscissae();
@@ -166,6 +199,33 @@ void BM_FreeFormReadXY(benchmark::State& st) {
   st.SetBytesProcessed(st.iterations() * static_cast<std::int64_t>(text.size()));
 }
 
+// The same lines through the plain-line path of the reader, as the XY
+// readers take them.
+void BM_PlainLinesXY(benchmark::State& st) {
+  std::string text = xy_text();
+  std::vector<float> v(2 * 16384);
+  for (auto _ : st) {
+    MemorySource src(text);
+    recio::RecordReader r(&src);
+    std::size_t lines = 0;
+    while (lines < 16384) {
+      const std::int32_t n = recio::take_plain_lines(
+          r, {2, std::span<float>(v).subspan(2 * lines), {}, recio::Rounding::Extended});
+      if (n > 0) {
+        lines += static_cast<std::size_t>(n);
+        continue;
+      }
+      recio::Target items[] = {v[2 * lines], v[2 * lines + 1]};  // a line the plain path leaves
+      (void)recio::FreeFormReader(r).run(items);
+      r.end_record();
+      ++lines;
+    }
+    benchmark::DoNotOptimize(v.data());
+  }
+  st.SetItemsProcessed(st.iterations() * 2 * 16384);
+  st.SetBytesProcessed(st.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
 void BM_StrtofXY(benchmark::State& st) {
   std::string text = xy_text();
   std::vector<float> x(16384), y(16384);
@@ -184,13 +244,17 @@ void BM_StrtofXY(benchmark::State& st) {
 }
 
 BENCHMARK(BM_EditE14_7);
+BENCHMARK(BM_CompiledE14_7);
 BENCHMARK(BM_SnprintfE14_6);
 BENCHMARK(BM_EditF9_3);
+BENCHMARK(BM_CompiledF9_3);
 BENCHMARK(BM_SnprintfF9_3);
 BENCHMARK(BM_EditShortest);
 BENCHMARK(BM_ToCharsShortest);
 BENCHMARK(BM_LayoutXYRecord);
+BENCHMARK(BM_CompiledXYRecord);
 BENCHMARK(BM_FreeFormReadXY);
+BENCHMARK(BM_PlainLinesXY);
 BENCHMARK(BM_StrtofXY);
 
 }  // namespace

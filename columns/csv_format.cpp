@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "recio/compiled_layout.h"
 #include "recio/write.h"
 #include "spectrum/units.h"
 
@@ -30,7 +31,7 @@ void WRCSV(recio::Runtime& rt, int unit, const spectrum::Spectrum& s) {
   const std::string header =
       named ? quoted(spectrum::x_axis_title(d)) + "," + quoted(spectrum::y_axis_title(d)) : std::string("x,y");
   recio::write_formatted(rt, unit, kHeader, {std::string_view(header)});
-  for (std::int32_t I = 1; I <= s.NPTS; ++I) recio::write_formatted(rt, unit, kLine, {s.x(I), s.y(I)});
+  for (std::int32_t I = 1; I <= s.NPTS; ++I) recio::write_formatted<kLine>(rt, unit, s.x(I), s.y(I));
 }
 
 }  // namespace columns

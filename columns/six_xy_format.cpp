@@ -5,6 +5,7 @@
 #include <string>
 
 #include "columns/strict_lines.h"
+#include "recio/compiled_layout.h"
 #include "recio/read.h"
 #include "recio/write.h"
 
@@ -20,7 +21,18 @@ void read_strictly(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const sp
   int coarsest = INT_MIN;  // the place of the last digit of the least precise abscissa
   float v[6] = {};
   int place[3] = {};
+  PlainBlock<6> block;
   for (;;) {
+    // Whole lines of three points as they come, any other line by its statement.
+    if (const std::int32_t n = lines.plain(6, block.values((limits.capacity - count) / 3), block.places())) {
+      for (std::int32_t j = 0; j < 6 * n; j += 2) {
+        ++count;
+        s.x(count) = block.v[j];
+        s.y(count) = block.v[j + 1];
+        coarsest = std::max(coarsest, block.place[j]);
+      }
+      continue;
+    }
     const int n = lines.next({{v[0], place[0]}, v[1], {v[2], place[1]}, v[3], {v[4], place[2]}, v[5]});
     if (n == 0) break;
     if (n % 2 != 0) lines.fail("an abscissa without its ordinate");
@@ -48,7 +60,17 @@ void RD6XY(recio::Runtime& rt, int unit, std::string_view INFILE, spectrum::Spec
   const std::int32_t MAXLINES = limits.capacity / 3;
   std::int32_t count = 0;
   bool ended = false;
+  PlainBlock<6> block;
   for (std::int32_t L = 1; L <= MAXLINES && !ended; ++L) {
+    if (const std::int32_t n = recio::read_free_plain(rt, unit, 6, block.values(MAXLINES - L + 1))) {
+      for (std::int32_t j = 0; j < 6 * n; j += 2) {
+        ++count;
+        s.x(count) = block.v[j];
+        s.y(count) = block.v[j + 1];
+      }
+      L += n - 1;
+      continue;
+    }
     std::int32_t J = 3 * (L - 1) + 1;
     auto r = recio::read_free(rt, unit, {s.x(J), s.y(J), s.x(J + 1), s.y(J + 1), s.x(J + 2), s.y(J + 2)},
                               recio::Handles::EndOfFile);
@@ -76,11 +98,11 @@ void WR6XY(recio::Runtime& rt, int unit, const spectrum::Spectrum& s) {
     std::int32_t J = 3 * (L - 1) + 1;
     std::int32_t pairs = L < NLINES ? 3 : NLAST;
     if (pairs == 3) {
-      recio::write_formatted(rt, unit, kThree, {s.x(J), s.y(J), s.x(J + 1), s.y(J + 1), s.x(J + 2), s.y(J + 2)});
+      recio::write_formatted<kThree>(rt, unit, s.x(J), s.y(J), s.x(J + 1), s.y(J + 1), s.x(J + 2), s.y(J + 2));
     } else if (pairs == 2) {
-      recio::write_formatted(rt, unit, kTwo, {s.x(J), s.y(J), s.x(J + 1), s.y(J + 1)});
+      recio::write_formatted<kTwo>(rt, unit, s.x(J), s.y(J), s.x(J + 1), s.y(J + 1));
     } else {
-      recio::write_formatted(rt, unit, kOne, {s.x(J), s.y(J)});
+      recio::write_formatted<kOne>(rt, unit, s.x(J), s.y(J));
     }
   }
 }

@@ -23,6 +23,15 @@ int StrictLines::next(std::span<const recio::Target> items) {
   }
 }
 
+std::int32_t StrictLines::plain(int per_line, std::span<float> values, std::span<int> places) {
+  const std::int32_t n = recio::read_line_plain(rt_, unit_, per_line, values, places);
+  if (n > 0) {
+    values_seen_ = true;
+    where_.line = rt_.units().where(unit_).line;
+  }
+  return n;
+}
+
 void StrictLines::fail(std::string reason, std::string report) {
   // The line read last is still the reader's: its text is there to show.
   const recio::Where at = where_.line > 0 ? rt_.units().where(unit_) : recio::Where{};

@@ -26,6 +26,11 @@ class StrictLines {
     return next(std::span<const recio::Target>(items.begin(), items.size()));
   }
 
+  // The plain lines that follow (recio::read_line_plain), each of exactly
+  // per_line values, as next() would read them: at most values.size() /
+  // per_line lines. 0 when the next line is not plain: next() reads it.
+  std::int32_t plain(int per_line, std::span<float> values, std::span<int> places);
+
   // Fails the conversion at the line read last (no line once the lines have
   // run out).
   [[noreturn]] void fail(std::string reason, std::string report = {});
@@ -35,6 +40,21 @@ class StrictLines {
   int unit_;
   bool values_seen_ = false;
   recio::Where where_;
+};
+
+// The values and places of a block of plain lines (StrictLines::plain,
+// recio::read_free_plain) of up to PerLine values.
+template <int PerLine>
+struct PlainBlock {
+  static constexpr std::int32_t kLines = 256;
+  float v[kLines * PerLine];
+  int place[kLines * PerLine];
+
+  // Room for at most `lines` lines (and no more than the block holds).
+  std::span<float> values(std::int32_t lines) {
+    return {v, static_cast<std::size_t>(PerLine * (lines < kLines ? lines : kLines))};
+  }
+  std::span<int> places() { return place; }
 };
 
 // The step of a decimal place, 10^place, as every machine computes it.

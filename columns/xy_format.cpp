@@ -5,16 +5,35 @@
 #include <string>
 
 #include "columns/strict_lines.h"
+#include "recio/compiled_layout.h"
 #include "recio/read.h"
-#include "recio/write.h"
 
 namespace columns {
+namespace {
+
+// Points after the first `count`: n abscissa and ordinate pairs. The last
+// is stored first, so that the spectrum grows once for all of them.
+void store_pairs(spectrum::Spectrum& s, std::int32_t count, const float* v, std::int32_t n) {
+  for (std::int32_t j = n - 1; j >= 0; --j) {
+    s.x(count + 1 + j) = v[2 * j];
+    s.y(count + 1 + j) = v[2 * j + 1];
+  }
+}
+
+}  // namespace
 
 void RDXY(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spectrum::Limits& limits) {
   if (limits.strict) return read_pairs(rt, unit, s, limits);
   std::int32_t count = 0;
-  for (std::int32_t I = 1; I <= limits.capacity; ++I) {
-    auto r = recio::read_free(rt, unit, {s.x(I), s.y(I)}, recio::Handles::EndOfFile);
+  PlainBlock<2> block;
+  while (count < limits.capacity) {
+    // The plain lines as they come, any other line by its statement.
+    if (const std::int32_t n = recio::read_free_plain(rt, unit, 2, block.values(limits.capacity - count))) {
+      store_pairs(s, count, block.v, n);
+      count += n;
+      continue;
+    }
+    auto r = recio::read_free(rt, unit, {s.x(count + 1), s.y(count + 1)}, recio::Handles::EndOfFile);
     if (r.status.end_of_file()) break;
     ++count;
   }
@@ -27,7 +46,14 @@ void read_pairs(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spect
   StrictLines lines(rt, unit);
   std::int32_t count = 0;
   int coarsest = INT_MIN;  // the place of the last digit of the least precise abscissa
+  PlainBlock<2> block;
   for (float x = 0, y = 0;;) {
+    if (const std::int32_t n = lines.plain(2, block.values(limits.capacity - count), block.places())) {
+      store_pairs(s, count, block.v, n);
+      for (std::int32_t j = 0; j < n; ++j) coarsest = std::max(coarsest, block.place[2 * j]);
+      count += n;
+      continue;
+    }
     int place = 0;
     const int n = lines.next({{x, place}, y});
     if (n == 0) break;
@@ -47,7 +73,7 @@ void read_pairs(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spect
 
 void WRXY(recio::Runtime& rt, int unit, const spectrum::Spectrum& s) {
   static constexpr recio::Layout kLine("(1X,F9.3,2X,E14.7)");
-  for (std::int32_t I = 1; I <= s.NPTS; ++I) recio::write_formatted(rt, unit, kLine, {s.x(I), s.y(I)});
+  for (std::int32_t I = 1; I <= s.NPTS; ++I) recio::write_formatted<kLine>(rt, unit, s.x(I), s.y(I));
 }
 
 }  // namespace columns

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "columns/strict_lines.h"
+#include "recio/compiled_layout.h"
 #include "recio/read.h"
 #include "recio/write.h"
 #include "spectrum/even_axis.h"
@@ -24,9 +25,16 @@ void read_strictly(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const sp
     lines.fail("more than " + std::to_string(limits.capacity) + " points");
   s.NPTS = static_cast<std::int32_t>(count);
   s.reserve(s.NPTS);
-  for (std::int32_t I = 1; I <= s.NPTS; ++I)
+  PlainBlock<1> block;
+  for (std::int32_t I = 1; I <= s.NPTS; ++I) {
+    if (const std::int32_t n = lines.plain(1, block.values(s.NPTS - I + 1), {})) {
+      for (std::int32_t j = 0; j < n; ++j) s.y(I + j) = block.v[j];
+      I += n - 1;
+      continue;
+    }
     if (lines.next({s.y(I)}) == 0)
       lines.fail("the file ends after " + std::to_string(I - 1) + " of its " + std::to_string(s.NPTS) + " ordinates");
+  }
   float more = 0.0f;
   if (lines.next({more}) != 0) lines.fail("more ordinates than the count of " + std::to_string(s.NPTS));
   s.axis = spectrum::Axis::Even;
@@ -48,9 +56,17 @@ void RDY(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spectrum::Li
     s.NPTS = limits.capacity;
     s.XLAST = spectrum::axis_point(rt, s.XFIRST, DX, limits.capacity);
   }
-  for (std::int32_t I = 1; I <= s.NPTS; ++I) {
-    recio::read_free(rt, unit, {s.y(I)});
-    s.x(I) = spectrum::axis_point(rt, s.XFIRST, DX, I);
+  PlainBlock<1> block;
+  for (std::int32_t I = 1; I <= s.NPTS;) {
+    // The plain lines as they come, any other line by its statement.
+    std::int32_t n = recio::read_free_plain(rt, unit, 1, block.values(s.NPTS - I + 1));
+    if (n > 0) {
+      for (std::int32_t j = 0; j < n; ++j) s.y(I + j) = block.v[j];
+    } else {
+      recio::read_free(rt, unit, {s.y(I)});
+      n = 1;
+    }
+    for (const std::int32_t end = I + n; I < end; ++I) s.x(I) = spectrum::axis_point(rt, s.XFIRST, DX, I);
   }
   s.axis = spectrum::Axis::Even;
 }
@@ -65,7 +81,7 @@ void WRY(recio::Runtime& rt, int unit, const spectrum::Spectrum& s) {
   recio::write_formatted(rt, unit, kAbscissa, {s.XFIRST});
   recio::write_formatted(rt, unit, kAbscissa, {s.XLAST});
   recio::write_formatted(rt, unit, kCount[wider], {s.NPTS});
-  for (std::int32_t I = 1; I <= s.NPTS; ++I) recio::write_formatted(rt, unit, kOrdinate, {s.y(I)});
+  for (std::int32_t I = 1; I <= s.NPTS; ++I) recio::write_formatted<kOrdinate>(rt, unit, s.y(I));
 }
 
 }  // namespace columns

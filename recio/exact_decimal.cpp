@@ -157,7 +157,7 @@ class BigUint {
 };
 
 // m * 10^e10 rounded to a 64-bit significand, ties to even, by exact division.
-Extended round_to_extended(std::uint64_t m, std::int64_t e10) {
+[[gnu::noinline]] Extended round_to_extended(std::uint64_t m, std::int64_t e10) {
   BigUint num(m), den(1);
   for (std::int64_t i = 0; i < e10; ++i) num.mul_small(10);
   for (std::int64_t i = 0; i < -e10; ++i) den.mul_small(10);
@@ -192,13 +192,15 @@ Extended round_to_extended(std::uint64_t m, std::int64_t e10) {
   return Extended::rounded(false, static_cast<std::uint64_t>(q), b);  // exact: q < 2^64
 }
 
-// m x 10^e10 rounded once to binary32, ties to even, subnormals included:
+// m x 10^e10 rounded once to binary32, ties to even, subnormals included
+// (out of line: the common values take the double route, whose callers then
+// need no room for the big integers):
 // the exact quotient N / D with N = m x 10^max(e10, 0), D = 10^max(-e10, 0)
 // is taken to 27 bits and a remainder, then cut to the binary32 precision.
 // m < 2^128 and -85 <= e10 <= 38 keep N below 2^256 and D below 2^283; the
 // shift that brings the quotient to 27 bits keeps both below 2^440, well
 // inside the 640 bits of BigUint.
-Status round_once(u128 m, std::int64_t e10, float& out) {
+[[gnu::noinline]] Status round_once(u128 m, std::int64_t e10, float& out) {
   BigUint num(static_cast<std::uint64_t>(m >> 64)), den(1);
   num.shl(64);
   num.add_small(static_cast<std::uint64_t>(m));

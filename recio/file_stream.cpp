@@ -265,7 +265,12 @@ Status FileStream::begin_writing() {
   if (access_ == Access::ReadOnly) return Condition::WriteRefused;
   off_t pos = base_ + static_cast<off_t>(rpos_);
   if (seekable_) {
-    if (::ftruncate(fd_, pos) != 0) return write_error(errno);
+    // A file that ends where the writing begins (an empty one) is not cut:
+    // on some file systems a cut file is written out at its close.
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || st.st_size != pos) {
+      if (::ftruncate(fd_, pos) != 0) return write_error(errno);
+    }
     if (::lseek(fd_, pos, SEEK_SET) < 0) return write_error(errno);
   }
   base_ = pos;

@@ -87,6 +87,20 @@ class FileStream : public ByteSource {
     return e ? e : write(line_end_.data(), line_end_.size());
   }
   Status flush();
+  // A record put into the buffer by its writer (a compiled layout): room for
+  // at most n characters and the line end, or nullptr when the buffer has
+  // less (or the file is not being written yet), where write_line takes the
+  // record instead. end_record then puts the line end after the characters,
+  // which end at `end`, with the blocks exactly as write_line makes them.
+  char* record_room(std::size_t n) {
+    return writing_ && len_ + n + line_end_.size() <= kBufferSize ? buf_.get() + len_ : nullptr;
+  }
+  Status end_record(char* end) {
+    *end++ = line_end_[0];
+    if (line_end_.size() == 2) *end++ = line_end_[1];
+    len_ = static_cast<std::size_t>(end - buf_.get());
+    return len_ == kBufferSize ? flush() : kOk;
+  }
 
   // Writes out the buffer and closes the handle.
   Status close();

@@ -1,6 +1,8 @@
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "recio/compiled_layout.h"
 #include "recio/field_edit.h"
 #include "recio/record_text.h"
 #include "recio/shortest.h"
@@ -102,6 +104,24 @@ void write_formatted(Runtime& rt, int unit, const Layout& layout, std::span<cons
   run_layout(sink, st, layout, items);
   (void)st.end_naming([&] { return rt.units().name_of(unit); });  // handles nothing: returns only kOk
 }
+
+namespace compiled {
+
+void write_record_statement(Runtime& rt, int unit, std::string_view record) {
+  StatementStatus st(rt, Statement::Write, Handles::Nothing);
+  UnitSink sink{rt.units(), unit, st};
+  sink.put(record);
+  (void)st.end_naming([&] { return rt.units().name_of(unit); });  // handles nothing: returns only kOk
+}
+
+void write_failed(Runtime& rt, int unit, Status status) {
+  StatementStatus st(rt, Statement::Write, Handles::Nothing);
+  st.report(status);
+  (void)st.end_naming([&] { return rt.units().name_of(unit); });
+  std::abort();  // a statement that handles nothing has ended the run
+}
+
+}  // namespace compiled
 
 void write_internal(Runtime& rt, std::span<char> text, const Layout& layout, std::span<const Value> items) {
   StatementStatus st(rt, Statement::Write, Handles::Nothing);

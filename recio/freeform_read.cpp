@@ -274,8 +274,70 @@ Status FreeFormReader::store(const Target& t, bool& stored) const {
   return kOk;
 }
 
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// One plain line from p, its values and places stored: the position after
+// its line end, or nullptr when the line is not plain or runs past e.
+const char* plain_line(const char* p, const char* e, const PlainLines& how, float* v, int* place) {
+  while (p < e && is_blank(*p)) ++p;
+  for (int k = 0;; ++k) {
+    if (e - p < FreeFormReader::kPlainRealRoom) return nullptr;
+    const char* const end = parse_plain_real(p, v[k], &place[k], how.rounding);
+    if (!end) return nullptr;
+    p = end;
+    while (p < e && is_blank(*p)) ++p;
+    if (k + 1 == how.per_line) break;
+    if (p < e && *p == ',') {
+      ++p;
+      while (p < e && is_blank(*p)) ++p;
+    }
+    if (p == end) return nullptr;  // no separator: the value runs on
+  }
+  if (p < e && *p == '\n') return p + 1;
+  if (e - p >= 2 && p[0] == '\r' && p[1] == '\n') return p + 2;
+  return nullptr;
+}
+
+}  // namespace
+
+std::int32_t take_plain_lines(RecordReader& r, const PlainLines& how) {
+  if (r.in_record()) {
+    if (!r.end_in_window()) return 0;
+    r.end_record();
+  }
+  const std::size_t n = static_cast<std::size_t>(how.per_line);
+  const std::int32_t most = static_cast<std::int32_t>(how.values.size() / n);
+  int unused[6];
+  const char* p = r.pos();
+  const char* const e = r.window_end();
+  const char* last = p;
+  std::int32_t taken = 0;
+  if (!p) return 0;
+  for (const char* next; taken < most; p = next, ++taken) {
+    float* const v = how.values.data() + n * static_cast<std::size_t>(taken);
+    int* const place = how.places.empty() ? unused : how.places.data() + n * static_cast<std::size_t>(taken);
+    next = plain_line(p, e, how, v, place);
+    if (!next) break;
+    last = p;
+  }
+  if (taken > 0) r.took_records(taken, last, p);
+  return taken;
+}
+
 ReadResult read_free(Runtime& rt, int unit, std::span<const Target> items, Handles handles) {
   return read_statement(rt, unit, handles, [&](RecordReader& r) { return FreeFormReader(r).run(items); });
+}
+
+std::int32_t read_free_plain(Runtime& rt, int unit, int per_line, std::span<float> values) {
+  RecordReader* r = rt.units().file_reader(unit);
+  return r ? take_plain_lines(*r, {per_line, values, {}, Rounding::Extended}) : 0;
+}
+
+std::int32_t read_line_plain(Runtime& rt, int unit, int per_line, std::span<float> values, std::span<int> places) {
+  RecordReader* r = rt.units().file_reader(unit);
+  return r ? take_plain_lines(*r, {per_line, values, places, Rounding::Once}) : 0;
 }
 
 ReadResult read_line(Runtime& rt, int unit, std::span<const Target> items, Handles handles) {

@@ -14,6 +14,28 @@
 
 namespace recio {
 
+// Where take_plain_lines puts the values of the lines it takes, and how it
+// reads them.
+struct PlainLines {
+  int per_line = 2;          // the values of a line, 1 to 6
+  std::span<float> values;   // line j's value k at per_line * j + k: as many lines as fit
+  std::span<int> places;     // the decimal place of each value's last digit, where not empty
+  Rounding rounding = Rounding::Extended;
+};
+
+// The plain lines that follow, taken in one pass over the reader's window
+// without a statement each: lines of blanks, per_line plain reals (see
+// parse_plain_real) apart by blanks or one comma among them, blanks and
+// the line end. Their values are those that a free-form read of per_line
+// items stores from such a line, read across lines (read_free) or bounded by
+// it (read_line), and the reader goes on after them with its line count as
+// after those reads. It stops before the first line that is anything else
+// or does not lie whole in the window, leaving that line to the statement:
+// every result and every report then comes from the general path. A reader
+// in a record (read_line leaves it there) first skips its rest where that
+// lies in the window. Returns how many lines it took.
+std::int32_t take_plain_lines(RecordReader& r, const PlainLines& lines);
+
 class FreeFormReader {
  public:
   static constexpr std::size_t kMaxValue = 260;
@@ -32,9 +54,12 @@ class FreeFormReader {
   enum class Kind { Plain, Quoted, Null, Real, LineEnd };
 
   Status find_value(ItemKind k);
+ public:
   // parse_plain_real reads at most 29 characters: with 32 left in the
   // window plain_real_at needs no check of the window's end.
   static constexpr std::ptrdiff_t kPlainRealRoom = 32;
+
+ private:
   bool plain_real_at(const char* p);
   Status read_quoted();
   Status collect_plain();

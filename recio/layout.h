@@ -191,16 +191,18 @@ class Layout {
 
 // Walks a layout: performs the control elements through a handler and stops at
 // each data field. The handler has control(const LayoutElement&) for literals,
-// X and "/", and end_of_layout() for the record end at a reversion.
+// X and "/", and end_of_layout() for the record end at a reversion. The
+// statements scan their layout as they run; a compiled layout
+// (compiled_layout.h) runs the same scan once, while the program is compiled.
 class LayoutScan {
  public:
-  explicit LayoutScan(const Layout& layout) : l_(layout) {}
+  constexpr explicit LayoutScan(const Layout& layout) : l_(layout) {}
 
   // The next data field, or nullptr at the end of the layout when `revert` is
   // false (the closing scan). With `revert` the scan starts over at the
   // reversion point; a layout without a field there yields nullptr.
   template <class Handler>
-  const LayoutElement* next_field(Handler& h, bool revert) {
+  constexpr const LayoutElement* next_field(Handler& h, bool revert) {
     if (left_ > 0) {
       --left_;
       return &l_[cur_];

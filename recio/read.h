@@ -45,6 +45,16 @@ inline ReadResult read_line(Runtime& rt, int unit, std::initializer_list<Target>
   return read_line(rt, unit, std::span<const Target>(items.begin(), items.size()), handles);
 }
 
+// The plain lines that follow on a file's unit, taken without a statement
+// each (take_plain_lines): as read_free statements of per_line reals would
+// store them from those lines, or as read_line statements would (rounded once,
+// with the places of their last digits where `places` is given). Each line's
+// values go to values[per_line * j + k]: at most values.size() / per_line
+// lines. 0 when the next line is not plain (the statement reads it) or the
+// unit is no file.
+std::int32_t read_free_plain(Runtime& rt, int unit, int per_line, std::span<float> values);
+std::int32_t read_line_plain(Runtime& rt, int unit, int per_line, std::span<float> values, std::span<int> places = {});
+
 ReadResult read_formatted(Runtime& rt, int unit, const Layout& layout, std::span<const Target> items, Handles handles);
 inline ReadResult read_formatted(Runtime& rt, int unit, const Layout& layout, std::initializer_list<Target> items,
                                  Handles handles) {

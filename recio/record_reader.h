@@ -91,6 +91,18 @@ class RecordReader {
     return text;
   }
 
+  // A scanner that took whole records from the window itself (plain lines,
+  // see take_plain_lines): `count` of them, the last one beginning at
+  // `last`; the reader goes on at `next`, the start of the record after them,
+  // as if each had been begun and ended.
+  void took_records(std::int64_t count, const char* last, const char* next) {
+    line_ += count;
+    record_ = last;
+    p_ = next;
+    in_record_ = false;
+    carried_.clear();
+  }
+
   // Tells the source how far the reader has got (before a write cuts the file).
   void sync() {
     if (src_ && p_) src_->consumed(p_);

@@ -45,6 +45,11 @@ Scaled scale(std::uint64_t x, int e2, int e10) {
   }
   // x * 5^f * 2^(e2 + f) with f = -e10: a product and a shift.
   const int f = -e10, s = e2 + f;
+  if (f <= 15 && s < 0) {  // the values of moderate size: x * 5^15 < 2^27 * 2^35 fits 64 bits
+    const std::uint64_t product = x * static_cast<std::uint64_t>(kPow5[static_cast<std::size_t>(f)]);
+    const int t = -s;  // below 64: the result has at least 30 bits
+    return {product >> t, (product & ((std::uint64_t{1} << t) - 1)) == 0};
+  }
   const u128 p = kPow5[static_cast<std::size_t>(f)];
   if (s >= 0) return {static_cast<std::uint64_t>((p * x) << s), true};  // small: 2^s * 5^f < 100
   const int t = -s;
@@ -57,11 +62,12 @@ Scaled scale(std::uint64_t x, int e2, int e10) {
   return {static_cast<std::uint64_t>(q), t <= std::countr_zero(x)};
 }
 
-// The number of decimal digits of v (v > 0, below 10^15).
+// The number of decimal digits of v (0 < v < 10^19): 1233 / 2^12 is close
+// enough to log10(2) that the estimate from the bit width is the count or
+// one more.
 int digit_count(std::uint64_t v) {
-  int n = 1;
-  while (n < 15 && v >= kPow10[static_cast<std::size_t>(n)]) ++n;
-  return n;
+  const int t = (std::bit_width(v) * 1233) >> 12;
+  return t + 1 - (v < kPow10[static_cast<std::size_t>(t)] ? 1 : 0);
 }
 
 // Writes the last n decimal digits of v at out; returns the position after them.

@@ -67,6 +67,21 @@ class UnitTable {
   // A failure of the console met on the way (the console's output written
   // out before a record of standard error) goes to `st`.
   Status write_record(int unit, std::string_view record, StatementStatus& st);
+  // The stream of a file's unit that is being written, for a writer that
+  // puts its records into the buffer itself; nullptr for a device, the
+  // console, an unconnected unit, or a file not written yet (its first write
+  // goes through write_record, which cuts the file where its reading stopped).
+  FileStream* writing_file(int unit) {
+    Connection* c = last_found_ && last_found_->unit == unit ? last_found_ : find(unit);
+    return c && c->device == Device::None && c->file.writing() ? &c->file : nullptr;
+  }
+  // The reader of a file's unit, for a reader that takes plain lines from
+  // its window itself (take_plain_lines); nullptr for a device, the console,
+  // an unconnected unit, or a file being written.
+  RecordReader* file_reader(int unit) {
+    Connection* c = last_found_ && last_found_->unit == unit ? last_found_ : find(unit);
+    return c && c->device == Device::None && !c->file.writing() ? &c->reader : nullptr;
+  }
   // A read statement: begin_read ends an open console line and gives the
   // unit's records (a failure of the console's output goes to `st`); end_read
   // skips the rest of the record (when the run goes on) and settles the

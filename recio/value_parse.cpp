@@ -137,11 +137,17 @@ const char* parse_plain_real(const char* p, float& out, int* place, Rounding rou
   bool negative = false;
   if (*q == '+' || *q == '-') negative = *q++ == '-';
   std::uint64_t m = 0;
-  int digits = 0, decimals = 0;
-  // Each run stops after 19 digits at the most, which is already too many.
-  for (; digit() && digits <= 18; ++q, ++digits) m = m * 10 + static_cast<unsigned>(*q - '0');
-  if (*q == '.') {
-    for (++q; digit() && digits <= 18; ++q, ++digits, ++decimals) m = m * 10 + static_cast<unsigned>(*q - '0');
+  // The digits stop after 19 at the most, which is already too many.
+  auto run = [&](int room) {
+    const char* const start = q;
+    for (unsigned d; q < start + room && (d = static_cast<unsigned char>(*q) - unsigned{'0'}) <= 9; ++q) m = m * 10 + d;
+    return static_cast<int>(q - start);
+  };
+  int digits = run(19), decimals = 0;
+  if (*q == '.' && digits <= 18) {
+    ++q;
+    decimals = run(19 - digits);
+    digits += decimals;
   }
   if (digits == 0 || digits > 18) return nullptr;
   std::int64_t e10 = -decimals;

@@ -156,7 +156,8 @@ float scaled_ordinate(recio::Runtime& rt, std::int32_t v, std::int32_t shift) {
   // and 2^231, so binary64 holds it exactly, far from its own subnormals, and
   // its conversion to binary32 is the one rounding. Below 2^127 that rounding
   // cannot overflow, and only larger scales need the check.
-  const double exact = std::ldexp(static_cast<double>(v), shift);
+  // 2^shift from its bits: the same exact product as std::ldexp, without the call.
+  const double exact = static_cast<double>(v) * std::bit_cast<double>(static_cast<std::uint64_t>(1023 + shift) << 52);
   if (shift <= 96) return static_cast<float>(exact);
   return rt.fp_checked([exact] { return static_cast<float>(exact); });
 }

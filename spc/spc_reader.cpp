@@ -67,10 +67,11 @@ class SpcBytes {
   // Hands each of `count` points of `size` bytes to take(I, bytes), I from 1.
   // Points are read in blocks, each block one read statement whose bytes are
   // handed over before its end: at the end of the file every whole point
-  // there is has been taken before the report. False when the file ends
+  // there is has been taken before the report, after begin_block(I, n) for
+  // the n whole points of each block from point I. False when the file ends
   // first and `handles` is EndOfFile.
-  template <class Take>
-  bool points(std::int64_t count, std::size_t size, recio::Handles handles, Take take) {
+  template <class Take, class BeginBlock>
+  bool points(std::int64_t count, std::size_t size, recio::Handles handles, Take take, BeginBlock begin_block) {
     constexpr std::size_t kBlock = 4096;
     std::uint8_t block[kBlock];
     const auto per_block = static_cast<std::int64_t>(kBlock / size);
@@ -79,6 +80,7 @@ class SpcBytes {
       const std::span<std::uint8_t> dst(block, static_cast<std::size_t>(n) * size);
       const recio::Status st = recio::read_bytes(rt_, unit_, dst, handles, [&](std::span<std::uint8_t> got) {
         const auto whole = static_cast<std::int64_t>(got.size() / size);
+        begin_block(I, whole);
         for (std::int64_t j = 0; j < whole; ++j) take(I + j, got.data() + static_cast<std::size_t>(j) * size);
       });
       if (st) return false;
@@ -87,8 +89,12 @@ class SpcBytes {
     return true;
   }
   template <class Take>
-  void points(std::int64_t count, std::size_t size, Take take) {
-    (void)points(count, size, recio::Handles::Nothing, take);
+  bool points(std::int64_t count, std::size_t size, recio::Handles handles, Take take) {
+    return points(count, size, handles, take, [](std::int64_t, std::int64_t) {});
+  }
+  template <class Take, class BeginBlock>
+  void points(std::int64_t count, std::size_t size, Take take, BeginBlock begin_block) {
+    (void)points(count, size, recio::Handles::Nothing, take, begin_block);
   }
   // Reads past the points of a spectrum nobody takes.
   bool skip(std::int64_t count, std::size_t size, recio::Handles handles = recio::Handles::Nothing) {
@@ -169,16 +175,28 @@ float header_abscissa(recio::Runtime& rt, double x) {
   return rt.fp_checked([x] { return static_cast<float>(x); });
 }
 
+// Before a block of n points from point I: the spectrum's array grows at
+// once to the last of them it keeps, instead of a point at a time. The
+// element is stored again with its point.
+template <class Element>
+void grow_for(Spectrum& s, std::int64_t I, std::int64_t n, Element element) {
+  const std::int64_t last = std::min<std::int64_t>(I + n - 1, s.capacity());
+  if (last >= I) element(s, static_cast<std::int32_t>(last)) = 0.0f;
+}
+
 // Every ordinate the file announces is read; those of a spectrum taken are
 // converted and the first `capacity` kept. False when the file ends first
 // and the read handles that.
 bool read_ordinates(SpcBytes& in, const OrdinateCoding& coding, std::int32_t count, Spectrum* s,
                     recio::Handles handles = recio::Handles::Nothing) {
   if (!s) return in.skip(count, coding.size(), handles);
-  return in.points(count, coding.size(), handles, [&](std::int64_t I, const std::uint8_t* p) {
-    const float y = coding.decode(in.runtime(), p);
-    if (I <= s->capacity()) s->y(static_cast<std::int32_t>(I)) = y;
-  });
+  return in.points(
+      count, coding.size(), handles,
+      [&](std::int64_t I, const std::uint8_t* p) {
+        const float y = coding.decode(in.runtime(), p);
+        if (I <= s->capacity()) s->y(static_cast<std::int32_t>(I)) = y;
+      },
+      [&](std::int64_t I, std::int64_t n) { grow_for(*s, I, n, [](Spectrum& t, std::int32_t K) -> float& { return t.y(K); }); });
 }
 
 // Stored abscissae: X(I) as they stand, the first `capacity` kept; XFIRST is
@@ -187,10 +205,13 @@ bool read_ordinates(SpcBytes& in, const OrdinateCoding& coding, std::int32_t cou
 void read_abscissae(SpcBytes& in, ByteOrder order, std::int32_t count, Spectrum* s) {
   if (!s) return (void)in.skip(count, 4);
   float last = s->x(1);
-  in.points(count, 4, [&](std::int64_t I, const std::uint8_t* p) {
-    last = FieldReader(std::span<const std::uint8_t>(p, 4), order).f32(0);
-    if (I <= s->capacity()) s->x(static_cast<std::int32_t>(I)) = last;
-  });
+  in.points(
+      count, 4,
+      [&](std::int64_t I, const std::uint8_t* p) {
+        last = FieldReader(std::span<const std::uint8_t>(p, 4), order).f32(0);
+        if (I <= s->capacity()) s->x(static_cast<std::int32_t>(I)) = last;
+      },
+      [&](std::int64_t I, std::int64_t n) { grow_for(*s, I, n, [](Spectrum& t, std::int32_t K) -> float& { return t.x(K); }); });
   s->XFIRST = s->x(1);
   s->XLAST = last;
   s->axis = spectrum::Axis::Stored;

@@ -9,27 +9,23 @@
 #include <atomic>
 #include <bit>
 #include <charconv>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <mutex>
 #include <string_view>
-#include <thread>
-#include <vector>
 
 #include "recio/fp_policy.h"
 #include "recio/shortest.h"
 #include "recio/value_parse.h"
+#include "tests/exhaustive/all_patterns.h"
 
 namespace {
 
-constexpr std::uint64_t kPatterns = std::uint64_t{1} << 32;
-constexpr std::uint64_t kBlock = std::uint64_t{1} << 20;
+using exhaustive::kBlock;
+using exhaustive::kPatterns;
 constexpr int kShownPerKind = 50;
 
 struct Totals {
-  std::atomic<std::uint64_t> next{0};
   std::atomic<std::uint64_t> edit_failures{0};
   std::atomic<std::uint64_t> read_failures{0};
   std::atomic<std::uint64_t> finite{0};
@@ -68,22 +64,18 @@ void check_block(Totals& t, std::uint64_t first) {
   t.finite += finite;
 }
 
-void worker(Totals& t) {
-  recio::fp_round_to_nearest();  // each thread has its own floating-point environment
-  for (std::uint64_t first; (first = t.next.fetch_add(kBlock)) < kPatterns;) check_block(t, first);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  unsigned threads = argc > 1 ? static_cast<unsigned>(std::atoi(argv[1])) : std::thread::hardware_concurrency();
-  if (threads == 0) threads = 1;
+  const unsigned threads = exhaustive::threads_asked(argc, argv);
   Totals t;
-  const auto start = std::chrono::steady_clock::now();
-  std::vector<std::thread> pool;
-  for (unsigned i = 0; i < threads; ++i) pool.emplace_back(worker, std::ref(t));
-  for (std::thread& th : pool) th.join();
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = exhaustive::run_blocks(
+      threads,
+      [] {
+        recio::fp_round_to_nearest();  // each thread has its own floating-point environment
+        return 0;
+      },
+      [&](int, std::uint64_t first) { check_block(t, first); });
   std::printf("%llu bit patterns on %u threads in %.1f s\n", static_cast<unsigned long long>(kPatterns), threads,
               seconds);
   std::printf("texts unlike std::to_chars: %llu\n", static_cast<unsigned long long>(t.edit_failures.load()));
