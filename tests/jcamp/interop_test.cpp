@@ -12,16 +12,12 @@
 #include <sstream>
 
 #include "tests/jcamp/constructed.h"
+#include "tests/support/npm_install.h"
 
 namespace jcamp_test {
 namespace {
 
 bool runs(const std::string& command) { return std::system((command + " > /dev/null 2>&1").c_str()) == 0; }
-
-std::string npm(const std::string& dir, const std::string& args) {
-  return "cd '" + dir + "' && HOME='" + dir + "/npm-home' npm_config_cache='" + dir +
-         "/npm-cache' npm_config_update_notifier=false timeout 300 npm " + args;
-}
 
 struct PeerReading {
   bool read = false;
@@ -64,16 +60,15 @@ class Peers : public ::testing::Test {
   static std::string install_converter() {
     if (!runs("node --version") || !runs("npm --version"))
       return "node or npm is missing (Debian: apt-get install nodejs npm)";
-    const std::string dir = SPCCONV_JCAMP_INTEROP_DIR;
-    if (std::filesystem::exists(dir + "/node_modules/jcampconverter/package.json")) return "";
-    const std::string quick = " --fetch-retries=1 --fetch-timeout=20000";
-    if (std::system(npm(dir, "ci --no-audit --no-fund" + quick + " > npm-ci.log 2>&1").c_str()) == 0) return "";
+    const spcconv_test::NpmInstall install =
+        spcconv_test::install_npm_package(SPCCONV_JCAMP_INTEROP_DIR, "jcampconverter");
+    if (install.installed) return "";
     // Only a registry out of reach is a reason to skip; another failure of
     // the install fails the tests that need it.
-    if (std::system(npm(dir, "ping" + quick + " > npm-ping.log 2>&1").c_str()) != 0)
+    if (install.registry_unreachable)
       return "the npm registry cannot be reached, so jcampconverter could not be installed";
     install_failed_ = true;
-    return "npm ci failed although the registry answers (see " + dir + "/npm-ci.log)";
+    return "npm ci failed although the registry answers (see " + install.log + ")";
   }
 
   static PeerReading jcamp_py(const TempDir& dir, const std::string& file) {

@@ -16,18 +16,12 @@
 #include "spc/spc_reader.h"
 #include "spc/spc_writer.h"
 #include "tests/support/conversion.h"
+#include "tests/support/npm_install.h"
 
 namespace spcconv_test {
 namespace {
 
 bool have(const char* tool) { return std::system((std::string(tool) + " --version > /dev/null 2>&1").c_str()) == 0; }
-
-// npm with its cache, its logs and its idea of a home in the build tree, so
-// that it needs nothing of the user who runs the tests (who may have no home).
-std::string npm(const std::string& dir, const std::string& args) {
-  return "cd '" + dir + "' && HOME='" + dir + "/npm-home' npm_config_cache='" + dir +
-         "/npm-cache' npm_config_update_notifier=false timeout 300 npm " + args;
-}
 
 struct Point {
   double x, y;
@@ -40,16 +34,15 @@ class Interop : public ::testing::Test {
       GTEST_SKIP() << "SKIPPED: node or npm is missing, so the SPC files cannot be checked with the independent "
                       "parser (Debian: apt-get install nodejs npm)";
     dir_ = SPCCONV_INTEROP_DIR;
-    if (std::filesystem::exists(dir_ + "/node_modules/spc-parser/package.json")) return;
-    const std::string quick = " --fetch-retries=1 --fetch-timeout=20000";
-    if (std::system(npm(dir_, "ci --no-audit --no-fund" + quick + " > npm-ci.log 2>&1").c_str()) == 0) return;
+    const NpmInstall install = install_npm_package(dir_, "spc-parser");
+    if (install.installed) return;
     // Only a registry out of reach is a reason to skip; any other failure of
     // the install is a failure of the test.
-    if (std::system(npm(dir_, "ping" + quick + " > npm-ping.log 2>&1").c_str()) != 0)
+    if (install.registry_unreachable)
       GTEST_SKIP() << "SKIPPED: the npm registry cannot be reached, so the independent SPC parser could not be "
                       "installed:\n"
-                   << slurp(dir_ + "/npm-ping.log");
-    FAIL() << "npm ci failed although the registry answers:\n" << slurp(dir_ + "/npm-ci.log");
+                   << slurp(install.log);
+    FAIL() << "npm ci failed although the registry answers:\n" << slurp(install.log);
   }
 
   // Writes the points as an XY file, converts it to SPC with the memo, and
