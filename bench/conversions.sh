@@ -58,15 +58,8 @@ else
   if [ ! -f IN.jdx ]; then
     NOTES+=("jcampconverter: skipped, there is no .jdx input (see above)")
   elif [ -d "$JCAMPCONVERTER" ]; then
-    cat > jdx_points.js <<'EOF'
-const { convert } = require(process.argv[2]);
-const entry = convert(require('fs').readFileSync(process.argv[3], 'utf8')).flatten[0];
-const data = entry.spectra[0].data;
-const lines = [];
-for (let i = 0; i < data.x.length; i++) lines.push(`${data.x[i]} ${data.y[i]}`);
-process.stdout.write(lines.join('\n') + '\n');
-EOF
-    add "jcampconverter reads JCAMP-DX" "node jdx_points.js '$JCAMPCONVERTER' IN.jdx" IN.jdx
+    # The interoperability test's own reader: jcampconverter is an ES module.
+    add "jcampconverter reads JCAMP-DX" "node '$(dirname "$(dirname "$JCAMPCONVERTER")")/read_jcamp.mjs' IN.jdx POINTS" IN.jdx
   else
     NOTES+=("jcampconverter: skipped, not installed in $(dirname "$JCAMPCONVERTER") (the JCAMP-DX interoperability test installs it)")
   fi
@@ -75,6 +68,12 @@ fi
 # cp of each input, interleaved with the rest.
 for input in IN.XY IN.SPC IN.jdx; do
   [ -f "$input" ] && add "cp $input" "cp $input COPY" "$input"
+done
+
+# Each command once before the clock: one that fails says so here, where the
+# timed runs below would stop the script without a word.
+for k in "${!COMMANDS[@]}"; do
+  eval "${COMMANDS[$k]}" > /dev/null 2> FAILED || { echo "bench: ${NAMES[$k]} fails: ${COMMANDS[$k]}"; cat FAILED; exit 1; } >&2
 done
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
