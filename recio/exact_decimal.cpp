@@ -284,6 +284,42 @@ bool fast_double_route(std::uint64_t m, std::int64_t e10, float& out) {
   return true;
 }
 
+// m x 10^e10 where it is an integer times a power of two, 5^-e10 dividing m
+// (a JCAMP-DX table's integers times a YFACTOR of 2^-k written out, say): the
+// integer becomes binary32 with the one rounding of the conversion, and the
+// power of two scales it exactly while the result stays normal. False when
+// the caller must take the exact route.
+bool dyadic_route(u128 m, std::int64_t e10, float& out) {
+  // 5^k is odd, so it has an inverse modulo 2^128: m is a multiple of 5^k
+  // exactly when m times the inverse (the quotient, if it is one) is at most
+  // (2^128 - 1) / 5^k. A multiplication, where a division would be a call.
+  struct Divisor {
+    u128 inverse, most;
+  };
+  static constexpr auto kPow5 = [] {
+    std::array<Divisor, 56> t{};  // 5^55 < 2^128
+    u128 p = 1;
+    for (std::size_t k = 0; k < t.size(); ++k, p *= 5) {
+      u128 x = p;  // right in its lowest 3 bits; each Newton step doubles them
+      for (int i = 0; i < 6; ++i) x *= 2 - p * x;
+      t[k] = {x, ~u128{0} / p};
+    }
+    return t;
+  }();
+  static_assert(kPow5[1].inverse * 5 == 1 && kPow5[3].inverse * 125 == 1 && kPow5[3].most == ~u128{0} / 125);
+  if (e10 >= 0 || e10 < -55 || !double_rounds_to_nearest()) return false;
+  const std::int64_t k = -e10;
+  const Divisor& d = kPow5[static_cast<std::size_t>(k)];
+  const u128 q = m * d.inverse;
+  if (q > d.most || (q >> 64) != 0) return false;
+  const float f = static_cast<float>(static_cast<std::uint64_t>(q));
+  const float scale = std::bit_cast<float>(static_cast<std::uint32_t>(127 - k) << 23);  // 2^-k, normal for k <= 55
+  const float r = f * scale;
+  if (!(r >= FLT_MIN)) return false;  // subnormal: the scaling would round a second time
+  out = r;
+  return true;
+}
+
 }  // namespace
 
 Status decimal_to_float_once(bool negative, unsigned __int128 m, std::int64_t e10, float& out) {
@@ -294,7 +330,7 @@ Status decimal_to_float_once(bool negative, unsigned __int128 m, std::int64_t e1
     // any rounding of the exact value, once or through 64 bits, is the same;
     // the exact route answers the rest.
     const bool fits64 = (m >> 64) == 0;
-    if (!(fits64 && fast_double_route(static_cast<std::uint64_t>(m), e10, f))) {
+    if (!(fits64 && fast_double_route(static_cast<std::uint64_t>(m), e10, f)) && !dyadic_route(m, e10, f)) {
       if (Status e = round_once(m, e10, f)) return e;
     }
   }

@@ -70,5 +70,27 @@ TEST(ExactOrdinates, MidpointsAndTheirNeighbours) {
   }
 }
 
+// An integer times YFACTOR = 2^-k written out (5^k x 10^-k), as the DIF
+// tables of the writer hold them: integers that need rounding to 24 bits,
+// at and beside the midpoints of their binary32 neighbours.
+TEST(ExactOrdinates, IntegersTimesAPowerOfTwoWrittenOut) {
+  std::mt19937_64 rng(2026);
+  int bad = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const int j = static_cast<int>(rng() % 38);  // the binary places rounded away, 1 + j
+    const std::uint64_t q = (rng() & 0x7fffffu) | 0x800000u;
+    const u128 midpoint = (2 * static_cast<u128>(q) + 1) << j;
+    const int most = (102 - j) * 3 / 7;  // 5^k times an integer of 26 + j bits stays below 2^128
+    const int k = 1 + static_cast<int>(rng() % static_cast<std::uint64_t>(most));
+    for (u128 n : {midpoint - 1, midpoint, midpoint + 1}) {
+      u128 m = n;
+      for (int p = 0; p < k; ++p) m *= 5;
+      const float got = once(m, -k), want = reference(m, -k);
+      if (!same_bits(got, want) && ++bad <= 5)
+        ADD_FAILURE() << digits(m) << "e" << -k << ": " << got << ", strtof " << want;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace jcamp_test
