@@ -13,13 +13,6 @@ namespace {
 
 using u128 = unsigned __int128;
 
-constexpr auto kPow5 = [] {
-  std::array<u128, 48> t{};  // 5^47 < 2^110: the scale of the smallest values
-  t[0] = 1;
-  for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 5;
-  return t;
-}();
-
 constexpr auto kPow10 = [] {
   std::array<std::uint64_t, 20> t{};
   t[0] = 1;
@@ -27,39 +20,61 @@ constexpr auto kPow10 = [] {
   return t;
 }();
 
-// floor(x * 2^e2 / 10^e10) exactly, and whether the quotient has no fraction,
-// for x below 2^27 and a scale 2^e2 / 10^e10 in [10, 100): the result is
-// below 2^34.
-struct Scaled {
-  std::uint64_t floor;
-  bool exact;
-};
+// floor(log2(10^e)) for |e| <= 1233.
+constexpr int floor_log2_pow10(int e) { return (e * 1741647) >> 19; }
+// floor(log10(3/4 x 2^e)) for |e| <= 1500.
+constexpr int floor_log10_three_quarters_pow2(int e) { return (e * 1262611 - 524031) >> 22; }
 
-Scaled scale(std::uint64_t x, int e2, int e10) {
-  if (e10 >= 0) {
-    // x * 2^(e2 - e10) / 5^e10, where 2^e2 >= 10^e10 makes the shift positive;
-    // it grows with e2, to 73 at the largest e2 (102): the numerator stays below 2^100.
-    const u128 num = static_cast<u128>(x) << (e2 - e10);
-    const u128 den = kPow5[static_cast<std::size_t>(e10)];
-    return {static_cast<std::uint64_t>(num / den), num % den == 0};
+// The powers 10^e of the scales below, -31 <= e <= 45, each as its 64
+// leading bits rounded up: g with (g - 1) x 2^r < 10^e <= g x 2^r,
+// r = floor(log2(10^e)) - 63. 10^e is 5^e times a power of two, so g is
+// that of 5^e: the leading bits of 5^e (below 2^105), or 2^(63 + b) / 5^-e
+// rounded up for the negative e, b the bit width of 5^-e (below 2^73).
+constexpr int kPow10Lowest = -31, kPow10Highest = 45;
+constexpr auto kPow10Leading = [] {
+  std::array<std::uint64_t, kPow10Highest - kPow10Lowest + 1> t{};
+  for (int e = kPow10Lowest; e <= kPow10Highest; ++e) {
+    u128 five = 1;
+    for (int i = 0; i < (e < 0 ? -e : e); ++i) five *= 5;
+    int width = 0;
+    for (u128 f = five; f != 0; f >>= 1) ++width;
+    std::uint64_t g = 0;
+    if (e >= 0) {
+      const int drop = width - 64;
+      if (drop <= 0) {
+        g = static_cast<std::uint64_t>(five << -drop);
+      } else {
+        g = static_cast<std::uint64_t>(five >> drop);
+        if ((five & ((u128{1} << drop) - 1)) != 0) ++g;
+      }
+    } else {
+      // Long division of 2^(63 + width) by 5^-e, a bit at a time; the
+      // quotient lies in [2^63, 2^64).
+      u128 rest = 0;
+      for (int bit = 63 + width; bit >= 0; --bit) {
+        rest = 2 * rest + (bit == 63 + width ? 1 : 0);
+        g <<= 1;
+        if (rest >= five) {
+          rest -= five;
+          g |= 1;
+        }
+      }
+      if (rest != 0) ++g;
+    }
+    t[static_cast<std::size_t>(e - kPow10Lowest)] = g;
   }
-  // x * 5^f * 2^(e2 + f) with f = -e10: a product and a shift.
-  const int f = -e10, s = e2 + f;
-  if (f <= 15 && s < 0) {  // the values of moderate size: x * 5^15 < 2^27 * 2^35 fits 64 bits
-    const std::uint64_t product = x * static_cast<std::uint64_t>(kPow5[static_cast<std::size_t>(f)]);
-    const int t = -s;  // below 64: the result has at least 30 bits
-    return {product >> t, (product & ((std::uint64_t{1} << t) - 1)) == 0};
-  }
-  const u128 p = kPow5[static_cast<std::size_t>(f)];
-  if (s >= 0) return {static_cast<std::uint64_t>((p * x) << s), true};  // small: 2^s * 5^f < 100
-  const int t = -s;
-  // x * 5^f = hi * 2^64 + lo, up to 137 bits.
-  const u128 lo = static_cast<u128>(static_cast<std::uint64_t>(p)) * x;
-  const u128 hi = static_cast<u128>(static_cast<std::uint64_t>(p >> 64)) * x;
-  // With t < 64 the result below 2^34 keeps the product below 2^98.
-  const u128 q = t >= 64 ? (hi + (lo >> 64)) >> (t - 64) : ((hi << 64) + lo) >> t;
-  // 5^f is odd: the product's last t bits are zeros exactly when x's are.
-  return {static_cast<std::uint64_t>(q), t <= std::countr_zero(x)};
+  return t;
+}();
+static_assert(kPow10Leading[-kPow10Lowest] == std::uint64_t{1} << 63 && kPow10Leading[1 - kPow10Lowest] == 0xa000000000000000u);
+
+// g x cp / 2^64 rounded to odd: its integer part, with the lowest bit set
+// when the part below is not 0. cp x g falls short of the exact product with
+// 10^e by less than the unit that the test (y0 > 1) allows for, so the
+// result compares with the scaled interval ends as the exact value would.
+std::uint32_t round_to_odd(std::uint64_t g, std::uint32_t cp) {
+  const u128 p = static_cast<u128>(g) * cp;
+  const auto y1 = static_cast<std::uint32_t>(p >> 64), y0 = static_cast<std::uint32_t>(p >> 32);
+  return y1 | (y0 > 1 ? 1u : 0u);
 }
 
 // The number of decimal digits of v (0 < v < 10^19): 1233 / 2^12 is close
@@ -70,9 +85,22 @@ int digit_count(std::uint64_t v) {
   return t + 1 - (v < kPow10[static_cast<std::size_t>(t)] ? 1 : 0);
 }
 
-// Writes the last n decimal digits of v at out; returns the position after them.
-char* put_digits(char* out, std::uint64_t v, int n) {
-  for (int i = n - 1; i >= 0; --i, v /= 10) out[i] = static_cast<char>('0' + v % 10);
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> t{};
+  for (int i = 0; i < 100; ++i) {
+    t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}();
+
+// Writes the last n decimal digits of v at out, two at a time; returns the
+// position after them.
+template <class Unsigned>
+char* put_digits(char* out, Unsigned v, int n) {
+  int i = n;
+  for (; i >= 2; i -= 2, v /= 100) std::memcpy(out + i - 2, &kDigitPairs[static_cast<std::size_t>(2 * (v % 100))], 2);
+  if (i == 1) out[0] = static_cast<char>('0' + v % 10);
   return out + n;
 }
 
@@ -89,43 +117,57 @@ std::uint64_t whole_value(std::uint32_t mag) {
   return e2 >= 0 ? m << e2 : m >> -e2;
 }
 
+// A decimal's digits without their trailing zeros.
+ShortestDecimal without_trailing_zeros(std::uint64_t d, int exponent) {
+  while (d % 10 == 0) {
+    d /= 10;
+    ++exponent;
+  }
+  return {static_cast<std::uint32_t>(d), exponent};
+}
+
 }  // namespace
 
 ShortestDecimal shortest_decimal(float v) {
   const std::uint32_t mag = std::bit_cast<std::uint32_t>(v) & 0x7fffffffu;
   const std::uint32_t fraction = mag & 0x7fffffu;
   const int biased = static_cast<int>(mag >> 23);
-  const std::uint64_t m = biased == 0 ? fraction : fraction | 0x800000u;
-  // v = 4m x 2^e2: quarters of the last unit, so that the ends of the
-  // interval that rounds to v are integers too. It reaches halfway to each
-  // neighbour; below a power of two the lower neighbour is half as far
-  // (not below the smallest normal, whose neighbour is a subnormal).
-  const int e2 = (biased == 0 ? -149 : biased - 150) - 2;
-  const std::uint64_t mid = 4 * m, up = mid + 2, down = mid - (fraction == 0 && biased > 1 ? 1 : 2);
-  const bool even = (m & 1) == 0;  // the ends round to v too: ties go to the even significand
+  const std::uint32_t c = biased == 0 ? fraction : fraction | 0x800000u;
+  const int q = biased == 0 ? -149 : biased - 150;  // v = c x 2^q
+  // A whole number below 2^24 is its own shortest decimal.
+  if (q <= 0 && q > -24 && (c & ((1u << -q) - 1)) == 0) return without_trailing_zeros(c >> -q, 0);
 
-  // A decimal scale 10^e10 that keeps every digit that can matter: the
-  // interval, at least 3 x 2^e2 wide, spans at least 30 of its units, so the
-  // shortest decimals have at least one digit fewer (r >= 1 below).
-  const int e10 = floor_log10_pow2(e2) - 1;
-  const Scaled low = scale(down, e2, e10), value = scale(mid, e2, e10), high = scale(up, e2, e10);
-  // The integers d at this scale that read back to v: below < d <= top.
-  std::uint64_t below = low.floor - (low.exact && even ? 1 : 0);
-  std::uint64_t top = high.floor - (high.exact && !even ? 1 : 0);
-  // The most digits r that can go while an integer d x 10^r stays in the interval.
-  int r = 0;
-  while (top / 10 > below / 10) {
-    top /= 10;
-    below /= 10;
-    ++r;
+  // The interval that rounds to v, in quarters of its last unit: it reaches
+  // halfway to each neighbour; below a power of two the lower neighbour is
+  // half as far (not below the smallest normal, whose neighbour is a
+  // subnormal). Its ends round to v too when v's significand is even: ties
+  // go to the even one.
+  const bool even = (c & 1) == 0;
+  const bool lower_closer = fraction == 0 && biased > 1;
+  const std::uint32_t low_end = 4 * c - 2 + (lower_closer ? 1 : 0), mid = 4 * c, high_end = 4 * c + 2;
+  // The decimal scale 10^k is at most the interval's width, so that one
+  // integer of it at least lies inside, and one of 10^(k + 1) at most.
+  const int k = lower_closer ? floor_log10_three_quarters_pow2(q) : floor_log10_pow2(q);
+  const int h = q + floor_log2_pow10(-k) + 1;
+  const std::uint64_t g = kPow10Leading[static_cast<std::size_t>(-k - kPow10Lowest)];
+  // The ends and v itself times 10^-k, rounded to odd, in quarters.
+  const std::uint32_t vlow = round_to_odd(g, low_end << h), vmid = round_to_odd(g, mid << h),
+                      vhigh = round_to_odd(g, high_end << h);
+  const std::uint32_t lower = vlow + (even ? 0 : 1), upper = vhigh - (even ? 0 : 1);
+
+  // One digit fewer: the one multiple of 10^(k + 1) inside, where there is one.
+  const std::uint32_t s = vmid / 4;
+  if (s >= 10) {
+    const std::uint32_t sp = s / 10;
+    const bool down_inside = lower <= 40 * sp, up_inside = 40 * sp + 40 <= upper;
+    if (down_inside != up_inside) return without_trailing_zeros(sp + (up_inside ? 1 : 0), k + 1);
   }
-  // v rounded to that many fewer digits, half to even, kept inside the interval.
-  const std::uint64_t unit = kPow10[static_cast<std::size_t>(r)], half = unit / 2;
-  std::uint64_t d = value.floor / unit;
-  const std::uint64_t rest = value.floor % unit;
-  if (rest > half || (rest == half && (!value.exact || (d & 1)))) ++d;
-  d = std::clamp(d, below + 1, top);
-  return {static_cast<std::uint32_t>(d), e10 + r};
+  // Else s or s + 1 at the scale 10^k: the one inside, or the closer to v,
+  // the even one on a tie.
+  const bool down_inside = lower <= 4 * s, up_inside = 4 * s + 4 <= upper;
+  if (down_inside != up_inside) return without_trailing_zeros(s + (up_inside ? 1 : 0), k);
+  const bool round_up = vmid > 4 * s + 2 || (vmid == 4 * s + 2 && (s & 1) != 0);
+  return without_trailing_zeros(s + (round_up ? 1 : 0), k);
 }
 
 char* edit_shortest(char* out, float v) {
@@ -149,11 +191,11 @@ char* edit_shortest(char* out, float v) {
       const std::uint64_t whole = whole_value(mag);
       return put_digits(out, whole, digit_count(whole));
     }
-    if (e >= 0) {  // e + 1 digits, the point, -k digits
-      const std::uint64_t scale = kPow10[static_cast<std::size_t>(-k)];
-      out = put_digits(out, s.digits / scale, e + 1);
-      *out++ = '.';
-      return put_digits(out, s.digits % scale, -k);
+    if (e >= 0) {  // e + 1 digits, the point, -k digits: the digits written one place on, the first e + 1 moved back
+      put_digits(out + 1, s.digits, n);
+      for (int i = 0; i <= e; ++i) out[i] = out[i + 1];
+      out[e + 1] = '.';
+      return out + n + 1;
     }
     *out++ = '0';
     *out++ = '.';
