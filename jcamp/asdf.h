@@ -112,9 +112,15 @@ LineFault scan_line(const char* p, const char* end, Take&& take, const char*& at
           tok.count = tok.count * 10 + ci.digit;
           if (tok.count > (std::int64_t{1} << 40)) return at = q, LineFault::RepeatTooLarge;
         } else {
-          // The digits of a number in one run, most of a data line.
-          append_digit(tok.v.m, tok.v.e, ci.digit, point);
-          while (q + 1 != end && static_cast<unsigned char>(q[1] - '0') < 10) append_digit(tok.v.m, tok.v.e, *++q - '0', point);
+          // The digits of a number in one run, most of a data line, in
+          // locals that stay in registers.
+          std::int64_t m = tok.v.m;
+          int e = tok.v.e;
+          const bool after_point = point;
+          append_digit(m, e, ci.digit, after_point);
+          while (q + 1 != end && static_cast<unsigned char>(q[1] - '0') < 10) append_digit(m, e, *++q - '0', after_point);
+          tok.v.m = m;
+          tok.v.e = e;
         }
         break;
       case CharClass::Point:

@@ -1,6 +1,8 @@
 #include "jcamp/line_source.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "recio/file_statements.h"
@@ -17,6 +19,23 @@ constexpr auto kStops = [] {
   t['\r'] = t['\n'] = t[static_cast<unsigned char>(kCtrlZ)] = true;
   return t;
 }();
+
+// Whether any byte of the word w is b: the classic test for a zero byte in w ^ b.
+constexpr bool has_byte(std::uint64_t w, unsigned char b) {
+  const std::uint64_t x = w ^ (0x0101010101010101u * b);
+  return ((x - 0x0101010101010101u) & ~x & 0x8080808080808080u) != 0;
+}
+
+// The first stop in b[i, n): eight bytes at a time while none of them stops,
+// then one at a time.
+std::size_t next_stop(const char* b, std::size_t i, std::size_t n) {
+  for (std::uint64_t w; i + 8 <= n; i += 8) {
+    std::memcpy(&w, b + i, 8);
+    if (has_byte(w, '\n') || has_byte(w, '\r') || has_byte(w, kCtrlZ)) break;
+  }
+  while (i < n && !kStops[static_cast<unsigned char>(b[i])]) ++i;
+  return i;
+}
 
 }  // namespace
 
@@ -56,8 +75,7 @@ bool LineSource::next(std::string_view& line) {
         continue;
       }
     }
-    std::size_t i = pos_;
-    while (i < size_ && !kStops[static_cast<unsigned char>(b[i])]) ++i;
+    const std::size_t i = next_stop(b, pos_, size_);
     if (i == size_) {  // the line goes on in the next block
       carried_.append(b + pos_, i - pos_);
       carrying = true;
