@@ -286,12 +286,12 @@ Status FileStream::write(const void* src, std::size_t n) {
   }
   const char* in = static_cast<const char*>(src);
   while (n > 0) {
-    std::size_t k = std::min(n, kBufferSize - len_);
+    std::size_t k = std::min(n, write_block_ - len_);
     std::memcpy(buf_.get() + len_, in, k);
     len_ += k;
     in += k;
     n -= k;
-    if (len_ == kBufferSize) {
+    if (len_ == write_block_) {
       if (Status e = flush()) return e;
     }
   }

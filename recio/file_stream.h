@@ -36,10 +36,13 @@ class FileStream : public ByteSource {
  public:
   // Writes go to the system in blocks of 1024 bytes: a full disk is met by
   // the WRITE or by the CLOSE of a file as the program has always met it.
-  // Reads may take any size, since no byte of any output depends on it: large
-  // blocks keep the number of system calls small.
+  // The command line, whose outputs appear only when whole, writes blocks of
+  // kLargeWriteBlock, as the tools beside it do. Reads may take any size,
+  // since no byte of any output depends on it: large blocks keep the number
+  // of system calls small.
   static constexpr std::size_t kBufferSize = 1024;
   static constexpr std::size_t kReadBlock = 64 * 1024;
+  static constexpr std::size_t kLargeWriteBlock = kReadBlock;
 
   FileStream() = default;
   FileStream(const FileStream&) = delete;
@@ -66,6 +69,8 @@ class FileStream : public ByteSource {
   void set_text_mode(bool text) { text_ = text; }
   // Text records end with LF instead of CR LF.
   void set_lf_line_ends(bool lf) { line_end_ = lf ? std::string_view("\n") : std::string_view("\r\n"); }
+  // Writes in blocks of kLargeWriteBlock instead of kBufferSize.
+  void set_large_writes(bool large) { write_block_ = large ? kLargeWriteBlock : kBufferSize; }
   // Tells the stream how much of the last window the reader has consumed.
   void consumed(const char* upto) override { rpos_ = static_cast<std::size_t>(upto - buf_.get()); }
   bool writing() const { return writing_; }
@@ -76,12 +81,12 @@ class FileStream : public ByteSource {
   // A text record: its characters, then CR LF (or LF).
   Status write_line(std::string_view record) {
     const std::size_t n = record.size() + line_end_.size();
-    if (writing_ && len_ + n <= kBufferSize) {  // it fits the buffer as it is
+    if (writing_ && len_ + n <= write_block_) {  // it fits the buffer as it is
       char* at = buf_.get() + len_;
       std::memcpy(at, record.data(), record.size());
       std::memcpy(at + record.size(), line_end_.data(), line_end_.size());
       len_ += n;
-      return len_ == kBufferSize ? flush() : kOk;
+      return len_ == write_block_ ? flush() : kOk;
     }
     Status e = write(record.data(), record.size());
     return e ? e : write(line_end_.data(), line_end_.size());
@@ -93,13 +98,13 @@ class FileStream : public ByteSource {
   // record instead. end_record then puts the line end after the characters,
   // which end at `end`, with the blocks exactly as write_line makes them.
   char* record_room(std::size_t n) {
-    return writing_ && len_ + n + line_end_.size() <= kBufferSize ? buf_.get() + len_ : nullptr;
+    return writing_ && len_ + n + line_end_.size() <= write_block_ ? buf_.get() + len_ : nullptr;
   }
   Status end_record(char* end) {
     *end++ = line_end_[0];
     if (line_end_.size() == 2) *end++ = line_end_[1];
     len_ = static_cast<std::size_t>(end - buf_.get());
-    return len_ == kBufferSize ? flush() : kOk;
+    return len_ == write_block_ ? flush() : kOk;
   }
 
   // Writes out the buffer and closes the handle.
@@ -131,6 +136,7 @@ class FileStream : public ByteSource {
   bool at_eof_ = false;
   bool adopted_ = false;  // the descriptor is the process's: close leaves it open
   std::string_view line_end_ = "\r\n";
+  std::size_t write_block_ = kBufferSize;
   Access access_ = Access::ReadWrite;
   FileIdentity identity_;
   // Left uninitialised: a page is touched only when data reaches it.

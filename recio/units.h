@@ -29,6 +29,9 @@ struct OpenOptions {
   // Text records end with LF alone instead of CR LF (the csv files of the
   // command line, as the tools beside it write them).
   bool lf_line_ends = false;
+  // Writes in large blocks (the command line's; the open statement sets it
+  // from the face).
+  bool large_writes = false;
 };
 
 class UnitTable {

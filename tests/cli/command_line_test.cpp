@@ -155,13 +155,13 @@ TEST(CommandLine, StrictLinesNameTheirFileAndLine) {
 TEST(CommandLine, OutputIsNeverHalfWritten) {
   Folder dir;
   std::string xy;
-  for (int i = 0; i < 2000; ++i) xy += std::to_string(4000 - i) + " 0.5\n";
+  for (int i = 0; i < 109999; ++i) xy += std::to_string(99999 - i) + " 0.5\n";
   dir.write("IN.XY", xy);
   dir.write("OLD.Y", "old content");
   ::chmod(dir.file("OLD.Y").c_str(), 0640);
   const std::vector<std::string> before = files_in(dir);
-  // 2000 ordinates of 17 bytes go out in about 34 writes of 1024 bytes.
-  for (int at : {1, 17, 34}) {
+  // 109999 ordinates of 17 bytes go out in 29 writes of 64 KiB.
+  for (int at : {1, 15, 29}) {
     Outcome r = run_program(dir, "", {"-o", "OLD.Y", "IN.XY"}, {.terminate_at_write = at});
     EXPECT_EQ(r.code, 128 + SIGTERM) << "at write " << at << ": " << r.err;
     EXPECT_EQ(dir.read("OLD.Y"), "old content");
