@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "recio/digit_pairs.h"
 #include "recio/exact_decimal.h"
 
 namespace recio {
@@ -11,24 +12,13 @@ namespace {
 
 constexpr int kMaxSignificant = 7;
 
-// The digit pairs "00" to "99", for turning an integer into characters
-// without a division per digit.
-constexpr auto kPairs = [] {
-  std::array<char, 200> t{};
-  for (int i = 0; i < 100; ++i) {
-    t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-    t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-  }
-  return t;
-}();
-
 // The eight decimal digits of v (10^7 <= v < 10^8) as characters.
 void eight_digits(std::uint32_t v, char* out) {
   const std::uint32_t hi = v / 10000, lo = v % 10000;
-  std::memcpy(out, &kPairs[2 * (hi / 100)], 2);
-  std::memcpy(out + 2, &kPairs[2 * (hi % 100)], 2);
-  std::memcpy(out + 4, &kPairs[2 * (lo / 100)], 2);
-  std::memcpy(out + 6, &kPairs[2 * (lo % 100)], 2);
+  std::memcpy(out, digit_pair(hi / 100), 2);
+  std::memcpy(out + 2, digit_pair(hi % 100), 2);
+  std::memcpy(out + 4, digit_pair(lo / 100), 2);
+  std::memcpy(out + 6, digit_pair(lo % 100), 2);
 }
 
 // A value rounded for display: its digits D1..Dn and its decimal exponent p,
@@ -183,7 +173,7 @@ void edit_exponent(std::span<char> field, int d, float v) {
   const bool e_negative = e < 0;
   if (e_negative) e = -e;
   o -= 2;
-  std::memcpy(o, &kPairs[static_cast<std::size_t>(2 * e)], 2);  // single precision: |p| <= 45
+  std::memcpy(o, digit_pair(static_cast<unsigned>(e)), 2);  // single precision: |p| <= 45
   *--o = e_negative ? '-' : '+';
   *--o = 'E';
   if (d <= 8) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "recio/digit_pairs.h"
 #include "recio/exact_decimal.h"
 
 namespace recio {
@@ -85,21 +86,12 @@ int digit_count(std::uint64_t v) {
   return t + 1 - (v < kPow10[static_cast<std::size_t>(t)] ? 1 : 0);
 }
 
-constexpr auto kDigitPairs = [] {
-  std::array<char, 200> t{};
-  for (int i = 0; i < 100; ++i) {
-    t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-    t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-  }
-  return t;
-}();
-
 // Writes the last n decimal digits of v at out, two at a time; returns the
 // position after them.
 template <class Unsigned>
 char* put_digits(char* out, Unsigned v, int n) {
   int i = n;
-  for (; i >= 2; i -= 2, v /= 100) std::memcpy(out + i - 2, &kDigitPairs[static_cast<std::size_t>(2 * (v % 100))], 2);
+  for (; i >= 2; i -= 2, v /= 100) std::memcpy(out + i - 2, digit_pair(static_cast<unsigned>(v % 100)), 2);
   if (i == 1) out[0] = static_cast<char>('0' + v % 10);
   return out + n;
 }
