@@ -98,7 +98,7 @@ struct Planner {
 
   constexpr void field(const LayoutElement& f, int item, ItemKind k) {
     if (f.kind == LayoutElement::A) plan_error("a compiled layout has no text fields");
-    if (kind_error(&f, k)) plan_error("an item under a field of another kind");
+    if (!kind_fits(f, k)) plan_error("an item under a field of another kind");
     put_pending();
     RecordPart p;
     p.kind = RecordPart::Field;
@@ -117,11 +117,11 @@ consteval RecordPlan plan_record(const Layout& layout, const std::array<ItemKind
   Planner planner;
   LayoutScan scan(layout);
   for (std::size_t i = 0; i < N; ++i) {
-    const LayoutElement* f = scan.next_field(planner, true);
-    if (!f) plan_error("a layout without fields");
-    planner.field(*f, static_cast<int>(i), kinds[i]);
+    const int at = scan.next_field_at(planner, true);
+    if (at < 0) plan_error("a layout without fields");
+    planner.field(layout[at], static_cast<int>(i), kinds[i]);
   }
-  scan.next_field(planner, false);  // the closing scan: texts up to the next field
+  scan.next_field_at(planner, false);  // the closing scan: texts up to the next field
   if (planner.more_records) plan_error("a compiled layout writes one record: no slash, no more items than fields");
   return planner.plan;
 }

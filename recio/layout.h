@@ -24,19 +24,24 @@ struct LayoutElement {
   constexpr bool is_data() const { return kind == I || kind == Z || kind == F || kind == E || kind == G || kind == A; }
 };
 
+// Whether an item of kind k may stand under the data field f.
+constexpr bool kind_fits(const LayoutElement& f, ItemKind k) {
+  switch (k) {
+    case ItemKind::Text: return f.kind == LayoutElement::A;
+    case ItemKind::Real: return f.kind == LayoutElement::F || f.kind == LayoutElement::E || f.kind == LayoutElement::G;
+    case ItemKind::Integer: return f.kind == LayoutElement::I || f.kind == LayoutElement::Z || f.kind == LayoutElement::G;
+  }
+  return true;
+}
+
 // The condition of an item that meets a data field of another kind (or no
 // field at all: nullptr), for writes and reads alike; kOk when they match.
 constexpr Status kind_error(const LayoutElement* f, ItemKind k) {
+  if (f && kind_fits(*f, k)) return kOk;
   switch (k) {
-    case ItemKind::Text: return f && f->kind == LayoutElement::A ? kOk : Status(Condition::TextUnderNonA);
-    case ItemKind::Real:
-      return f && (f->kind == LayoutElement::F || f->kind == LayoutElement::E || f->kind == LayoutElement::G)
-                 ? kOk
-                 : Status(Condition::RealUnderNonFE);
-    case ItemKind::Integer:
-      return f && (f->kind == LayoutElement::I || f->kind == LayoutElement::Z || f->kind == LayoutElement::G)
-                 ? kOk
-                 : Status(Condition::IntegerUnderNonI);
+    case ItemKind::Text: return Condition::TextUnderNonA;
+    case ItemKind::Real: return Condition::RealUnderNonFE;
+    case ItemKind::Integer: return Condition::IntegerUnderNonI;
   }
   return kOk;
 }
@@ -203,13 +208,21 @@ class LayoutScan {
   // reversion point; a layout without a field there yields nullptr.
   template <class Handler>
   constexpr const LayoutElement* next_field(Handler& h, bool revert) {
+    const int at = next_field_at(h, revert);
+    return at < 0 ? nullptr : &l_[at];
+  }
+
+  // The same as the element's index, or -1: a compiled layout's scan tests
+  // no address (which GCC's sanitizers keep from being a constant).
+  template <class Handler>
+  constexpr int next_field_at(Handler& h, bool revert) {
     if (left_ > 0) {
       --left_;
-      return &l_[cur_];
+      return cur_;
     }
     for (;;) {
       if (pos_ == l_.size()) {
-        if (!revert || reverted_) return nullptr;  // reverted_: no field since the last reversion
+        if (!revert || reverted_) return -1;  // reverted_: no field since the last reversion
         h.end_of_layout();
         pos_ = l_.reversion();
         reverted_ = true;
@@ -238,7 +251,7 @@ class LayoutScan {
           cur_ = pos_++;
           left_ = e.repeat - 1;
           reverted_ = false;
-          return &e;
+          return cur_;
       }
     }
   }
