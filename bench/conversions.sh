@@ -6,9 +6,10 @@
 # processes included) and of the wall time of one run, their ratios to cp of
 # the same input file, and the peak resident size of one run.
 #   usage: bench/conversions.sh [path/to/spcconv] [repetitions]
-# The main figures are the command line's (spcconv -o OUT IN); the dialogue's
-# runs follow, then the readers a user might take instead (Node.js packages
-# installed by the interoperability tests in the build tree), where they are.
+# The main figures are the command line's (spcconv -o OUT IN, a plot among
+# them); the dialogue's runs follow, then the readers a user might take
+# instead (Node.js packages installed by the interoperability tests in the
+# build tree), where they are.
 set -euo pipefail
 BIN=$(realpath "${1:-build/driver/spcconv}")
 REPS=${2:-15}
@@ -34,6 +35,7 @@ add "XY to XY" "'$BIN' -o OUT.XY IN.XY" IN.XY
 add "XY to SPC" "'$BIN' -o OUT.SPC IN.XY" IN.XY
 add "SPC to XY" "'$BIN' -o OUT.XY IN.SPC" IN.SPC
 add "SPC to csv" "'$BIN' -o OUT.csv IN.SPC" IN.SPC
+add "SPC to svg" "'$BIN' -o OUT.svg IN.SPC" IN.SPC
 if "$BIN" -t jcamp -o IN.jdx IN.XY > /dev/null 2>&1; then
   add "JCAMP-DX to XY" "'$BIN' -o OUT.XY IN.jdx" IN.jdx
 else

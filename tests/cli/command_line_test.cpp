@@ -330,7 +330,10 @@ TEST(CommandLine, MemoryGrowsWithThePointsRead) {
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_LT(r.max_rss_kb - baseline, 2 * 8 * 1'000'000 / 1024) << "KiB beyond a run of one point";
 #if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's own memory is more than the program's
-  EXPECT_LT(baseline, 16 * 1024) << "KiB of a run of one point";
+  // Under an emulator the resident size is the emulator's, its own memory included.
+  if (!runs_under_emulator()) {
+    EXPECT_LT(baseline, 16 * 1024) << "KiB of a run of one point";
+  }
 #endif
 }
 
