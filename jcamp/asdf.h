@@ -67,9 +67,9 @@ enum class LineFault : std::uint8_t { Fine, BadCharacter, TwoPoints, NoDigits, M
 
 // Splits the bytes [p, end) of one data line (its comment already cut off)
 // into tokens, handing each to take(const Token&), which returns false to
-// stop. Returns the fault and, through `at`, where it was met.
+// stop. Returns the fault that ended the line, Fine when none did.
 template <class Take>
-LineFault scan_line(const char* p, const char* end, Take&& take, const char*& at) {
+LineFault scan_line(const char* p, const char* end, Take&& take) {
   // An E or e after a number and before a digit is an exponent only on a line
   // that holds no other ASDF letter; before a sign and a digit it always is.
   // The letters before it are seen on the way; the rest of the line is
@@ -110,7 +110,7 @@ LineFault scan_line(const char* p, const char* end, Take&& take, const char*& at
         digits = true;
         if (tok.kind == Token::Repeat) {
           tok.count = tok.count * 10 + ci.digit;
-          if (tok.count > (std::int64_t{1} << 40)) return at = q, LineFault::RepeatTooLarge;
+          if (tok.count > (std::int64_t{1} << 40)) return LineFault::RepeatTooLarge;
         } else {
           // The digits of a number in one run, most of a data line, in
           // locals that stay in registers.
@@ -125,15 +125,15 @@ LineFault scan_line(const char* p, const char* end, Take&& take, const char*& at
         break;
       case CharClass::Point:
         if (!open) start(Token::Value, 0, false, false);
-        if (point || tok.kind == Token::Repeat) return at = q, LineFault::TwoPoints;
+        if (point || tok.kind == Token::Repeat) return LineFault::TwoPoints;
         point = true;
         break;
       case CharClass::Separator:
-        if (open && !digits) return at = q, LineFault::NoDigits;
+        if (open && !digits) return LineFault::NoDigits;
         if (!finish()) return LineFault::Fine;
         break;
       case CharClass::Sign:
-        if (open && !digits) return at = q, LineFault::NoDigits;
+        if (open && !digits) return LineFault::NoDigits;
         if (!finish()) return LineFault::Fine;
         start(Token::Value, 0, ci.negative, false);
         break;
@@ -157,7 +157,7 @@ LineFault scan_line(const char* p, const char* end, Take&& take, const char*& at
             break;
           }
         }
-        if (open && !digits) return at = q, LineFault::NoDigits;
+        if (open && !digits) return LineFault::NoDigits;
         if (!finish()) return LineFault::Fine;
         letters |= ci.asdf;
         const Token::Kind kind = ci.cls == CharClass::Sqz ? Token::Value
@@ -167,12 +167,12 @@ LineFault scan_line(const char* p, const char* end, Take&& take, const char*& at
         break;
       }
       case CharClass::Missing:
-        return at = q, LineFault::MissingValue;
+        return LineFault::MissingValue;
       case CharClass::Invalid:
-        return at = q, LineFault::BadCharacter;
+        return LineFault::BadCharacter;
     }
   }
-  if (open && !digits) return at = end, LineFault::NoDigits;
+  if (open && !digits) return LineFault::NoDigits;
   finish();
   return LineFault::Fine;
 }

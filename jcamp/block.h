@@ -52,8 +52,6 @@ struct Block {
   Values page;            // records of the current page
   bool in_page = false;
   bool two_d = false;     // the block holds 2-D data: none of its tables is a 1-D spectrum
-  std::int64_t two_d_line = 0;
-  std::string two_d_text;
 
   // The value a table of the block sees: its page's, else the block's.
   const Values& of(Label l) const { return in_page && page.given(l) ? page : header; }

@@ -66,13 +66,6 @@ const UnitWords kYUnits[] = {
     {131, "EMISSION", {"EMISSION"}},
 };
 
-std::string squeezed_upper(std::string_view s) {
-  std::string u;
-  for (char c : upper(s))
-    if (c != ' ' && c != '\t') u += c;
-  return u;
-}
-
 template <std::size_t N>
 std::optional<std::uint8_t> code_of(const UnitWords (&table)[N], std::string_view words) {
   const std::string u = squeezed_upper(words);

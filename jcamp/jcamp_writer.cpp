@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "jcamp/description.h"
@@ -9,6 +10,7 @@
 #include "recio/exact_decimal.h"
 #include "recio/field_edit.h"
 #include "recio/file_statements.h"
+#include "recio/shortest.h"
 #include "recio/write.h"
 #include "spectrum/even_axis.h"
 
@@ -22,23 +24,11 @@ namespace {
 constexpr std::size_t kLineLength = 80;
 constexpr recio::Layout kRecord("(A,A)");
 constexpr recio::Layout kLine("(A)");
-constexpr recio::Layout kShortest("(G0)");
 
 // The digits the record layer's integer editor writes for v.
 std::string integer_text(std::int64_t v) {
-  char field[21];
-  recio::edit_integer(std::span<char>(field, sizeof field), v);
-  std::size_t b = 0;
-  while (b < sizeof field && field[b] == ' ') ++b;
-  return std::string(field + b, sizeof field - b);
-}
-
-// A real as the record layer edits it for a value that must read back to
-// the same binary32.
-std::string real_text(recio::Runtime& rt, float v) {
-  char field[40];
-  recio::write_internal(rt, std::span<char>(field, sizeof field), kShortest, {v});
-  return std::string(recio::trim_blanks(std::string_view(field, sizeof field)));
+  char digits[recio::kIntegerMaxLength];
+  return std::string(digits, recio::edit_integer_digits(digits, v));
 }
 
 // m x 10^e written as the integer m, then E and the exponent when it is not 0.
@@ -83,15 +73,11 @@ class Writer {
   int unit_;
 };
 
-std::string x_units(const spectrum::Description& d) {
-  if (!d.x_label.empty()) return printable(d.x_label);
-  if (d.x_code && !x_unit_words(*d.x_code).empty()) return std::string(x_unit_words(*d.x_code));
-  return "ARBITRARY UNITS";
-}
-
-std::string y_units(const spectrum::Description& d) {
-  if (!d.y_label.empty()) return printable(d.y_label);
-  if (d.y_code && !y_unit_words(*d.y_code).empty()) return std::string(y_unit_words(*d.y_code));
+// XUNITS or YUNITS: the file's own words, else the code's, else arbitrary.
+std::string units(const std::string& label, const std::optional<std::uint8_t>& code,
+                  std::string_view (*words)(std::uint8_t)) {
+  if (!label.empty()) return printable(label);
+  if (code && !words(*code).empty()) return std::string(words(*code));
   return "ARBITRARY UNITS";
 }
 
@@ -173,8 +159,8 @@ void write_dif_table(Writer& w, const spectrum::Spectrum& s, const OrdinateScale
   }
 }
 
-void write_pairs(recio::Runtime& rt, Writer& w, const spectrum::Spectrum& s) {
-  for (std::int32_t I = 1; I <= s.NPTS; ++I) w.line(real_text(rt, s.x(I)) + "," + real_text(rt, s.y(I)));
+void write_pairs(Writer& w, const spectrum::Spectrum& s) {
+  for (std::int32_t I = 1; I <= s.NPTS; ++I) w.line(recio::shortest_text(s.x(I)) + "," + recio::shortest_text(s.y(I)));
 }
 
 }  // namespace
@@ -206,21 +192,21 @@ void write_jcamp(recio::Runtime& rt, int unit, std::string_view name, const spec
   if (d.date.known()) w.record("LONGDATE", long_date(d.date));
   if (!printable(d.instrument).empty()) w.record("SPECTROMETER/DATA SYSTEM", printable(d.instrument));
   if (!printable(d.resolution).empty()) w.record("RESOLUTION", printable(d.resolution));
-  w.record("XUNITS", x_units(d));
-  w.record("YUNITS", y_units(d));
+  w.record("XUNITS", units(d.x_label, d.x_code, x_unit_words));
+  w.record("YUNITS", units(d.y_label, d.y_code, y_unit_words));
   const LineAbscissae xs(s);
   w.record("XFACTOR", dif ? decimal_text(Decimal{1, xs.place}) : "1");
   w.record("YFACTOR", dif ? decimal_text(power_of_two(sc.power)) : "1");
-  w.record("FIRSTX", real_text(rt, s.x(1)));
-  w.record("LASTX", real_text(rt, s.x(s.NPTS)));
+  w.record("FIRSTX", recio::shortest_text(s.x(1)));
+  w.record("LASTX", recio::shortest_text(s.x(s.NPTS)));
   w.record("NPOINTS", integer_text(s.NPTS));
-  w.record("FIRSTY", real_text(rt, s.y(1)));
+  w.record("FIRSTY", recio::shortest_text(s.y(1)));
   if (dif) {
     w.record("XYDATA", "(X++(Y..Y))");
     write_dif_table(w, s, sc, xs);
   } else {
     w.record("XYPOINTS", "(XY..XY)");
-    write_pairs(rt, w, s);
+    write_pairs(w, s);
   }
   w.record("END", "");
   recio::close(rt, unit);

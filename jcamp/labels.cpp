@@ -71,6 +71,13 @@ std::string upper(std::string_view s) {
   return u;
 }
 
+std::string squeezed_upper(std::string_view s) {
+  std::string u;
+  for (char c : upper(s))
+    if (c != ' ' && c != '\t') u += c;
+  return u;
+}
+
 bool split_label_line(std::string_view line, LabelLine& out) {
   std::size_t i = 0;
   while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;

@@ -67,5 +67,8 @@ std::string_view trimmed(std::string_view s);
 
 // Upper case of the ASCII letters; other bytes as they are.
 std::string upper(std::string_view s);
+// The same without blanks and tabs anywhere ("Arbitrary Units" is
+// ARBITRARYUNITS), for comparing words as files space them.
+std::string squeezed_upper(std::string_view s);
 
 }  // namespace jcamp

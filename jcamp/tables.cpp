@@ -9,13 +9,6 @@
 namespace jcamp {
 namespace {
 
-std::string squeezed_upper(std::string_view s) {
-  std::string u;
-  for (char c : upper(s))
-    if (c != ' ' && c != '\t') u += c;
-  return u;
-}
-
 // The position of a symbol in the block's SYMBOL list, or -1.
 int symbol_index(const Block& b, std::string_view symbol) {
   if (symbol.empty() || !b.given(Label::Symbol)) return -1;
@@ -248,8 +241,7 @@ void TableReader::even_line(std::string_view body, std::int64_t number, std::str
     }
     return true;
   };
-  const char* at = nullptr;
-  const LineFault f = scan_line(body.data(), body.data() + body.size(), take, at);
+  const LineFault f = scan_line(body.data(), body.data() + body.size(), take);
   if (f != LineFault::Fine) fault(f, number, raw);
   if (tokens >= 2) check_next_ = last_kind_ == Token::Difference;
   check_failed_ = false;  // a failed check on a line that adds no point is no matter
@@ -273,8 +265,7 @@ void TableReader::tuple_line(std::string_view body, std::int64_t number, std::st
     }
     return true;
   };
-  const char* at = nullptr;
-  const LineFault f = scan_line(body.data(), body.data() + body.size(), take, at);
+  const LineFault f = scan_line(body.data(), body.data() + body.size(), take);
   if (f != LineFault::Fine) fault(f, number, raw);
 }
 

@@ -107,7 +107,7 @@ struct Planner {
     p.item_kind = k;
     plan.longest += f.kind != LayoutElement::G ? static_cast<std::size_t>(f.w)
                     : k == ItemKind::Real      ? static_cast<std::size_t>(kShortestMaxLength)
-                                               : 11;
+                                               : static_cast<std::size_t>(kIntegerMaxLength);
     add(p);
   }
 };
@@ -131,16 +131,6 @@ constexpr ItemKind item_kind() {
   static_assert(std::is_same_v<T, float> || std::is_same_v<T, std::int32_t>,
                 "a compiled record takes reals (float) and integers (std::int32_t)");
   return std::is_same_v<T, float> ? ItemKind::Real : ItemKind::Integer;
-}
-
-// G0 of an integer: its digits alone.
-inline char* put_shortest_integer(char* o, std::int32_t v) {
-  char field[11];  // the most an int32 needs, sign included
-  edit_integer(std::span<char>(field, sizeof field), v);
-  std::size_t first = 0;
-  while (field[first] == ' ') ++first;
-  for (std::size_t i = first; i < sizeof field; ++i) *o++ = field[i];
-  return o;
 }
 
 // One record from items of the kinds Kinds under the layout L.
@@ -177,7 +167,7 @@ struct Record {
       const auto& v = std::get<static_cast<std::size_t>(p.item)>(items);
       if constexpr (p.field.kind == LayoutElement::G) {
         if constexpr (p.item_kind == ItemKind::Real) return edit_shortest(o, v);
-        else return put_shortest_integer(o, v);
+        else return edit_integer_digits(o, v);
       } else if constexpr (p.field.kind == LayoutElement::F) {
         edit_fixed<w, d>(o, v);
       } else if constexpr (p.field.kind == LayoutElement::E) {

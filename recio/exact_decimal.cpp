@@ -296,7 +296,7 @@ bool dyadic_route(u128 m, std::int64_t e10, float& out) {
   struct Divisor {
     u128 inverse, most;
   };
-  static constexpr auto kPow5 = [] {
+  static constexpr auto kFives = [] {
     std::array<Divisor, 56> t{};  // 5^55 < 2^128
     u128 p = 1;
     for (std::size_t k = 0; k < t.size(); ++k, p *= 5) {
@@ -306,10 +306,10 @@ bool dyadic_route(u128 m, std::int64_t e10, float& out) {
     }
     return t;
   }();
-  static_assert(kPow5[1].inverse * 5 == 1 && kPow5[3].inverse * 125 == 1 && kPow5[3].most == ~u128{0} / 125);
+  static_assert(kFives[1].inverse * 5 == 1 && kFives[3].inverse * 125 == 1 && kFives[3].most == ~u128{0} / 125);
   if (e10 >= 0 || e10 < -55 || !double_rounds_to_nearest()) return false;
   const std::int64_t k = -e10;
-  const Divisor& d = kPow5[static_cast<std::size_t>(k)];
+  const Divisor& d = kFives[static_cast<std::size_t>(k)];
   const u128 q = m * d.inverse;
   if (q > d.most || (q >> 64) != 0) return false;
   const float f = static_cast<float>(static_cast<std::uint64_t>(q));

@@ -131,12 +131,18 @@ void edit_hex(std::span<char> field, std::int32_t v, int least) {
   for (int i = 0; i < nd; ++i) *--o = digits[i];
 }
 
-void edit_integer(RecordText& out, std::int32_t v) {
-  char field[11];  // the most an int32 needs, sign included
+char* edit_integer_digits(char* out, std::int64_t v) {
+  char field[kIntegerMaxLength];
   edit_integer(field, v);
   std::size_t first = 0;
   while (field[first] == ' ') ++first;
-  out.append(std::string_view(field + first, sizeof field - first));
+  for (std::size_t i = first; i < sizeof field; ++i) *out++ = field[i];
+  return out;
+}
+
+void edit_integer(RecordText& out, std::int32_t v) {
+  char digits[kIntegerMaxLength];
+  out.append(std::string_view(digits, static_cast<std::size_t>(edit_integer_digits(digits, v) - digits)));
 }
 
 void edit_fixed(std::span<char> field, int d, float v) {

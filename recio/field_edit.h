@@ -20,7 +20,10 @@ void edit_integer(std::span<char> field, std::int64_t v, int least = 1);
 // Zw: the integer's 32 bits as hexadecimal digits (A to F), right-justified,
 // at least `least` of them; asterisks when they do not fit.
 void edit_hex(std::span<char> field, std::int32_t v, int least = 1);
-// G0 of an integer: its digits alone, as wide as they are.
+// G0 of an integer: its digits alone, as wide as they are, at out (at most
+// kIntegerMaxLength characters); returns the position after them.
+inline constexpr int kIntegerMaxLength = 20;  // a sign and the 19 digits of an int64
+char* edit_integer_digits(char* out, std::int64_t v);
 void edit_integer(RecordText& out, std::int32_t v);
 // Fw.d: fixed point with d decimals from the exact value, at most 7
 // significant digits (later positions 0), rounded half away from zero, no 0

@@ -7,11 +7,7 @@ namespace recio {
 Status open(Runtime& rt, int unit, std::string_view name, const OpenOptions& how, Handles handles) {
   StatementStatus st(rt, Statement::Open, handles);
   std::string opened;
-  // The classic program's files are written in 1024-byte blocks; the
-  // command line's appear only when whole, and go out in large ones.
-  OpenOptions o = how;
-  o.large_writes = rt.face() == Face::CommandLine;
-  st.report(rt.units().open(unit, name, o, opened, st));
+  st.report(rt.units().open(unit, name, how, opened, st));
   return st.end(opened);
 }
 

@@ -39,6 +39,9 @@ std::int32_t take_plain_lines(RecordReader& r, const PlainLines& lines);
 class FreeFormReader {
  public:
   static constexpr std::size_t kMaxValue = 260;
+  // parse_plain_real reads at most 29 characters: with 32 left in a window
+  // a plain value needs no check of the window's end.
+  static constexpr std::ptrdiff_t kPlainRealRoom = 32;
 
   // A read bounded by one line takes its values from the current record only:
   // its end ends the read, a null value or a slash is no number, the result
@@ -54,12 +57,6 @@ class FreeFormReader {
   enum class Kind { Plain, Quoted, Null, Real, LineEnd };
 
   Status find_value(ItemKind k);
- public:
-  // parse_plain_real reads at most 29 characters: with 32 left in the
-  // window plain_real_at needs no check of the window's end.
-  static constexpr std::ptrdiff_t kPlainRealRoom = 32;
-
- private:
   bool plain_real_at(const char* p);
   Status read_quoted();
   Status collect_plain();

@@ -1,6 +1,5 @@
 #include "recio/shortest.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -69,9 +68,11 @@ constexpr auto kPow10Leading = [] {
 static_assert(kPow10Leading[-kPow10Lowest] == std::uint64_t{1} << 63 && kPow10Leading[1 - kPow10Lowest] == 0xa000000000000000u);
 
 // g x cp / 2^64 rounded to odd: its integer part, with the lowest bit set
-// when the part below is not 0. cp x g falls short of the exact product with
-// 10^e by less than the unit that the test (y0 > 1) allows for, so the
-// result compares with the scaled interval ends as the exact value would.
+// when the part below is not 0. g exceeds 10^e by less than a unit of its
+// last bit, so g x cp exceeds the exact product by less than cp, below
+// 2^32: the test y0 > 1 rather than y0 != 0 allows for that excess, and the
+// result compares with the scaled interval ends as the exact value would
+// (make exhaustive-shortest checks every pattern).
 std::uint32_t round_to_odd(std::uint64_t g, std::uint32_t cp) {
   const u128 p = static_cast<u128>(g) * cp;
   const auto y1 = static_cast<std::uint32_t>(p >> 64), y0 = static_cast<std::uint32_t>(p >> 32);
@@ -201,15 +202,18 @@ char* edit_shortest(char* out, float v) {
   out += n > 1 ? n + 1 : 1;
   *out++ = 'e';
   *out++ = e < 0 ? '-' : '+';
-  const int a = e < 0 ? -e : e;  // at most 45
-  *out++ = static_cast<char>('0' + a / 10);
-  *out++ = static_cast<char>('0' + a % 10);
-  return out;
+  std::memcpy(out, digit_pair(static_cast<unsigned>(e < 0 ? -e : e)), 2);  // at most 45
+  return out + 2;
 }
 
 void edit_shortest(RecordText& out, float v) {
   char text[kShortestMaxLength];
   out.append({text, static_cast<std::size_t>(edit_shortest(text, v) - text)});
+}
+
+std::string shortest_text(float v) {
+  char text[kShortestMaxLength];
+  return std::string(text, edit_shortest(text, v));
 }
 
 }  // namespace recio

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "recio/record_text.h"
 
@@ -34,5 +35,7 @@ char* edit_shortest(char* out, float v);
 
 // G0: appends the text of v to the record.
 void edit_shortest(RecordText& out, float v);
+// The text of v, for a writer that puts it among words of its own.
+std::string shortest_text(float v);
 
 }  // namespace recio

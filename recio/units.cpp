@@ -157,7 +157,7 @@ Status UnitTable::open(int unit, std::string_view given, const OpenOptions& how,
     if (Status e = c->file.open(name, how.status, how.use, access)) return e;
     c->file.set_text_mode(how.form == Form::Text);
     c->file.set_lf_line_ends(how.lf_line_ends);
-    c->file.set_large_writes(how.large_writes);
+    c->file.set_large_writes(plain_paths_);
     c->reader.attach(&c->file);
   }
   *free_slot = std::move(c);

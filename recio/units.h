@@ -29,9 +29,6 @@ struct OpenOptions {
   // Text records end with LF alone instead of CR LF (the csv files of the
   // command line, as the tools beside it write them).
   bool lf_line_ends = false;
-  // Writes in large blocks (the command line's; the open statement sets it
-  // from the face).
-  bool large_writes = false;
 };
 
 class UnitTable {
@@ -48,8 +45,10 @@ class UnitTable {
   // command line, whose standard output stays empty).
   Status console_to_standard_error();
   // From now on every name is a path, no name stands for a device (the
-  // command line's names are the user's files, whatever they are called),
-  // and a file opened to be read is opened for reading only.
+  // command line's names are the user's files, whatever they are called), a
+  // file opened to be read is opened for reading only, and files are written
+  // in large blocks (the command line's outputs appear only when whole; the
+  // classic program's are written in the 1024-byte blocks it always had).
   void use_plain_paths() { plain_paths_ = true; }
   // Connects the unit to the process's standard output as it stands: written
   // from where it is, never cut (a report of the command line that a shell

@@ -88,17 +88,9 @@ class SpcBytes {
     }
     return true;
   }
-  template <class Take>
-  bool points(std::int64_t count, std::size_t size, recio::Handles handles, Take take) {
-    return points(count, size, handles, take, [](std::int64_t, std::int64_t) {});
-  }
-  template <class Take, class BeginBlock>
-  void points(std::int64_t count, std::size_t size, Take take, BeginBlock begin_block) {
-    (void)points(count, size, recio::Handles::Nothing, take, begin_block);
-  }
   // Reads past the points of a spectrum nobody takes.
   bool skip(std::int64_t count, std::size_t size, recio::Handles handles = recio::Handles::Nothing) {
-    return points(count, size, handles, [](std::int64_t, const std::uint8_t*) {});
+    return points(count, size, handles, [](std::int64_t, const std::uint8_t*) {}, [](std::int64_t, std::int64_t) {});
   }
 
  private:
@@ -205,8 +197,8 @@ bool read_ordinates(SpcBytes& in, const OrdinateCoding& coding, std::int32_t cou
 void read_abscissae(SpcBytes& in, ByteOrder order, std::int32_t count, Spectrum* s) {
   if (!s) return (void)in.skip(count, 4);
   float last = s->x(1);
-  in.points(
-      count, 4,
+  (void)in.points(
+      count, 4, recio::Handles::Nothing,
       [&](std::int64_t I, const std::uint8_t* p) {
         last = FieldReader(std::span<const std::uint8_t>(p, 4), order).f32(0);
         if (I <= s->capacity()) s->x(static_cast<std::int32_t>(I)) = last;

@@ -162,12 +162,6 @@ void write_new_format(recio::Runtime& rt, UnitPool& pool, std::string_view name,
 
 }  // namespace
 
-std::optional<WriteOptions::Format> spc_format_named(std::string_view name) {
-  if (name == "new") return WriteOptions::Format::New;
-  if (name == "old") return WriteOptions::Format::Old;
-  return std::nullopt;
-}
-
 std::string cannot_keep(std::span<const Spectrum> spectra, const WriteOptions& options) {
   if (spectra.empty()) return "no spectrum to write";
   if (options.format == WriteOptions::Format::New) return {};

@@ -24,9 +24,6 @@ struct WriteOptions {
   std::optional<std::string> memo;  // -m: replaces the memo that the source gives
 };
 
-// The format that --spc-format names: "new" or "old"; none for another name.
-std::optional<WriteOptions::Format> spc_format_named(std::string_view name);
-
 // Why the spectra cannot be written as an SPC file with these options, naming
 // the formats that keep them; empty when they can. The new format takes any
 // spectra but none at all; the old one takes one spectrum on an even axis

@@ -2,14 +2,10 @@
 
 #include <string_view>
 
+#include "recio/text.h"
+
 namespace svg {
 namespace {
-
-std::string_view trimmed(std::string_view s) {
-  const std::size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 // Case-insensitive equality with an upper-case word.
 bool is_word(std::string_view s, std::string_view upper) {
@@ -26,12 +22,12 @@ bool is_word(std::string_view s, std::string_view upper) {
 
 bool wavenumber_axis(const spectrum::Description& d) {
   if (d.x_code && (*d.x_code == 1 || *d.x_code == 13)) return true;
-  const std::string_view l = trimmed(d.x_label);
+  const std::string_view l = recio::trim_blanks(d.x_label);
   for (std::string_view w : {"1/CM", "CM-1", "CM^-1", "WAVENUMBER", "WAVENUMBERS"})
     if (is_word(l, w)) return true;
   return false;
 }
 
-bool x_unit_stated(const spectrum::Description& d) { return (d.x_code && *d.x_code != 0) || !trimmed(d.x_label).empty(); }
+bool x_unit_stated(const spectrum::Description& d) { return (d.x_code && *d.x_code != 0) || !recio::trim_blanks(d.x_label).empty(); }
 
 }  // namespace svg

@@ -58,7 +58,7 @@ std::int32_t drawn_points(const spectrum::Spectrum& s) {
   return n > 0 ? n : 0;
 }
 
-PlotFrame frame_plot(recio::Runtime& rt, std::span<const spectrum::Spectrum> spectra, int width, int height) {
+PlotFrame frame_plot(std::span<const spectrum::Spectrum> spectra, int width, int height) {
   Extent xs, ys;
   for (const spectrum::Spectrum& s : spectra) {
     for (std::int32_t I = 1, n = drawn_points(s); I <= n; ++I) {
@@ -79,14 +79,14 @@ PlotFrame frame_plot(recio::Runtime& rt, std::span<const spectrum::Spectrum> spe
   f.top = kTop;
   f.plot_height = height - kTop - kBottom;
   f.y = {yr.hi, yr.lo, static_cast<double>(f.top), static_cast<double>(f.plot_height)};
-  f.y_ticks = choose_ticks(rt, f.y, Along::Vertical, kLabelFont);
+  f.y_ticks = choose_ticks(f.y, Along::Vertical, kLabelFont);
 
   // The rotated axis title, the labels, their gap and the tick marks.
   f.left = static_cast<int>(std::ceil(10 + kAxisTitleFont + 10 + widest(f.y_ticks) + 4 + kTick));
   f.plot_width = width - f.left - kRight;
   const bool down = falling(spectra);
   f.x = {down ? xr.hi : xr.lo, down ? xr.lo : xr.hi, static_cast<double>(f.left), static_cast<double>(f.plot_width)};
-  f.x_ticks = choose_ticks(rt, f.x, Along::Horizontal, kLabelFont);
+  f.x_ticks = choose_ticks(f.x, Along::Horizontal, kLabelFont);
   return f;
 }
 

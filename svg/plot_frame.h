@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <span>
 
-#include "recio/runtime.h"
 #include "spectrum/spectrum.h"
 #include "svg/mapping.h"
 #include "svg/ticks.h"
@@ -36,6 +35,6 @@ std::int32_t drawn_points(const spectrum::Spectrum& s);
 // drawable point at all gives 0 to 1. Wavenumbers fall from left to right,
 // other named units rise, and an abscissa without a unit runs the way the
 // first spectrum's does (its first point on the left).
-PlotFrame frame_plot(recio::Runtime& rt, std::span<const spectrum::Spectrum> spectra, int width, int height);
+PlotFrame frame_plot(std::span<const spectrum::Spectrum> spectra, int width, int height);
 
 }  // namespace svg

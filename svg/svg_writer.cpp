@@ -45,6 +45,13 @@ void head(recio::Runtime& rt, int unit, const PlotFrame& f, std::string_view tit
   write(rt, unit, kHeading, {tenth(f.width / 2.0), title});
 }
 
+// The parts both axes write alike: the marks as one path, a tick label; and
+// the end of a group.
+constexpr Layout kMarks(R"~(('<path stroke="#000000" fill="none" d="'))~");
+constexpr Layout kMarksEnd(R"~(('"/>'))~");
+constexpr Layout kLabel(R"~(('<text x="',G0,'" y="',G0,'">',A,'</text>'))~");
+constexpr Layout kGroupEnd(R"~(('</g>'))~");
+
 // The axis title, followed by the power of ten that the labels leave out.
 void axis_title(recio::Runtime& rt, int unit, const Layout (&layouts)[2], std::initializer_list<Value> place,
                 std::string_view title, int exponent) {
@@ -57,15 +64,11 @@ void axis_title(recio::Runtime& rt, int unit, const Layout (&layouts)[2], std::i
 void x_axis(recio::Runtime& rt, int unit, const PlotFrame& f, std::string_view title) {
   static constexpr Layout kGroup(
       R"~(('<g id="x-axis" font-family="sans-serif" font-size="12" text-anchor="middle">'))~");
-  static constexpr Layout kMarks(R"~(('<path stroke="#000000" fill="none" d="'))~");
   static constexpr Layout kMark(R"~(('M',G0,',',G0,'v5'))~");
-  static constexpr Layout kMarksEnd(R"~(('"/>'))~");
-  static constexpr Layout kLabel(R"~(('<text x="',G0,'" y="',G0,'">',A,'</text>'))~");
   static constexpr Layout kTitle[2] = {
       Layout(R"~(('<text id="x-title" x="',G0,'" y="',G0,'" font-size="13">',A,'</text>'))~"),
       Layout(R"~(('<text id="x-title" x="',G0,'" y="',G0,'" font-size="13">',A,' &#xD7;10',)~"
              R"~('<tspan baseline-shift="super" font-size="9">',G0,'</tspan></text>'))~")};
-  static constexpr Layout kEnd(R"~(('</g>'))~");
   const float bottom = px(f.top + f.plot_height);
   write(rt, unit, kGroup, {});
   write(rt, unit, kMarks, {});
@@ -74,23 +77,19 @@ void x_axis(recio::Runtime& rt, int unit, const PlotFrame& f, std::string_view t
   for (const Tick& t : f.x_ticks.ticks)
     write(rt, unit, kLabel, {tenth(f.x.pixel(t.value)), bottom + 20.0f, std::string_view(t.text)});
   axis_title(rt, unit, kTitle, {tenth(f.left + f.plot_width / 2.0), px(f.height - 12)}, title, f.x_ticks.exponent);
-  write(rt, unit, kEnd, {});
+  write(rt, unit, kGroupEnd, {});
 }
 
 void y_axis(recio::Runtime& rt, int unit, const PlotFrame& f, std::string_view title) {
   static constexpr Layout kGroup(
       R"~(('<g id="y-axis" font-family="sans-serif" font-size="12" text-anchor="end">'))~");
-  static constexpr Layout kMarks(R"~(('<path stroke="#000000" fill="none" d="'))~");
   static constexpr Layout kMark(R"~(('M',G0,',',G0,'h-5'))~");
-  static constexpr Layout kMarksEnd(R"~(('"/>'))~");
-  static constexpr Layout kLabel(R"~(('<text x="',G0,'" y="',G0,'">',A,'</text>'))~");
   static constexpr Layout kTitle[2] = {
       Layout(R"~(('<text id="y-title" x="18" y="',G0,'" text-anchor="middle" font-size="13" ',)~"
              R"~('transform="rotate(-90 18 ',G0,')">',A,'</text>'))~"),
       Layout(R"~(('<text id="y-title" x="18" y="',G0,'" text-anchor="middle" font-size="13" ',)~"
              R"~('transform="rotate(-90 18 ',G0,')">',A,' &#xD7;10',)~"
              R"~('<tspan baseline-shift="super" font-size="9">',G0,'</tspan></text>'))~")};
-  static constexpr Layout kEnd(R"~(('</g>'))~");
   const float left = px(f.left);
   write(rt, unit, kGroup, {});
   write(rt, unit, kMarks, {});
@@ -101,7 +100,7 @@ void y_axis(recio::Runtime& rt, int unit, const PlotFrame& f, std::string_view t
     write(rt, unit, kLabel, {left - 9.0f, tenth(f.y.pixel(t.value) + 4.2), std::string_view(t.text)});
   const float middle = tenth(f.top + f.plot_height / 2.0);
   axis_title(rt, unit, kTitle, {middle, middle}, title, f.y_ticks.exponent);
-  write(rt, unit, kEnd, {});
+  write(rt, unit, kGroupEnd, {});
 }
 
 // One path a spectrum: a piece of the line is a moveto and its vertices
@@ -132,11 +131,10 @@ void line(recio::Runtime& rt, int unit, const std::vector<Subpath>& pieces, int 
 void lines(recio::Runtime& rt, int unit, std::span<const spectrum::Spectrum> spectra, const PlotFrame& f) {
   static constexpr Layout kGroup(
       R"~(('<g id="spectra" fill="none" stroke-width="1.2" stroke-linejoin="round" stroke-linecap="round">'))~");
-  static constexpr Layout kEnd(R"~(('</g>'))~");
   write(rt, unit, kGroup, {});
   int number = 0;
   for (const spectrum::Spectrum& s : spectra) line(rt, unit, trace(s, f), ++number);
-  write(rt, unit, kEnd, {});
+  write(rt, unit, kGroupEnd, {});
 }
 
 void tail(recio::Runtime& rt, int unit, const PlotFrame& f) {
@@ -152,7 +150,7 @@ int within_sizes(int v) { return v < kMinSize ? kMinSize : v > kMaxSize ? kMaxSi
 }  // namespace
 
 void write_svg(recio::Runtime& rt, int unit, std::span<const spectrum::Spectrum> spectra, const SvgOptions& o) {
-  const PlotFrame f = frame_plot(rt, spectra, within_sizes(o.width), within_sizes(o.height));
+  const PlotFrame f = frame_plot(spectra, within_sizes(o.width), within_sizes(o.height));
   const spectrum::Description none;
   const spectrum::Description& d = spectra.empty() ? none : spectra.front().description;
   const double title_room = (f.width - 20) / kTitleFont;

@@ -3,11 +3,9 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
-#include <span>
 
 #include "recio/exact_decimal.h"
-#include "recio/text.h"
-#include "recio/write.h"
+#include "recio/shortest.h"
 #include "svg/text_width.h"
 
 namespace svg {
@@ -85,7 +83,7 @@ int label_exponent(const std::vector<Multiple>& t, Step s) {
   return d >= 0 ? d - d % 3 : -((-d + 2) / 3) * 3;
 }
 
-AxisTicks labelled(recio::Runtime& rt, const std::vector<Multiple>& t, Step s) {
+AxisTicks labelled(const std::vector<Multiple>& t, Step s) {
   AxisTicks a;
   a.exponent = label_exponent(t, s);
   for (const Multiple& m : t) {
@@ -93,7 +91,7 @@ AxisTicks labelled(recio::Runtime& rt, const std::vector<Multiple>& t, Step s) {
     float label = 0.0f;
     // Six digits at most, scaled to below 1000: always a binary32 value.
     if (!recio::decimal_to_float_once(m.q < 0, magnitude, s.e - a.exponent, label).ok()) continue;
-    a.ticks.push_back({m.value, label, label_text(rt, label)});
+    a.ticks.push_back({m.value, label, recio::shortest_text(label)});
   }
   return a;
 }
@@ -110,14 +108,7 @@ bool apart(const AxisTicks& a, const Mapping& m, Along along, double font, doubl
 
 }  // namespace
 
-std::string label_text(recio::Runtime& rt, float label) {
-  static constexpr recio::Layout kLabel("(G0)");
-  char buf[40];
-  recio::write_internal(rt, std::span<char>(buf, sizeof buf), kLabel, {label});
-  return std::string(recio::trim_blanks(std::string_view(buf, sizeof buf)));
-}
-
-AxisTicks choose_ticks(recio::Runtime& rt, const Mapping& m, Along along, double font) {
+AxisTicks choose_ticks(const Mapping& m, Along along, double font) {
   const double lo = m.low(), hi = m.high();
   const double per_tick = along == Along::Horizontal ? 90.0 : 45.0;  // pixels a label is given at first
   int target = static_cast<int>(std::fabs(m.length) / per_tick);
@@ -131,7 +122,7 @@ AxisTicks choose_ticks(recio::Runtime& rt, const Mapping& m, Along along, double
       if (too_close.ticks.size() > 1) too_close.ticks.resize(1);
       return too_close;
     }
-    AxisTicks a = labelled(rt, *t, s);
+    AxisTicks a = labelled(*t, s);
     if (apart(a, m, along, font, s.value())) return a;
     too_close = std::move(a);
   }

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "recio/runtime.h"
 #include "svg/mapping.h"
 
 namespace svg {
@@ -29,9 +28,6 @@ enum class Along { Horizontal, Vertical };
 // The ticks of the axis `m`, whose labels are `font` pixels high: labels of a
 // horizontal axis are centred on their ticks and need their estimated widths
 // plus one em between them, labels of a vertical axis one and a half ems.
-AxisTicks choose_ticks(recio::Runtime& rt, const Mapping& m, Along along, double font);
-
-// The text of a label as the picture writes it.
-std::string label_text(recio::Runtime& rt, float label);
+AxisTicks choose_ticks(const Mapping& m, Along along, double font);
 
 }  // namespace svg
