@@ -13,7 +13,6 @@
 #include "cli/plan.h"
 #include "cli/usage.h"
 #include "recio/os_write.h"
-#include "recio/process.h"
 
 namespace cli {
 namespace {
@@ -101,12 +100,6 @@ class Conversion {
   spc::UnitPool pool_;  // the SPC routines' units, for the whole run
 };
 
-// After a failed conversion nothing of it stays connected.
-void recover(recio::Runtime& rt) {
-  rt.units().close_all_quietly();  // the SPC routines have given their units back to the pool
-  recio::restore_memory_reserve();
-}
-
 }  // namespace
 
 void run_command_line(recio::Runtime& rt, std::span<const std::string> args) {
@@ -151,7 +144,7 @@ void run_command_line(recio::Runtime& rt, std::span<const std::string> args) {
       reporter.failure(shown(job.input), recio::Failure({}, "out of memory"));
     }
     ++failed;
-    recover(rt);
+    recover_after_failure(rt);
   }
   reporter.summary(converted, failed);
   rt.set_face(recio::Face::Classic);  // the end's own failures are reports, with nothing left to fail

@@ -11,6 +11,7 @@
 #include "jcamp/jcamp_writer.h"
 #include "recio/field_edit.h"
 #include "recio/file_statements.h"
+#include "recio/process.h"
 #include "spc/spc_reader.h"
 #include "spc/spc_writer.h"
 #include "svg/svg_writer.h"
@@ -58,7 +59,7 @@ spc::WriteOptions spc_options(const WriteOptions& o) {
   return {o.old_spc ? spc::WriteOptions::Format::Old : spc::WriteOptions::Format::New, o.memo};
 }
 
-std::int32_t read_columns(recio::Runtime& rt, const Format& from, const std::string& path, Spectrum& s) {
+void read_columns(recio::Runtime& rt, const Format& from, const std::string& path, Spectrum& s) {
   const spectrum::Limits& limits = spectrum::kCommandLineLimits;
   recio::open(rt, kInputUnit, path, {.status = recio::OpenStatus::Old});
   switch (from.id) {
@@ -67,7 +68,6 @@ std::int32_t read_columns(recio::Runtime& rt, const Format& from, const std::str
     default: columns::read_pairs(rt, kInputUnit, s, limits); break;  // XY and csv
   }
   recio::close(rt, kInputUnit);
-  return 1;
 }
 
 }  // namespace
@@ -77,7 +77,8 @@ std::int32_t read_input(recio::Runtime& rt, spc::UnitPool& pool, const Format& f
   if (from.id == FormatId::Spc) return spc::read_spc(rt, pool, path, which, spectrum::kCommandLineLimits, out);
   if (from.id == FormatId::Jcamp) return jcamp::read_jcamp(rt, kInputUnit, path, which, spectrum::kCommandLineLimits, out);
   Spectrum s(spectrum::kMaxPoints);
-  const std::int32_t count = read_columns(rt, from, path, s);
+  read_columns(rt, from, path, s);
+  const std::int32_t count = 1;  // a column file holds one spectrum
   if (!which.all() && which.index > count)
     rt.fail({path, "holds " + plural(count, "spectrum", "spectra") + ": there is no spectrum " + std::to_string(which.index)});
   out.push_back(std::move(s));
@@ -121,6 +122,11 @@ void write_output(recio::Runtime& rt, spc::UnitPool& pool, const Format& to, con
     default: columns::WRXY(rt, kOutputUnit, s); break;
   }
   recio::close(rt, kOutputUnit);
+}
+
+void recover_after_failure(recio::Runtime& rt) {
+  rt.units().close_all_quietly();  // the SPC routines have given their units back to the pool
+  recio::restore_memory_reserve();
 }
 
 std::int64_t abscissae_shown_alike(const Format& to, const Spectrum& s) {

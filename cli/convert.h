@@ -13,6 +13,7 @@
 #include "spc/unit_pool.h"
 #include "spectrum/selection.h"
 #include "spectrum/spectrum.h"
+#include "svg/svg_writer.h"
 
 namespace cli {
 
@@ -24,7 +25,7 @@ constexpr int kOutputUnit = 6;
 struct WriteOptions {
   std::optional<std::string> memo;  // -m: replaces the source's title or memo
   bool old_spc = false;
-  int width = 800, height = 500;
+  int width = svg::kDefaultWidth, height = svg::kDefaultHeight;
   std::string title;                // a plot's title when the spectrum has none: the input's name
 };
 
@@ -40,6 +41,10 @@ std::string cannot_keep(const Format& to, std::span<const spectrum::Spectrum> sp
 // puts in place when this returns).
 void write_output(recio::Runtime& rt, spc::UnitPool& pool, const Format& to, const std::string& path,
                   std::span<const spectrum::Spectrum> spectra, const WriteOptions& o);
+
+// After a failed conversion nothing of it stays connected, and memory is set
+// aside again for the next one.
+void recover_after_failure(recio::Runtime& rt);
 
 // How many neighbouring abscissae a text layout with three decimals shows
 // alike (0 for a format that keeps every digit).

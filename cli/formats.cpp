@@ -31,11 +31,15 @@ const Format* find_format(std::string_view name_or_code) {
   return nullptr;
 }
 
-const Format* format_of_name(std::string_view path) {
+std::string extension_of(std::string_view path) {
   const std::string name = std::filesystem::path(path).filename().string();
   const std::size_t dot = name.rfind('.');
-  if (dot == std::string::npos || dot == 0) return nullptr;
-  const std::string_view ext = std::string_view(name).substr(dot);
+  return dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
+}
+
+const Format* format_of_name(std::string_view path) {
+  const std::string ext = extension_of(path);
+  if (ext.empty()) return nullptr;
   for (const Format& f : kFormats)
     for (std::string_view e : f.extensions)
       if (!e.empty() && same_text(ext, e)) return &f;

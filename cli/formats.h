@@ -23,6 +23,9 @@ struct Format {
 
 // A format by name or code, in any case; nullptr when there is none.
 const Format* find_format(std::string_view name_or_code);
+// The extension of the last part of a path, dot included ("" when it has
+// none, and for a name that only begins with a dot).
+std::string extension_of(std::string_view path);
 // The format a file name's extension tells; nullptr when it tells none.
 const Format* format_of_name(std::string_view path);
 // "y, xy, ...": the names for a message.

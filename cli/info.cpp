@@ -5,7 +5,6 @@
 
 #include "cli/convert.h"
 #include "recio/file_statements.h"
-#include "recio/process.h"
 #include "recio/write.h"
 #include "spectrum/even_axis.h"
 #include "spectrum/units.h"
@@ -91,8 +90,7 @@ int print_info(recio::Runtime& rt, spc::UnitPool& pool, std::span<const Job> job
       recio::close(rt, kInfoUnit);
     } catch (const recio::Failure& f) {
       reporter.failure(f.name.empty() || f.name == path_of(job.input, false) ? std::string(job.input) : f.name, f);
-      rt.units().close_all_quietly();
-      recio::restore_memory_reserve();
+      recover_after_failure(rt);
       ++failed;
     }
   }

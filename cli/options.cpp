@@ -1,7 +1,5 @@
 #include "cli/options.h"
 
-#include "svg/svg_writer.h"
-
 #include <charconv>
 #include <cstdint>
 
@@ -83,9 +81,9 @@ Parsed parse_options(std::span<const std::string> args) {
       }
       if (a == "--size") {
         const std::size_t x = v->find('x');
-        auto w = x == std::string::npos ? std::nullopt : positive(std::string_view(*v).substr(0, x), 20000);
-        auto h = x == std::string::npos ? std::nullopt : positive(std::string_view(*v).substr(x + 1), 20000);
-        if (!w || !h || *w < svg::kMinSize || *h < svg::kMinSize || *w > svg::kMaxSize || *h > svg::kMaxSize)
+        auto w = x == std::string::npos ? std::nullopt : positive(std::string_view(*v).substr(0, x), svg::kMaxSize);
+        auto h = x == std::string::npos ? std::nullopt : positive(std::string_view(*v).substr(x + 1), svg::kMaxSize);
+        if (!w || !h || *w < svg::kMinSize || *h < svg::kMinSize)
           return wrong("--size takes WIDTHxHEIGHT in pixels, each from " + std::to_string(svg::kMinSize) + " to " +
                        std::to_string(svg::kMaxSize) + ", not '" + *v + "'");
         o.width = static_cast<int>(*w);

@@ -10,6 +10,7 @@
 
 #include "cli/formats.h"
 #include "spectrum/selection.h"
+#include "svg/svg_writer.h"
 
 namespace cli {
 
@@ -23,7 +24,7 @@ struct Options {
   std::optional<std::string> memo;     // -m
   std::optional<spectrum::Selection> spectrum;  // --spectrum N | all
   bool old_spc = false;                // --spc-format old
-  int width = 800, height = 500;       // --size WxH of a plot
+  int width = svg::kDefaultWidth, height = svg::kDefaultHeight;  // --size WxH of a plot
   std::vector<std::string> inputs;     // "-": standard input
 };
 

@@ -12,18 +12,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The extension of the last part of a path, dot included ("" when it has none).
-std::string extension(const std::string& path) {
-  std::string name = fs::path(path).filename().string();
-  std::size_t dot = name.rfind('.');
-  return dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
-}
-
 // The name the output of -t takes: beside the input, or in the folder of -d,
 // its extension replaced by the format's.
 std::string output_for(const std::string& input, const Format& to, const std::optional<std::string>& folder) {
   std::string base = folder ? (fs::path(*folder) / fs::path(input).filename()).string() : input;
-  const std::string ext = extension(base);
+  const std::string ext = extension_of(base);
   return base.substr(0, base.size() - ext.size()) + std::string(to.extensions[0]);
 }
 
@@ -68,7 +61,7 @@ std::string path_of(const std::string& name, bool output) {
 }
 
 std::string numbered_name(const std::string& output, int k, int n) {
-  const std::string ext = extension(output);
+  const std::string ext = extension_of(output);
   std::string digits = std::to_string(k);
   const std::size_t width = std::to_string(n).size();
   digits.insert(0, width > digits.size() ? width - digits.size() : 0, '0');

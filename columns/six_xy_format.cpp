@@ -25,12 +25,9 @@ void read_strictly(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const sp
   for (;;) {
     // Whole lines of three points as they come, any other line by its statement.
     if (const std::int32_t n = lines.plain(6, block.values((limits.capacity - count) / 3), block.places())) {
-      for (std::int32_t j = 0; j < 6 * n; j += 2) {
-        ++count;
-        s.x(count) = block.v[j];
-        s.y(count) = block.v[j + 1];
-        coarsest = std::max(coarsest, block.place[j]);
-      }
+      store_pairs(s, count, block.v, 3 * n);
+      for (std::int32_t j = 0; j < 3 * n; ++j) coarsest = std::max(coarsest, block.place[2 * j]);
+      count += 3 * n;
       continue;
     }
     const int n = lines.next({{v[0], place[0]}, v[1], {v[2], place[1]}, v[3], {v[4], place[2]}, v[5]});
@@ -63,11 +60,8 @@ void RD6XY(recio::Runtime& rt, int unit, std::string_view INFILE, spectrum::Spec
   PlainBlock<6> block;
   for (std::int32_t L = 1; L <= MAXLINES && !ended; ++L) {
     if (const std::int32_t n = recio::read_free_plain(rt, unit, 6, block.values(MAXLINES - L + 1))) {
-      for (std::int32_t j = 0; j < 6 * n; j += 2) {
-        ++count;
-        s.x(count) = block.v[j];
-        s.y(count) = block.v[j + 1];
-      }
+      store_pairs(s, count, block.v, 3 * n);
+      count += 3 * n;
       L += n - 1;
       continue;
     }

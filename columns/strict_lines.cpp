@@ -38,6 +38,13 @@ void StrictLines::fail(std::string reason, std::string report) {
   rt_.fail({std::string(rt_.units().name_of(unit_)), std::move(reason), at.line, at.text, std::move(report)});
 }
 
+void store_pairs(spectrum::Spectrum& s, std::int32_t count, const float* v, std::int32_t n) {
+  for (std::int32_t j = n - 1; j >= 0; --j) {
+    s.x(count + 1 + j) = v[2 * j];
+    s.y(count + 1 + j) = v[2 * j + 1];
+  }
+}
+
 double step_of_place(int place) {
   double step = 1.0;
   for (int i = 0; i < place; ++i) step *= 10.0;

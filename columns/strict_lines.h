@@ -11,6 +11,7 @@
 #include "recio/items.h"
 #include "recio/read.h"
 #include "recio/runtime.h"
+#include "spectrum/spectrum.h"
 
 namespace columns {
 
@@ -56,6 +57,11 @@ struct PlainBlock {
   }
   std::span<int> places() { return place; }
 };
+
+// Points after the first `count`: n abscissa and ordinate pairs, as a block
+// holds them. The last is stored first, so that the spectrum grows once for
+// all of them.
+void store_pairs(spectrum::Spectrum& s, std::int32_t count, const float* v, std::int32_t n);
 
 // The step of a decimal place, 10^place, as every machine computes it.
 double step_of_place(int place);

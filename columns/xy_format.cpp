@@ -9,18 +9,6 @@
 #include "recio/read.h"
 
 namespace columns {
-namespace {
-
-// Points after the first `count`: n abscissa and ordinate pairs. The last
-// is stored first, so that the spectrum grows once for all of them.
-void store_pairs(spectrum::Spectrum& s, std::int32_t count, const float* v, std::int32_t n) {
-  for (std::int32_t j = n - 1; j >= 0; --j) {
-    s.x(count + 1 + j) = v[2 * j];
-    s.y(count + 1 + j) = v[2 * j + 1];
-  }
-}
-
-}  // namespace
 
 void RDXY(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spectrum::Limits& limits) {
   if (limits.strict) return read_pairs(rt, unit, s, limits);

@@ -15,10 +15,11 @@ namespace svg {
 // The sizes a picture may have; others are taken to the nearest of them.
 constexpr int kMinSize = 200;
 constexpr int kMaxSize = 20000;
+constexpr int kDefaultWidth = 800, kDefaultHeight = 500;
 
 struct SvgOptions {
-  int width = 800;   // pixels
-  int height = 500;
+  int width = kDefaultWidth;  // pixels
+  int height = kDefaultHeight;
   // The title when the first spectrum has none (no memo, no title): the
   // input's file name, say. Any bytes.
   std::string title;

@@ -71,14 +71,14 @@ class Peers : public ::testing::Test {
     return "npm ci failed although the registry answers (see " + install.log + ")";
   }
 
-  static PeerReading jcamp_py(const TempDir& dir, const std::string& file) {
+  static PeerReading jcamp_py(const Folder& dir, const std::string& file) {
     const std::string cmd = "timeout 120 /usr/bin/python3 '" SPCCONV_JCAMP_INTEROP_DIR "/read_jcamp.py' '" +
                             peers_dir() + "/jcamp-py' '" + dir.file(file) + "' '" + dir.file("py.txt") + "' > '" +
                             dir.file("py.log") + "' 2>&1";
     return points_of(dir.file("py.txt"), std::system(cmd.c_str()), dir.file("py.log"));
   }
 
-  static PeerReading jcampconverter(const TempDir& dir, const std::string& file) {
+  static PeerReading jcampconverter(const Folder& dir, const std::string& file) {
     const std::string cmd = "cd '" SPCCONV_JCAMP_INTEROP_DIR "' && timeout 120 node read_jcamp.mjs '" + dir.file(file) +
                             "' '" + dir.file("js.txt") + "' > '" + dir.file("js.log") + "' 2>&1";
     return points_of(dir.file("js.txt"), std::system(cmd.c_str()), dir.file("js.log"));
@@ -119,7 +119,7 @@ class Peers : public ::testing::Test {
 
 TEST_F(Peers, ReadTheConstructedSpectra) {
   for (const Constructed& c : constructed_spectra()) {
-    TempDir dir;
+    Folder dir;
     ASSERT_FALSE(write_file(dir.file("out.jdx"), c.s, c.name));
     const bool stored_x = c.form == Form::Pairs;
     // jcamp.py divides by NPOINTS - 1 for every table: a single point stops it.
@@ -141,7 +141,7 @@ TEST_F(Peers, ReadTheRealFilesAsTheProgramWritesThem) {
     Reading in = read_file(real + "/" + name);
     ASSERT_FALSE(in.failure) << name;
     const spectrum::Spectrum& s = in.spectra[0];
-    TempDir dir;
+    Folder dir;
     ASSERT_FALSE(write_file(dir.file("out.jdx"), s));
     Reading back = read_file(dir.file("out.jdx"));
     ASSERT_FALSE(back.failure) << name;

@@ -1,13 +1,9 @@
 #include "tests/jcamp/jcamp_support.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "jcamp/jcamp_reader.h"
 #include "jcamp/jcamp_writer.h"
@@ -48,7 +44,7 @@ void fill_even_axis(spectrum::Spectrum& s) {
 }
 
 Reading read_text(std::string_view bytes, spectrum::Selection which, const spectrum::Limits& limits) {
-  TempDir dir;
+  Folder dir;
   dir.write("in.jdx", bytes);
   return read_file(dir.file("in.jdx"), which, limits);
 }
@@ -61,28 +57,6 @@ std::string realdata_jcamp() {
 std::string peers_dir() {
   const std::string d = SPCCONV_SHARED "/peers";
   return std::filesystem::is_directory(d) ? d : "";
-}
-
-TempDir::TempDir() {
-  char tmpl[] = "/tmp/jcamp-test-XXXXXX";
-  const char* p = ::mkdtemp(tmpl);
-  path_ = p ? p : "/tmp";
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
-void TempDir::write(std::string_view name, std::string_view bytes) const {
-  std::ofstream(file(name), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string TempDir::read(std::string_view name) const {
-  std::ifstream in(file(name), std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }

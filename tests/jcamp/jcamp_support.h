@@ -13,6 +13,7 @@
 #include "spectrum/limits.h"
 #include "spectrum/selection.h"
 #include "spectrum/spectrum.h"
+#include "tests/support/folder.h"
 
 namespace jcamp_test {
 
@@ -46,20 +47,7 @@ std::string realdata_jcamp();
 // The peers' folder, "" when it is not there.
 std::string peers_dir();
 
-// A temporary folder, removed with its files at the end of the test.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
-  void write(std::string_view name, std::string_view bytes) const;
-  std::string read(std::string_view name) const;
-
- private:
-  std::string path_;
-};
+using spcconv_test::Folder;
 
 // Whether a and b are the same binary32 value, bit for bit.
 bool same_bits(float a, float b);

@@ -58,7 +58,7 @@ void expect_layout(const std::string& text, Form form, const std::string& what) 
 
 TEST(Writer, ConstructedSpectraReadBackToTheSamePoints) {
   for (const Constructed& c : constructed_spectra()) {
-    TempDir dir;
+    Folder dir;
     ASSERT_FALSE(write_file(dir.file("out.jdx"), c.s, "constructed: " + c.name)) << c.name;
     const std::string text = dir.read("out.jdx");
     expect_layout(text, c.form, c.name);
@@ -89,7 +89,7 @@ TEST(Writer, RealFilesReadBackToTheSamePoints) {
     Reading in = read_file(dir + "/" + name);
     ASSERT_FALSE(in.failure) << name;
     const spectrum::Spectrum& s = in.spectra[0];
-    TempDir out;
+    Folder out;
     ASSERT_FALSE(write_file(out.file("out.jdx"), s)) << name;
     expect_layout(out.read("out.jdx"), spectrum::is_even(s) ? Form::Dif : Form::Pairs, name);
     Reading back = read_file(out.file("out.jdx"));
@@ -122,7 +122,7 @@ TEST(Writer, HeaderRecords) {
   s.description.date = {2024, 3, 7, 9, 5};
   s.description.resolution = "4.0";
   s.description.instrument = "Bench FT-IR";
-  TempDir dir;
+  Folder dir;
   ASSERT_FALSE(write_file(dir.file("out.jdx"), s, "memo of the run"));
   const std::vector<std::string> lines = lines_of(dir.read("out.jdx"));
   const std::vector<std::string> want = {
@@ -146,7 +146,7 @@ TEST(Writer, DataTypeFromTechniqueAndUnits) {
     spectrum::Spectrum s = even_spectrum(2, 1.0f, 2.0f, [](std::int32_t) { return 1.0f; });
     s.description.technique = c.technique;
     s.description.x_code = c.x_code;
-    TempDir dir;
+    Folder dir;
     ASSERT_FALSE(write_file(dir.file("out.jdx"), s));
     EXPECT_EQ(lines_of(dir.read("out.jdx"))[2], std::string("##DATA TYPE=") + c.data_type);
   }
@@ -154,7 +154,7 @@ TEST(Writer, DataTypeFromTechniqueAndUnits) {
 
 TEST(Writer, TitleFromTheOptionTheSpectrumOrTheFallback) {
   spectrum::Spectrum s = even_spectrum(2, 1.0f, 2.0f, [](std::int32_t) { return 1.0f; });
-  TempDir dir;
+  Folder dir;
   ASSERT_FALSE(write_file(dir.file("a.jdx"), s));
   EXPECT_EQ(lines_of(dir.read("a.jdx"))[0], "##TITLE=untitled");
   s.description.title = std::string(100, 'w') + " tail\x01" "end";
@@ -168,7 +168,7 @@ TEST(Writer, TitleFromTheOptionTheSpectrumOrTheFallback) {
 }
 
 TEST(Writer, RefusesWhatJcampCannotHold) {
-  TempDir dir;
+  Folder dir;
   spectrum::Spectrum empty(spectrum::kMaxPoints);
   std::optional<recio::Failure> f = write_file(dir.file("e.jdx"), empty);
   ASSERT_TRUE(f);

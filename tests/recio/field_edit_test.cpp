@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/recio/print_status.h"
+#include "tests/recio/internal_write.h"
 #include "recio/field_edit.h"
 #include "recio/layout.h"
 #include "recio/write.h"
@@ -97,13 +98,6 @@ INSTANTIATE_TEST_SUITE_P(Table, RealField,
 TEST(RealField, NanAndInfinityFillWithAsterisks) {
   EXPECT_EQ(fixed(9, 3, std::numeric_limits<float>::quiet_NaN()), "*********");
   EXPECT_EQ(expo(14, 7, -std::numeric_limits<float>::infinity()), "**************");
-}
-
-std::string internal(const Layout& l, std::initializer_list<Value> items, std::size_t len) {
-  std::string s(len, '?');
-  Runtime rt;
-  write_internal(rt, std::span<char>(s.data(), s.size()), l, items);
-  return s;
 }
 
 TEST(InternalWrite, ResolutionText) {

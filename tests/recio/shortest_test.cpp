@@ -14,6 +14,7 @@
 #include "recio/shortest.h"
 #include "recio/value_parse.h"
 #include "recio/write.h"
+#include "tests/recio/internal_write.h"
 
 namespace recio {
 namespace {
@@ -138,13 +139,6 @@ TEST(Shortest, SampledBitPatternsMatchTheLibraryAndReadBack) {
   }
   EXPECT_EQ(edit_failures, 0);
   EXPECT_EQ(read_failures, 0);
-}
-
-std::string internal(const Layout& l, std::initializer_list<Value> items, std::size_t len) {
-  std::string s(len, '?');
-  Runtime rt;
-  write_internal(rt, std::span<char>(s.data(), s.size()), l, items);
-  return s;
 }
 
 TEST(ShortestField, RecordOfG0Fields) {

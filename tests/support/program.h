@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/folder.h"
+
 namespace spcconv_test {
 
 struct Outcome {
@@ -15,23 +17,6 @@ struct Outcome {
   int code = -1;           // exit code, or 128 + signal number
   long max_rss_kb = 0;     // the most memory the program held
   bool timed_out = false;  // killed after RunOptions::timeout_seconds
-};
-
-class Folder {
- public:
-  Folder();
-  ~Folder();
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
-  void write(std::string_view name, std::string_view bytes) const;
-  std::string read(std::string_view name) const;
-  bool exists(std::string_view name) const;
-
- private:
-  std::string path_;
 };
 
 struct RunOptions {
