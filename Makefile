@@ -5,7 +5,7 @@ PREFIX ?= /usr/local
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: run test asan test-aarch64 build program bench fuzz exhaustive-shortest exhaustive-layouts install clean
+.PHONY: run test asan test-aarch64 test-s390x build program bench fuzz exhaustive-shortest exhaustive-layouts install clean
 
 # Everything: the program, its tests and (where Google Benchmark is installed) benchmarks.
 build:
@@ -32,13 +32,16 @@ asan:
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 	@grep -ho 'SKIPPED: .*' build-asan/Testing/Temporary/LastTest.log | sort -u || true
 
-# The program and its tests built for 64-bit ARM and run under qemu-user
-# (needs g++-aarch64-linux-gnu, qemu-user and googletest's sources).
-test-aarch64:
-	cmake -S . -B build-aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64.cmake -DCMAKE_BUILD_TYPE=Release \
+# The program and its tests built for another machine and run under
+# qemu-user: 64-bit ARM, and IBM Z, which is big-endian (needs
+# g++-aarch64-linux-gnu or g++-s390x-linux-gnu, qemu-user and googletest's
+# sources).
+test-aarch64 test-s390x: test-%:
+	cmake -S . -B build-$* -DCMAKE_TOOLCHAIN_FILE=cmake/$*.cmake -DCMAKE_BUILD_TYPE=Release \
 	  -DSPCCONV_BENCH=OFF $(CMAKE_FLAGS)
-	cmake --build build-aarch64 -j $(JOBS)
-	cd build-aarch64 && ctest --output-on-failure -j $(JOBS)
+	cmake --build build-$* -j $(JOBS)
+	cd build-$* && ctest --output-on-failure -j $(JOBS)
+	@grep -ho 'SKIPPED: .*' build-$*/Testing/Temporary/LastTest.log | sort -u || true
 
 # Needs Google Benchmark (libbenchmark-dev) for the first.
 bench: build
@@ -70,4 +73,4 @@ install: program
 	cmake --install $(PROGRAM_BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(PROGRAM_BUILD) build-asan build-aarch64 build-fuzz
+	rm -rf $(BUILD) $(PROGRAM_BUILD) build-asan build-aarch64 build-s390x build-fuzz

@@ -52,6 +52,19 @@ inline void put_bytes(char* out, std::uint64_t w) {
   }
 }
 
+// The N characters at in as the first N bytes of a word (lowest first), the
+// mirror of put_bytes: one load where it is little-endian.
+template <int N>
+inline std::uint64_t get_bytes(const char* in) {
+  std::uint64_t w = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&w, in, N);
+  } else {
+    for (int i = 0; i < N; ++i) w |= std::uint64_t{static_cast<unsigned char>(in[i])} << (8 * i);
+  }
+  return w;
+}
+
 }  // namespace constant_fields
 
 // Fw.d into the W characters at out.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "recio/constant_fields.h"
 #include "recio/digit_pairs.h"
 #include "recio/exact_decimal.h"
 
@@ -64,12 +65,12 @@ void round_value(float v, Wanted wanted, Shown& s) {
   s.n = n;
   s.p = p;
   s.negative = std::signbit(v);
-  // The positions after the kept digits show zeros.
-  std::uint64_t digits;
-  std::memcpy(&digits, d, 8);
-  const std::uint64_t kept = n >= 8 ? ~0ull : (1ull << (8 * n)) - 1;  // little-endian: the first n bytes
-  digits = (digits & kept) | (0x3030303030303030ull & ~kept);
-  std::memcpy(s.d, &digits, 8);
+  // The positions after the kept digits show zeros: the digits as a word
+  // whose lowest byte is D1 on either byte order, so that the mask of its
+  // low n bytes keeps D1..Dn.
+  static_assert(kMaxSignificant < 8);
+  const std::uint64_t kept = (std::uint64_t{1} << (8 * n)) - 1;
+  constant_fields::put_bytes<8>(s.d, (constant_fields::get_bytes<8>(d) & kept) | (constant_fields::kZeros & ~kept));
 }
 
 // n (0 to 8) characters, each count a copy of fixed size.

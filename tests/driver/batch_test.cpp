@@ -1,8 +1,8 @@
 // Batch mode end to end: the job file, its comments, memo lines and errors.
 #include <gtest/gtest.h>
 
-#include <cstring>
 
+#include "tests/spc/spc_bytes.h"
 #include "tests/support/program.h"
 #include "tests/support/transcript.h"
 
@@ -92,8 +92,7 @@ TEST(Batch, CapacityMessageNamesTheInputFile) {
   Folder dir;
   dir.write("A.XY", "1 2\n");
   std::string big(256, '\0');
-  float count = 20000.0f;
-  std::memcpy(big.data() + 4, &count, 4);
+  big.replace(4, 4, spcconv_test::f32(20000.0f));
   big[1] = 0x4D;
   big += std::string(4 * 20000, '\0');
   dir.write("BIG.SPC", big);

@@ -5,9 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <fstream>
 
+#include "tests/spc/spc_bytes.h"
 #include "tests/support/conversion.h"
 #include "tests/support/transcript.h"
 
@@ -81,8 +81,7 @@ TEST(Faults, FailingReadersNeverTouchTheOutput) {
   Folder dir;
   std::string spc(256, '\0');
   spc[1] = 0x4D;
-  float five = 5.0f;
-  std::memcpy(spc.data() + 4, &five, 4);
+  spc.replace(4, 4, spcconv_test::f32(5.0f));
   dir.write("BAD.XY", "1 2\n3 x\n");
   dir.write("SHORT.Y", "1\n2\n5\n1\n");
   dir.write("CUT.SPC", spc + std::string(8, '\0'));

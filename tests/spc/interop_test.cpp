@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -108,8 +107,8 @@ TEST_F(Interop, ParserReadsCountAbscissaeMemoAndOrdinates) {
     EXPECT_EQ(static_cast<float>(last), static_cast<float>(want.back().x));
     EXPECT_EQ(memo_line, memo);
 
-    std::int16_t iexp;
-    std::memcpy(&iexp, header.data() + 2, 2);
+    const auto iexp = static_cast<std::int16_t>(static_cast<unsigned char>(header[2]) |
+                                                static_cast<unsigned char>(header[3]) << 8);  // little-endian
     double quantum = std::ldexp(1.0, iexp - 32);
     std::sort(want.begin(), want.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
     ASSERT_EQ(got.size(), want.size());
