@@ -347,6 +347,45 @@ TEST(SvgRendering, SticksStandFromZeroWithNothingBetweenThem) {
   expect_sticks_rendered(*b, *f, x, y);
 }
 
+// The README's NMR and mass-spectrum pictures are what the program draws of
+// the example files; rendered, the NMR axis falls and the peaks are sticks.
+TEST(SvgReadmePicture, NmrAndMassSpectrumAreWhatTheProgramDrawsOfTheExamples) {
+  const fs::path source = SPCCONV_SOURCE_DIR;
+  const std::string readme = slurp((source / "README.md").string());
+  Folder dir;
+  for (const char* name : {"ethanol-1H", "ethanol-MS"})
+    dir.write(std::string(name) + ".jdx", slurp((source / "examples" / (std::string(name) + ".jdx")).string()));
+  const Outcome run = run_program(dir, "", {"-t", "svg", "ethanol-1H.jdx", "ethanol-MS.jdx"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  for (const char* name : {"ethanol-1H.svg", "ethanol-MS.svg"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(dir.read(name), slurp((source / "examples" / name).string()))
+        << "examples/" << name << " is not what the program writes: run spcconv -t svg on the example in examples/";
+    EXPECT_NE(readme.find(std::string("](examples/") + name + ")"), std::string::npos);
+  }
+  if (std::string why = python_missing(); !why.empty()) GTEST_SKIP() << why;
+  std::optional<Facts> nmr = read_facts(dir.file("ethanol-1H.svg"));
+  std::optional<Facts> ms = read_facts(dir.file("ethanol-MS.svg"));
+  ASSERT_TRUE(nmr && ms);
+  EXPECT_TRUE(x_falls(*nmr));
+  EXPECT_EQ(nmr->x_title, "PPM");
+  ASSERT_EQ(ms->lines.size(), 1u);
+  EXPECT_EQ(ms->lines[0].sticks, 15);
+  if (std::string why = rsvg_missing(); !why.empty()) GTEST_SKIP() << why;
+  // The methyl triplet at 1.22 ppm is the highest peak: right of the middle.
+  std::optional<Box> b = rendered_line(dir.file("ethanol-1H.svg"), "0047ab");
+  ASSERT_TRUE(b);
+  EXPECT_NEAR(b->top_x, nmr->x_pixel(1.22), 2.0);
+  EXPECT_GT(b->top_x, nmr->frame_x + nmr->frame_width / 2);
+  const std::vector<Spectrum> peaks = read_every_spectrum(source / "examples/ethanol-MS.jdx");
+  ASSERT_EQ(peaks.size(), 1u);
+  std::vector<float> x, y;
+  for (std::int32_t I = 1; I <= peaks[0].NPTS; ++I) x.push_back(peaks[0].x(I)), y.push_back(peaks[0].y(I));
+  b = rendered_line(dir.file("ethanol-MS.svg"), "0047ab", true);
+  ASSERT_TRUE(b);
+  expect_sticks_rendered(*b, *ms, x, y);
+}
+
 TEST(SvgReadmePicture, IsWhatTheLibraryWritesOfTheExample) {
   const fs::path source = SPCCONV_SOURCE_DIR;
   recio::Runtime rt;
