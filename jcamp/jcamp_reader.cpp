@@ -127,7 +127,11 @@ class Reader {
     if (b.two_d || form.kind == TableForm::Unknown) return;
     ++count_;
     if (!which_.takes(count_)) return;
-    table_.emplace(table_setup(b, form, number, raw, refusal_), limits_.capacity, refusal_);
+    TableSetup setup = table_setup(b, form, number, raw, refusal_);
+    // A PEAK TABLE, a DATA TABLE of PEAKS and a mass spectrum hold peaks, not a curve.
+    setup.description.peaks = ll.label == Label::PeakTable || squeezed_upper(ll.value).ends_with(",PEAKS") ||
+                              spectrum::mass_spectrum(setup.description);
+    table_.emplace(std::move(setup), limits_.capacity, refusal_);
   }
 
   void end_table() {

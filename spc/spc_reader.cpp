@@ -232,6 +232,7 @@ void describe_old(const OldHeader& h, const FieldReader& f, spectrum::Descriptio
   d.title = f.text(OldHeader::kCommentAt, OldHeader::kCommentSize);
   d.resolution = f.text(OldHeader::kResolutionAt, OldHeader::kResolutionSize);
   d.date = h.date;
+  d.peaks = spectrum::mass_spectrum(d);
   d.format = "SPC";
   d.version = hex_byte(h.version);
   d.flags = h.flags;
@@ -303,6 +304,7 @@ void describe_new(const NewHeader& h, const FieldReader& f, spectrum::Descriptio
   d.instrument = f.text(NewHeader::kSourceAt, NewHeader::kShortTextSize);
   d.date = h.date;
   if (h.flags & kAxisLabels) read_labels(f, d);
+  d.peaks = spectrum::mass_spectrum(d);
   d.format = "SPC";
   d.version = hex_byte(h.version);
   d.flags = h.flags;

@@ -50,6 +50,9 @@ struct Description {
   std::string instrument;
   float z = 0.0f;              // the Z value of one spectrum of a series
   std::optional<std::uint8_t> z_code;  // the unit code of the Z values
+  // The points are peaks (centroids: a peak table, a mass spectrum), not
+  // samples of a curve: a plot draws each as a stick from zero.
+  bool peaks = false;
   // What --info tells of the file itself: its format ("SPC") and version as
   // the format names them ("4Bh"), and an SPC file's flags byte.
   std::string format, version;
@@ -57,6 +60,10 @@ struct Description {
 
   bool operator==(const Description&) const = default;
 };
+
+// A mass spectrum: the SPC technique code of mass spectrometry, or an
+// abscissa in m/z (x code 9). Its points are peaks.
+inline bool mass_spectrum(const Description& d) { return d.technique == 9 || d.x_code == 9; }
 
 class Spectrum {
  public:

@@ -28,6 +28,17 @@ bool wavenumber_axis(const spectrum::Description& d) {
   return false;
 }
 
+bool nmr_axis(const spectrum::Description& d) {
+  constexpr std::uint8_t kNmr = 10;  // the technique code, and the x code of ppm
+  const std::string_view l = recio::trim_blanks(d.x_label);
+  if (d.x_code == kNmr || is_word(l, "PPM")) return true;
+  if (d.technique != kNmr) return false;
+  if (d.x_code && *d.x_code >= 6 && *d.x_code <= 8) return true;
+  for (std::string_view w : {"HZ", "KHZ", "MHZ"})
+    if (is_word(l, w)) return true;
+  return false;
+}
+
 bool x_unit_stated(const spectrum::Description& d) { return (d.x_code && *d.x_code != 0) || !recio::trim_blanks(d.x_label).empty(); }
 
 }  // namespace svg

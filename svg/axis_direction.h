@@ -1,5 +1,5 @@
 // Which way the abscissae run across the picture, from what the file says of
-// their unit: an SPC unit code, or the file's own words.
+// their unit: an SPC unit code, the technique, or the file's own words.
 #pragma once
 
 #include "spectrum/spectrum.h"
@@ -10,6 +10,11 @@ namespace svg {
 // or WAVENUMBER(S), in any case) are drawn from high on the left to low on
 // the right, as infrared and Raman spectra are read.
 bool wavenumber_axis(const spectrum::Description& d);
+// NMR abscissae fall from left to right too, as NMR spectra are read:
+// chemical shifts (code 10, or a unit written PPM) always, and frequencies
+// (codes 6 to 8, or HZ, KHZ, MHZ) of an NMR spectrum (technique code 10,
+// which a JCAMP-DX DATA TYPE of NMR also gives).
+bool nmr_axis(const spectrum::Description& d);
 // Whether the file names the abscissa unit at all (code 0 says "arbitrary").
 bool x_unit_stated(const spectrum::Description& d);
 

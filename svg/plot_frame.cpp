@@ -8,11 +8,6 @@
 namespace svg {
 namespace {
 
-// Room around the plot: the title above, tick labels and the axis title
-// below, half a label to the right; on the left it is measured from the labels.
-constexpr int kTop = 36;
-constexpr int kBottom = 52;
-constexpr int kRight = 30;
 constexpr double kTick = 5;  // the length of a tick mark
 
 // The smallest and largest values seen; empty while lo > hi.
@@ -39,7 +34,7 @@ Range widened(const Extent& e) {
 bool falling(std::span<const spectrum::Spectrum> spectra) {
   if (spectra.empty()) return false;
   const spectrum::Spectrum& s = spectra.front();
-  if (wavenumber_axis(s.description)) return true;
+  if (wavenumber_axis(s.description) || nmr_axis(s.description)) return true;
   if (x_unit_stated(s.description)) return false;
   const std::int32_t n = drawn_points(s);
   return n >= 2 && s.x(1) > s.x(n);
@@ -58,9 +53,11 @@ std::int32_t drawn_points(const spectrum::Spectrum& s) {
   return n > 0 ? n : 0;
 }
 
-PlotFrame frame_plot(std::span<const spectrum::Spectrum> spectra, int width, int height) {
+PlotFrame frame_plot(std::span<const spectrum::Spectrum> spectra, int width, int height, int right) {
   Extent xs, ys;
+  bool sticks = false;
   for (const spectrum::Spectrum& s : spectra) {
+    sticks = sticks || s.description.peaks;
     for (std::int32_t I = 1, n = drawn_points(s); I <= n; ++I) {
       const float x = s.x(I), y = s.y(I);
       if (!std::isfinite(x) || !std::isfinite(y)) continue;
@@ -68,7 +65,12 @@ PlotFrame frame_plot(std::span<const spectrum::Spectrum> spectra, int width, int
       ys.take(y);
     }
   }
-  const Range xr = widened(xs);
+  if (sticks && !ys.empty()) ys.take(0.0f);
+  Range xr = widened(xs);
+  if (sticks) {  // room beside the outermost sticks, which the frame would hide
+    const double beside = (xr.hi - xr.lo) / 40;
+    xr = {xr.lo - beside, xr.hi + beside};
+  }
   Range yr = widened(ys);
   const double pad = (yr.hi - yr.lo) / 20;
   yr = {yr.lo - pad, yr.hi + pad};
@@ -76,14 +78,14 @@ PlotFrame frame_plot(std::span<const spectrum::Spectrum> spectra, int width, int
   PlotFrame f;
   f.width = width;
   f.height = height;
-  f.top = kTop;
-  f.plot_height = height - kTop - kBottom;
+  f.top = kMarginTop;
+  f.plot_height = height - kMarginTop - kMarginBottom;
   f.y = {yr.hi, yr.lo, static_cast<double>(f.top), static_cast<double>(f.plot_height)};
   f.y_ticks = choose_ticks(f.y, Along::Vertical, kLabelFont);
 
   // The rotated axis title, the labels, their gap and the tick marks.
   f.left = static_cast<int>(std::ceil(10 + kAxisTitleFont + 10 + widest(f.y_ticks) + 4 + kTick));
-  f.plot_width = width - f.left - kRight;
+  f.plot_width = width - f.left - right;
   const bool down = falling(spectra);
   f.x = {down ? xr.hi : xr.lo, down ? xr.lo : xr.hi, static_cast<double>(f.left), static_cast<double>(f.plot_width)};
   f.x_ticks = choose_ticks(f.x, Along::Horizontal, kLabelFont);

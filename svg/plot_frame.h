@@ -16,6 +16,13 @@ constexpr double kLabelFont = 12;
 constexpr double kAxisTitleFont = 13;
 constexpr double kTitleFont = 15;
 
+// Room around the plot: the title above, tick labels and the axis title
+// below, half a label to the right (more when a key stands there); on the
+// left it is measured from the labels.
+constexpr int kMarginTop = 36;
+constexpr int kMarginBottom = 52;
+constexpr int kMarginRight = 30;
+
 struct PlotFrame {
   int width = 0, height = 0;  // the picture
   // The plot's rectangle; its width in whole pixels is the number of columns
@@ -32,9 +39,12 @@ std::int32_t drawn_points(const spectrum::Spectrum& s);
 // drawable points (finite abscissa and ordinate) of every spectrum, the
 // ordinates too with a twentieth of their range free above and below; a
 // range of one value is widened by a twentieth of it (by 1 around 0), no
-// drawable point at all gives 0 to 1. Wavenumbers fall from left to right,
-// other named units rise, and an abscissa without a unit runs the way the
-// first spectrum's does (its first point on the left).
-PlotFrame frame_plot(std::span<const spectrum::Spectrum> spectra, int width, int height);
+// drawable point at all gives 0 to 1. With sticks the ordinates reach zero
+// and the abscissae have a fortieth of their range free on either side.
+// Wavenumbers and NMR abscissae fall from left to right, other named units
+// rise, and an abscissa without a unit runs the way the first spectrum's
+// does (its first point on the left). `right` pixels stay free to the right
+// of the plot.
+PlotFrame frame_plot(std::span<const spectrum::Spectrum> spectra, int width, int height, int right = kMarginRight);
 
 }  // namespace svg

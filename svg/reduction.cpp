@@ -59,14 +59,23 @@ std::vector<Subpath> point_by_point(const spectrum::Spectrum& s, std::int32_t n,
   return line.done();
 }
 
-std::vector<Subpath> reduced(const spectrum::Spectrum& s, std::int32_t n, const PlotFrame& f) {
+// The columns of a large spectrum, and the first and the last column that
+// hold a drawable point (-1 when none does).
+struct Columns {
+  std::vector<Column> of;
+  int first_drawn = -1, last_drawn = -1;
+};
+
+Columns columns_of(const spectrum::Spectrum& s, std::int32_t n, const PlotFrame& f) {
   const int count = f.plot_width > 0 ? f.plot_width : 1;
-  std::vector<Column> columns(static_cast<std::size_t>(count));
+  Columns out;
+  std::vector<Column>& columns = out.of;
+  columns.resize(static_cast<std::size_t>(count));
   const auto column_of = [&](float x) {
     const double c = std::floor(f.x.pixel(x) - f.left);
     return c < 0 ? 0 : c >= count ? count - 1 : static_cast<int>(c);
   };
-  int last = -1, first_drawn = -1, last_drawn = -1;
+  int last = -1;
   for (std::int32_t I = 1; I <= n; ++I) {
     const float x = s.x(I), y = s.y(I);
     if (!std::isfinite(x)) {  // no column of its own: a gap after the point before
@@ -80,10 +89,16 @@ std::vector<Subpath> reduced(const spectrum::Spectrum& s, std::int32_t n, const 
       continue;
     }
     k.take(I, y);
-    if (first_drawn < 0) first_drawn = last;
-    last_drawn = last;
+    if (out.first_drawn < 0) out.first_drawn = last;
+    out.last_drawn = last;
   }
+  return out;
+}
 
+std::vector<Subpath> reduced(const spectrum::Spectrum& s, std::int32_t n, const PlotFrame& f) {
+  const Columns all = columns_of(s, n, f);
+  const std::vector<Column>& columns = all.of;
+  const int count = static_cast<int>(columns.size()), first_drawn = all.first_drawn, last_drawn = all.last_drawn;
   Pieces line;
   const int step = last_drawn < first_drawn ? -1 : 1;
   for (int c = step > 0 ? 0 : count - 1; c >= 0 && c < count; c += step) {
@@ -101,7 +116,30 @@ std::vector<Subpath> reduced(const spectrum::Spectrum& s, std::int32_t n, const 
   return line.done();
 }
 
+// The stick of the ordinates lo to hi at pixel x: from zero to the farthest
+// of them when they lie on one side of zero, across it when they do not.
+Subpath stick(float x, float lo, float hi, const PlotFrame& f) {
+  const float from = lo < 0 && hi > 0 ? lo : 0.0f, to = hi > 0 ? hi : lo;
+  return {{x, tenth(f.y.pixel(from))}, {x, tenth(f.y.pixel(to))}};
+}
+
 }  // namespace
+
+std::vector<Subpath> sticks(const spectrum::Spectrum& s, const PlotFrame& f) {
+  const std::int32_t n = drawn_points(s);
+  std::vector<Subpath> out;
+  if (n <= f.plot_width) {
+    for (std::int32_t I = 1; I <= n; ++I) {
+      const float x = s.x(I), y = s.y(I);
+      if (drawable(x, y)) out.push_back(stick(tenth(f.x.pixel(x)), y, y, f));
+    }
+    return out;
+  }
+  const Columns all = columns_of(s, n, f);
+  for (std::size_t c = 0; c < all.of.size(); ++c)
+    if (all.of[c].at_lo != 0) out.push_back(stick(tenth(f.left + static_cast<double>(c) + 0.5), all.of[c].lo, all.of[c].hi, f));
+  return out;
+}
 
 std::vector<Subpath> trace(const spectrum::Spectrum& s, const PlotFrame& f) {
   const std::int32_t n = drawn_points(s);

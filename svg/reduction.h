@@ -1,8 +1,9 @@
-// The line of one spectrum in pixels. A spectrum of no more points than the
-// plot has pixel columns is drawn point by point in file order; a larger one
-// is reduced in one pass to the smallest and the largest ordinate of each
-// column (in the order the file gives them, at the column's centre), so that
-// no peak is lost and the picture stays small: at most two vertices a column.
+// The line of one spectrum in pixels, or its sticks. A spectrum of no more
+// points than the plot has pixel columns is drawn point by point in file
+// order; a larger one is reduced in one pass to the smallest and the largest
+// ordinate of each column (in the order the file gives them, at the column's
+// centre), so that no peak is lost and the picture stays small: at most two
+// vertices a column.
 #pragma once
 
 #include <vector>
@@ -26,5 +27,13 @@ using Subpath = std::vector<Vertex>;
 // orders the points. Columns run in the order the file visits them (its
 // first and last drawable point tell).
 std::vector<Subpath> trace(const spectrum::Spectrum& s, const PlotFrame& f);
+
+// The sticks of a spectrum of peaks, each a piece of two vertices: one a
+// drawable point, in file order, when the spectrum has no more points than
+// the plot has columns; else one a column that holds any, from zero to its
+// largest ordinate (to its smallest when all are below zero, from the
+// smallest to the largest when they lie on both sides), in the order of the
+// columns from the left.
+std::vector<Subpath> sticks(const spectrum::Spectrum& s, const PlotFrame& f);
 
 }  // namespace svg

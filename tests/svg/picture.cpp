@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -58,6 +59,26 @@ double Facts::pixel(double v, const std::vector<Label>& labels, const std::vecto
   return ticks.front() + (v - v0) * (ticks.back() - ticks.front()) / (v1 - v0);
 }
 
+std::string ColourBar::fill_at(double at) const {
+  if (at < y && at > y - 0.5) at = y;  // the top, placed from the ticks
+  std::string fill;
+  for (const Band& b : bands)
+    if (b.y <= at) fill = b.fill;
+  return fill;
+}
+
+double ColourBar::pixel(double v) const { return Facts::pixel(v, labels, ticks, exponent); }
+
+int colour_distance(const std::string& a, const std::string& b) {
+  if (a.size() != 7 || b.size() != 7 || a[0] != '#' || b[0] != '#') return 256;
+  int most = 0;
+  for (int i = 1; i < 7; i += 2) {
+    const long ca = std::strtol(a.substr(i, 2).c_str(), nullptr, 16), cb = std::strtol(b.substr(i, 2).c_str(), nullptr, 16);
+    most = std::max(most, static_cast<int>(ca > cb ? ca - cb : cb - ca));
+  }
+  return most;
+}
+
 std::optional<Facts> read_facts(const std::string& svg_path) {
   const std::string out = svg_path + ".facts";
   const std::string cmd =
@@ -90,6 +111,45 @@ std::optional<Facts> read_facts(const std::string& svg_path) {
       Line k;
       l >> k.id >> k.stroke >> k.pieces >> k.vertices >> k.most_in_a_column >> k.top >> k.bottom >> k.left >> k.right;
       f.lines.push_back(k);
+    } else if (what == "sticks") {
+      std::string id;
+      int n = 0;
+      double lo = 0, hi = 0;
+      l >> id >> n >> lo >> hi;
+      for (Line& k : f.lines)
+        if (k.id == id) k.sticks = n, k.base_lo = lo, k.base_hi = hi;
+    } else if (what == "stick") {
+      std::string id;
+      Line::Tip t{};
+      l >> id >> t.x >> t.y;
+      for (Line& k : f.lines)
+        if (k.id == id) k.tips.push_back(t);
+    } else if (what == "legend") {
+      LegendEntry e;
+      int vertical = 0;
+      l >> e.stroke >> vertical;
+      e.vertical = vertical != 0;
+      std::getline(l >> std::ws, e.text);
+      f.legend.push_back(e);
+    } else if (what == "bar") {
+      f.bar.present = true;
+      l >> f.bar.x >> f.bar.y >> f.bar.width >> f.bar.height;
+    } else if (what == "band") {
+      Band b;
+      l >> b.y >> b.height >> b.fill;
+      f.bar.bands.push_back(b);
+    } else if (what == "barlabel") {
+      Label label;
+      l >> label.at >> label.text;
+      f.bar.labels.push_back(label);
+    } else if (what == "bartick") {
+      double at;
+      l >> at;
+      f.bar.ticks.push_back(at);
+    } else if (what == "bartitle") {
+      f.bar.title = rest;
+    } else if (what == "barexp") {
+      l >> f.bar.exponent;
     } else {
       ADD_FAILURE() << "svg_facts.py: " << line;
     }

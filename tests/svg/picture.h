@@ -41,6 +41,40 @@ struct Line {
   std::string id, stroke;
   int pieces = 0, vertices = 0, most_in_a_column = 0;
   double top = 0, bottom = 0, left = 0, right = 0;  // extent of the vertices in pixels
+  // When every piece is one vertical stroke of two vertices: their number,
+  // and the lowest and highest pixel row of their first vertices.
+  int sticks = 0;
+  double base_lo = 0, base_hi = 0;
+  struct Tip {
+    double x, y;
+  };
+  std::vector<Tip> tips;  // the second vertex of each stick
+};
+
+struct LegendEntry {
+  std::string stroke;
+  bool vertical = false;  // the sample is a stick
+  std::string text;
+};
+
+struct Band {
+  double y = 0, height = 0;
+  std::string fill;
+};
+
+struct ColourBar {
+  bool present = false;
+  double x = 0, y = 0, width = 0, height = 0;
+  std::vector<Band> bands;  // as written: each from its top to the bar's bottom
+  std::vector<Label> labels;
+  std::vector<double> ticks;
+  std::string title;
+  int exponent = 0;
+
+  // The fill the bar shows at pixel row y: the last band that begins above it.
+  std::string fill_at(double y) const;
+  // The pixel of value v, from the first and last of its ticks.
+  double pixel(double v) const;
 };
 
 struct Facts {
@@ -52,14 +86,20 @@ struct Facts {
   std::vector<Label> x_labels, y_labels;
   std::vector<double> x_ticks, y_ticks;  // pixels of the tick marks, in the order of the labels
   std::vector<Line> lines;
+  std::vector<LegendEntry> legend;
+  ColourBar bar;
 
   // The pixel of value v along an axis, from the first and last of its ticks.
   double x_pixel(double v) const { return pixel(v, x_labels, x_ticks, x_exponent); }
   double y_pixel(double v) const { return pixel(v, y_labels, y_ticks, y_exponent); }
 
  private:
+  friend struct ColourBar;
   static double pixel(double v, const std::vector<Label>& labels, const std::vector<double>& ticks, int exponent);
 };
+
+// The distance of two colours "#rrggbb": the largest difference of a channel.
+int colour_distance(const std::string& a, const std::string& b);
 
 // Reads the picture with svg_facts.py; nullopt (and a test failure) when
 // Python could not run it.

@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """Finds the pixels of one colour in a PNG, decoded with zlib alone.
 
-Usage: png_probe.py FILE RRGGBB. Prints 'box LEFT TOP RIGHT BOTTOM' of the
-pixels that lean towards the colour (antialiased edges included), and
+Usage: png_probe.py FILE RRGGBB [columns]. Prints 'box LEFT TOP RIGHT BOTTOM'
+of the pixels that lean towards the colour (antialiased edges included), and
 'top_x X', the mean column of the topmost of them; 'none' when there is none.
+With 'columns', then 'column X TOP BOTTOM' for each pixel column that holds
+any of them.
 """
 import struct
 import sys
@@ -80,6 +82,13 @@ def main():
     print("box", min(xs), top, max(xs), max(ys))
     tops = [x for x, y in hits if y == top]
     print("top_x", sum(tops) / len(tops))
+    if sys.argv[3:] == ["columns"]:
+        rows = {}
+        for x, y in hits:
+            lo, hi = rows.get(x, (y, y))
+            rows[x] = (min(lo, y), max(hi, y))
+        for x in sorted(rows):
+            print("column", x, rows[x][0], rows[x][1])
 
 
 main()

@@ -8,6 +8,12 @@ picture gives one fact a line:
   size W H / frame X Y W H / title|xtitle|ytitle TEXT / xexp|yexp N
   xlabel X TEXT / ylabel Y TEXT / xtick X / ytick Y
   line ID STROKE SUBPATHS VERTICES MOST_IN_ONE_COLUMN TOP BOTTOM LEFT RIGHT
+  sticks ID COUNT BASE_LO BASE_HI (a line whose every piece is one vertical
+    stroke of two vertices; BASE the first vertex's y), then for each stick
+  stick ID X TIP (the second vertex)
+  legend STROKE VERTICAL TEXT (a sample line and the text beside it)
+  bar X Y W H / band Y HEIGHT FILL / barlabel Y TEXT / bartick Y
+  bartitle TEXT / barexp N
 """
 import math
 import re
@@ -117,6 +123,38 @@ def main():
         xs = [x for x, _ in vertices] or [0]
         print("line", el.get("id"), el.get("stroke"), len(pieces), len(vertices),
               max(per_column.values(), default=0), min(ys), max(ys), min(xs), max(xs))
+        if pieces and all(len(p) == 2 and p[0][0] == p[1][0] for p in pieces):
+            bases = [p[0][1] for p in pieces]
+            print("sticks", el.get("id"), len(pieces), min(bases), max(bases))
+            for p in pieces:
+                print("stick", el.get("id"), p[1][0], p[1][1])
+    legend = by_id.get("legend")
+    if legend is not None:
+        samples = legend.findall(SVG + "path")
+        texts = legend.findall(SVG + "text")
+        if len(samples) != len(texts):
+            fail("a legend of %d samples and %d texts" % (len(samples), len(texts)))
+        for sample, text in zip(samples, texts):
+            (a, b), = path_pieces(sample.get("d"))
+            print("legend", sample.get("stroke"), int(a[0] == b[0]), text_of(text))
+    bar = by_id.get("colour-bar")
+    if bar is not None:
+        rects = bar.findall(SVG + "rect")
+        outline = [r for r in rects if r.get("fill") == "none"][0]
+        print("bar", outline.get("x"), outline.get("y"), outline.get("width"), outline.get("height"))
+        for r in rects:
+            if r.get("fill") != "none":
+                print("band", r.get("y"), r.get("height"), r.get("fill"))
+        for label in bar.findall(SVG + "text"):
+            if label.get("id") is None:
+                print("barlabel", label.get("y"), label.text)
+        for mark in bar.findall(SVG + "path"):
+            for piece in path_pieces(mark.get("d").replace("h5", "")):
+                print("bartick", piece[0][1])
+        title = by_id["bar-title"]
+        print("bartitle", text_of(title).replace(" \u00d710", ""))
+        sup = title.find(SVG + "tspan")
+        print("barexp", sup.text if sup is not None else 0)
 
 
 main()

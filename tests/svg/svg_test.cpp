@@ -198,6 +198,74 @@ TEST_F(Picture, UndrawableValuesBreakTheLine) {
   EXPECT_LE(f.lines[0].most_in_a_column, 2);
 }
 
+// --- sticks -----------------------------------------------------------------
+
+// The tip of the stick nearest pixel column x, or nullptr.
+const Line::Tip* tip_near(const Line& l, double x) {
+  const Line::Tip* best = nullptr;
+  for (const Line::Tip& t : l.tips)
+    if (!best || std::fabs(t.x - x) < std::fabs(best->x - x)) best = &t;
+  return best;
+}
+
+TEST_F(Picture, PeaksAreSticksFromZeroOneAPoint) {
+  Description d;
+  d.peaks = true;
+  const std::vector<float> x = {40, 41, 58, 91, 120, 130};
+  const std::vector<float> y = {30, 100, 10, 55, NAN, -20};  // no ordinate as low as zero
+  Facts f = draw(spectrum_of(x, y, d));
+  ASSERT_EQ(f.lines.size(), 1u);
+  const Line& l = f.lines[0];
+  EXPECT_EQ(l.sticks, 5) << "one stick a drawable point, and nothing else";
+  EXPECT_EQ(l.vertices, 10);
+  const double zero = f.y_pixel(0);
+  EXPECT_NEAR(l.base_lo, zero, 0.1);
+  EXPECT_NEAR(l.base_hi, zero, 0.1);
+  EXPECT_GT(zero, f.frame_y);
+  EXPECT_LT(zero, f.frame_y + f.frame_height);
+  for (std::size_t i : {0u, 1u, 2u, 3u, 5u}) {
+    SCOPED_TRACE(x[i]);
+    const Line::Tip* t = tip_near(l, f.x_pixel(x[i]));
+    ASSERT_NE(t, nullptr);
+    EXPECT_NEAR(t->x, f.x_pixel(x[i]), 0.1);
+    EXPECT_NEAR(t->y, f.y_pixel(y[i]), 0.1);
+  }
+  // The outermost sticks stand clear of the frame.
+  EXPECT_GT(l.left, f.frame_x + 5);
+  EXPECT_LT(l.right, f.frame_x + f.frame_width - 5);
+  // The positive points as a curve: one line, the ordinates not stretched to zero.
+  d.peaks = false;
+  Facts curve = draw(spectrum_of({40, 41, 58, 91}, {30, 100, 10, 55}, d));
+  EXPECT_EQ(curve.lines[0].sticks, 0);
+  EXPECT_GT(curve.y_pixel(0), curve.frame_y + curve.frame_height);
+}
+
+TEST_F(Picture, LargeSpectrumOfPeaksIsTheLargestStickOfEachColumn) {
+  const std::int32_t n = 100000;
+  Description d;
+  d.peaks = true;
+  Spectrum s = even_spectrum(n, 0, 1000, [](int i) { return 0.01f * (i % 7); }, d);
+  s.y(30001) = 1.0f;   // alone in its column
+  s.y(70001) = 0.2f;   // beside a larger one: 0.6
+  s.y(70002) = 0.6f;
+  s.y(70003) = 0.3f;
+  Facts f = draw(s);
+  ASSERT_EQ(f.lines.size(), 1u);
+  const Line& l = f.lines[0];
+  EXPECT_LE(l.sticks, f.frame_width);
+  EXPECT_GE(l.sticks, f.x_pixel(1000) - f.x_pixel(0) - 1);  // every column of the points holds one
+  EXPECT_LE(l.most_in_a_column, 2);
+  EXPECT_NEAR(l.base_lo, f.y_pixel(0), 0.1);
+  EXPECT_NEAR(l.base_hi, f.y_pixel(0), 0.1);
+  EXPECT_NEAR(tip_near(l, f.x_pixel(300))->y, f.y_pixel(1.0), 0.1);
+  EXPECT_NEAR(tip_near(l, f.x_pixel(700.01))->y, f.y_pixel(0.6), 0.1);
+  for (const Line::Tip& t : l.tips) {
+    if (std::fabs(t.x - f.x_pixel(300)) < 1.5 || std::fabs(t.x - f.x_pixel(700.01)) < 1.5) continue;
+    EXPECT_NEAR(t.y, f.y_pixel(0.06), 0.1) << "the largest of every column's ordinates, at " << t.x;
+  }
+  EXPECT_LT(bytes().size(), 64u * 1024);
+}
+
 // --- the axes ---------------------------------------------------------------
 
 TEST_F(Picture, TicksStandAtRoundValuesAndTheirLabelsDoNotOverlap) {
@@ -235,7 +303,9 @@ TEST_F(Picture, AxisTitlesAndDirectionComeFromTheUnits) {
     const char* x_title;
     const char* y_title;
     bool falling;
+    std::uint8_t technique = 0;
   };
+  constexpr std::uint8_t kNmr = 10;
   const Case cases[] = {
       {1, 2, "", "", 400, 4000, "wavenumber (cm-1)", "absorbance", true},
       {13, 4, "", "", 100, 3200, "Raman shift (cm-1)", "counts", true},
@@ -246,6 +316,15 @@ TEST_F(Picture, AxisTitlesAndDirectionComeFromTheUnits) {
       {200, 99, "", "", 1, 2, "arbitrary", "arbitrary", false},  // codes without a name
       {std::nullopt, std::nullopt, "", "", 1600, 1500, "arbitrary", "arbitrary", true},  // no unit: the file's way
       {0, std::nullopt, "", "", 1, 2, "arbitrary", "arbitrary", false},
+      // NMR: chemical shifts always fall, frequencies when the technique is NMR.
+      {10, 0, "", "", 0, 10, "ppm", "arbitrary intensity", true},
+      {std::nullopt, std::nullopt, "ppm", "", 10, 0, "ppm", "arbitrary", true},
+      {6, std::nullopt, "", "", -400, 2400, "hertz", "arbitrary", true, kNmr},
+      {std::nullopt, std::nullopt, "HZ", "", 2400, -400, "HZ", "arbitrary", true, kNmr},
+      {std::nullopt, std::nullopt, "khz", "", 1, 2, "khz", "arbitrary", true, kNmr},
+      {8, std::nullopt, "", "", 1, 2, "megahertz", "arbitrary", true, kNmr},
+      {6, std::nullopt, "", "", 2400, -400, "hertz", "arbitrary", false},  // Hz of another technique
+      {3, std::nullopt, "", "", 200, 800, "nanometres", "arbitrary", false, kNmr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x_title);
@@ -254,6 +333,7 @@ TEST_F(Picture, AxisTitlesAndDirectionComeFromTheUnits) {
     d.y_code = c.y_code;
     d.x_label = c.x_label;
     d.y_label = c.y_label;
+    d.technique = c.technique;
     Facts f = draw(even_spectrum(50, c.first_x, c.last_x, [](int i) { return float(i % 5); }, d));
     EXPECT_EQ(f.x_title, c.x_title);
     EXPECT_EQ(f.y_title, c.y_title);
@@ -282,6 +362,159 @@ TEST_F(Picture, SeveralSpectraShareTheAxesOneLineAndColourEach) {
   EXPECT_NEAR(f.lines[1].bottom, f.y_pixel(-29.99), 0.2);
   EXPECT_NEAR(f.lines[0].top, f.y_pixel(99), 0.2);
   EXPECT_LE(f.lines[1].most_in_a_column, 2);
+}
+
+// n spectra of 50 points over the same abscissae, spectrum k (from 0) with
+// the Z value z(k) and ordinates that grow with k.
+template <class ZOf>
+std::vector<Spectrum> series(int n, ZOf z, Description d = {}) {
+  std::vector<Spectrum> out;
+  for (int k = 0; k < n; ++k) {
+    d.z = z(k);
+    out.push_back(even_spectrum(50, 400, 700, [k](int i) { return float(k + 1) * float(i % 9); }, d));
+  }
+  return out;
+}
+
+TEST_F(Picture, TwoToTenSpectraHaveALegendOfTheirZValuesOrNumbers) {
+  struct Case {
+    const char* what;
+    int n;
+    std::optional<std::uint8_t> z_code;
+    std::vector<float> z;
+    std::vector<std::string> entries;
+  };
+  const Case cases[] = {
+      {"Z in minutes", 3, 5, {1.5f, 2.5f, 12.25f}, {"1.5 minutes", "2.5 minutes", "12.25 minutes"}},
+      {"Z of a unit without a name", 2, 0, {-3, 1e20f}, {"Z = -3", "Z = 1e+20"}},
+      {"Z of no unit", 2, std::nullopt, {7, 8}, {"Z = 7", "Z = 8"}},
+      {"two equal Z values", 3, 5, {1, 2, 1}, {"spectrum 1", "spectrum 2", "spectrum 3"}},
+      {"a NaN", 2, 5, {1, NAN}, {"spectrum 1", "spectrum 2"}},
+      {"ten, all Z zero", 10, 5, std::vector<float>(10, 0.0f),
+       {"spectrum 1", "spectrum 2", "spectrum 3", "spectrum 4", "spectrum 5", "spectrum 6", "spectrum 7",
+        "spectrum 8", "spectrum 9", "spectrum 10"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Description d;
+    d.z_code = c.z_code;
+    Facts f = draw(series(c.n, [&](int k) { return c.z[static_cast<std::size_t>(k)]; }, d));
+    ASSERT_EQ(f.lines.size(), static_cast<std::size_t>(c.n));
+    ASSERT_EQ(f.legend.size(), static_cast<std::size_t>(c.n));
+    EXPECT_FALSE(f.bar.present);
+    for (int k = 0; k < c.n; ++k) {
+      const std::size_t i = static_cast<std::size_t>(k);
+      EXPECT_EQ(f.legend[i].text, c.entries[i]);
+      EXPECT_EQ(f.legend[i].stroke, f.lines[i].stroke) << "the sample is in the spectrum's colour";
+      EXPECT_FALSE(f.legend[i].vertical);
+      for (int j = 0; j < k; ++j) EXPECT_NE(f.lines[i].stroke, f.lines[static_cast<std::size_t>(j)].stroke);
+    }
+    // Beside the plot, not over it; the first colour the one of a single spectrum.
+    EXPECT_LT(f.lines[0].right, f.frame_x + f.frame_width + 0.5);
+    EXPECT_EQ(f.lines[0].stroke, "#0047ab");
+  }
+  // The smallest picture keeps two thirds of its width for the plot and the axes.
+  for (int n : {10, 32}) {
+    SCOPED_TRACE(n);
+    Facts small = draw(series(n, [](int k) { return -1e-4f * float(k); }), {200, 200, ""});
+    EXPECT_GE(small.frame_x + small.frame_width, 200 - 200 / 3);
+    EXPECT_GT(small.frame_width, 40);
+    EXPECT_EQ(small.legend.size(), n == 10 ? 10u : 0u);
+    if (small.bar.present) {
+      EXPECT_LE(small.bar.x + small.bar.width, 200);
+    }
+  }
+  // A single spectrum has no legend, and the plot its whole width.
+  Spectrum one = series(1, [](int) { return 3.0f; })[0];
+  Facts alone = draw(one);
+  EXPECT_TRUE(alone.legend.empty());
+  EXPECT_FALSE(alone.bar.present);
+  EXPECT_EQ(alone.frame_x + alone.frame_width, alone.width - 30);
+  // Sticks have a stick as their sample, lines a line.
+  std::vector<Spectrum> mixed = series(2, [](int k) { return float(k); });
+  mixed[1].description.peaks = true;
+  Facts f = draw(mixed);
+  ASSERT_EQ(f.legend.size(), 2u);
+  EXPECT_FALSE(f.legend[0].vertical);
+  EXPECT_TRUE(f.legend[1].vertical);
+  EXPECT_EQ(f.lines[1].sticks, 50);
+}
+
+// Each spectrum's colour is the bar's at its value.
+void expect_colours_along_the_bar(const Facts& f, const std::vector<double>& values) {
+  ASSERT_TRUE(f.bar.present);
+  ASSERT_EQ(f.lines.size(), values.size());
+  ASSERT_GE(f.bar.bands.size(), 32u);
+  for (std::size_t k = 0; k < values.size(); ++k)
+    EXPECT_LE(colour_distance(f.lines[k].stroke, f.bar.fill_at(f.bar.pixel(values[k]))), 12)
+        << "spectrum " << k + 1 << " at " << values[k] << ": " << f.lines[k].stroke;
+  // The ramp runs from dark to light, the labels are round values on the bar.
+  EXPECT_NE(f.lines.front().stroke, f.lines.back().stroke);
+  for (const Label& l : f.bar.labels) {
+    EXPECT_GE(l.at, f.bar.y - 0.05);
+    EXPECT_LE(l.at, f.bar.y + f.bar.height + 5);
+  }
+  EXPECT_EQ(f.bar.labels.size(), f.bar.ticks.size());
+  EXPECT_NEAR(f.bar.y, f.frame_y, 0.05);
+  EXPECT_NEAR(f.bar.height, f.frame_height, 0.05);
+  EXPECT_GT(f.bar.x, f.frame_x + f.frame_width);
+  EXPECT_LE(f.bar.x + f.bar.width, f.width);
+}
+
+TEST_F(Picture, MoreThanTenSpectraGoAlongARampWithAColourBar) {
+  Description d;
+  d.z_code = 5;
+  // A map of 121 spectra, Z from 0 to 60 minutes.
+  Facts f = draw(series(121, [](int k) { return 0.5f * k; }, d));
+  EXPECT_TRUE(f.legend.empty());
+  std::vector<double> z;
+  for (int k = 0; k < 121; ++k) z.push_back(0.5 * k);
+  expect_colours_along_the_bar(f, z);
+  EXPECT_EQ(f.bar.title, "minutes");
+  EXPECT_EQ(f.bar.labels.front().text, "0");
+  EXPECT_EQ(f.bar.labels.back().text, "60");
+  // Z values that do not tell them apart: by number, 1 to 11.
+  Facts same = draw(series(11, [](int) { return 2.0f; }, d));
+  std::vector<double> numbers;
+  for (int k = 1; k <= 11; ++k) numbers.push_back(k);
+  expect_colours_along_the_bar(same, numbers);
+  EXPECT_EQ(same.bar.title, "spectrum");
+  // Z in no named unit, large enough for an exponent; out of order.
+  d.z_code = std::nullopt;
+  Facts big = draw(series(12, [](int k) { return 1e6f * float((k * 5) % 12); }, d));
+  std::vector<double> scattered;
+  for (int k = 0; k < 12; ++k) scattered.push_back(1e6 * ((k * 5) % 12));
+  expect_colours_along_the_bar(big, scattered);
+  EXPECT_EQ(big.bar.title, "Z");
+  EXPECT_EQ(big.bar.exponent, 6);
+}
+
+TEST_F(Picture, ManyMassSpectraAreSticksAlongTheRamp) {
+  Description d;
+  d.peaks = true;
+  d.technique = 9;
+  d.z_code = 5;
+  std::vector<Spectrum> spectra;
+  std::vector<double> z;
+  for (int k = 0; k < 145; ++k) {
+    d.z = 0.1f * k;
+    z.push_back(d.z);
+    std::vector<float> x, y;
+    for (int m = 40; m <= 300; m += 1 + k % 5) {
+      x.push_back(float(m));
+      y.push_back(float((m * 37 + k * 11) % 100));
+    }
+    spectra.push_back(spectrum_of(x, y, d));
+  }
+  Facts f = draw(spectra);
+  EXPECT_TRUE(f.legend.empty());
+  expect_colours_along_the_bar(f, z);
+  for (const Line& l : f.lines) {
+    EXPECT_GT(l.sticks, 0) << l.id;
+    EXPECT_EQ(l.vertices, 2 * l.sticks) << l.id;
+    EXPECT_NEAR(l.base_lo, f.y_pixel(0), 0.1) << l.id;
+    EXPECT_NEAR(l.base_hi, f.y_pixel(0), 0.1) << l.id;
+  }
 }
 
 TEST_F(Picture, NoSpectrumGivesTheAxesAlone) {
