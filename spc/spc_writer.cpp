@@ -125,10 +125,11 @@ void write_new_format(recio::Runtime& rt, UnitPool& pool, std::string_view name,
   h.ffirst = layout.even ? first.XFIRST : first.x(1);
   h.flast = layout.even ? first.XLAST : first.last_abscissa();
   h.fnsub = static_cast<std::uint32_t>(spectra.size());
-  h.fxtype = d.x_code.value_or(1);
+  // A unit nobody stated is the format's arbitrary code, 0.
+  h.fxtype = d.x_code.value_or(0);
   h.fytype = d.y_code.value_or(0);
   h.fztype = d.z_code.value_or(0);
-  h.date = d.date;
+  h.fdate = pack_date(d.date);
   std::uint8_t head[NewHeader::kSize] = {};
   h.encode(head);
   FieldWriter texts(head, h.order());
@@ -188,7 +189,7 @@ void write_spc(recio::Runtime& rt, UnitPool& pool, std::string_view name, std::s
   SpcHeaderValues values;
   values.first = s.x(1);
   values.last = s.last_abscissa();
-  values.XTYPE = s.description.x_code.value_or(1);
+  values.XTYPE = s.description.x_code.value_or(0);
   values.YTYPE = s.description.y_code.value_or(0);
   values.date = s.description.date;
   values.resolution = s.description.resolution;

@@ -10,7 +10,5 @@ namespace svg {
 // or WAVENUMBER(S), in any case) are drawn from high on the left to low on
 // the right, as infrared and Raman spectra are read.
 bool wavenumber_axis(const spectrum::Description& d);
-// Whether the file names the abscissa unit at all (code 0 says "arbitrary").
-bool x_unit_stated(const spectrum::Description& d);
 
 }  // namespace svg
