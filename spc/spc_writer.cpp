@@ -103,6 +103,16 @@ NewLayout layout_of(std::span<const Spectrum> spectra) {
   return {static_cast<std::uint8_t>(even ? kMultiSpectra : kMultiSpectra | kStoredAbscissae), even};
 }
 
+// The X and Y labels, each ended by a zero, in the 30 bytes they share: whole
+// where both fit (a unit's words cut short name no unit when read back), else
+// each cut to half the room, or more where the other leaves it.
+std::string label_texts(const spectrum::Description& d) {
+  constexpr std::size_t kRoom = NewHeader::kLabelsSize - 2;
+  const std::size_t x = std::min(d.x_label.size(), std::max(kRoom / 2, kRoom - std::min(d.y_label.size(), kRoom / 2)));
+  const std::size_t y = std::min(d.y_label.size(), kRoom - x);
+  return d.x_label.substr(0, x) + '\0' + d.y_label.substr(0, y) + '\0';
+}
+
 void write_abscissae(ValueWriter& out, const Spectrum& s) {
   for (std::int32_t I = 1; I <= s.NPTS; ++I) out.f32(s.x(I));
 }
@@ -136,10 +146,7 @@ void write_new_format(recio::Runtime& rt, UnitPool& pool, std::string_view name,
   texts.text(NewHeader::kResolutionAt, NewHeader::kShortTextSize, d.resolution);
   texts.text(NewHeader::kSourceAt, NewHeader::kShortTextSize, d.instrument);
   texts.text(NewHeader::kCommentAt, NewHeader::kCommentSize, options.memo ? *options.memo : d.title);
-  if (labels) {  // the X, Y and Z labels, each ended by a zero
-    const std::string all = d.x_label.substr(0, 14) + '\0' + d.y_label.substr(0, 14) + '\0';
-    texts.text(NewHeader::kLabelsAt, NewHeader::kLabelsSize, all);
-  }
+  if (labels) texts.text(NewHeader::kLabelsAt, NewHeader::kLabelsSize, label_texts(d));
 
   PoolFile file(rt, pool, name, PoolOpen::CreateIfMissing, "ERROR OPENING SPECTRA-CALC FILE IN WSPC77", true);
   ValueWriter out(rt, file.unit(), h.order());

@@ -242,6 +242,32 @@ TEST(RealJcampFiles, ConvertToXyAsTheirReadingsSay) {
   }
 }
 
+// Each JCAMP-DX fixture to SPC and back through JCAMP-DX to SPC: the unit
+// codes its words name (0, arbitrary, where they name none) and its date.
+TEST(RealJcampFiles, KeepTheirUnitsAndDatesThroughSpc) {
+  const std::string dir = realdata_dir().empty() ? "" : realdata_dir() + "/jcamp";
+  if (dir.empty()) GTEST_SKIP() << realdata_missing();
+  for (const char* name : {"fixinc2.jdx", "pacdec1.jdx", "sqzdec1.jdx", "dupdec1.jdx", "example_compound_file.jdx",
+                           "pktab1.jdx", "compound.jdx", "o07.jdx", "sqzdupd1.jdx"}) {
+    SCOPED_TRACE(name);
+    Folder folder;
+    folder.write("IN.jdx", slurp(dir + "/" + name));
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"-o", "ONE.spc", "IN.jdx"},
+                                                 {"-o", "BACK.jdx", "ONE.spc"}, {"-o", "TWO.spc", "BACK.jdx"}}) {
+      Outcome r = run_program(folder, "", args);
+      ASSERT_EQ(r.code, 0) << args[1] << ": " << r.err;
+    }
+    for (const char* axis : {"x", "y"}) {
+      std::string code = unit_code(folder, "IN.jdx", axis);
+      if (code.empty()) code = "0";
+      EXPECT_EQ(unit_code(folder, "ONE.spc", axis), code) << axis;
+      EXPECT_EQ(unit_code(folder, "TWO.spc", axis), code) << axis;
+    }
+    EXPECT_EQ(date_read(folder, "ONE.spc"), date_read(folder, "IN.jdx"));
+    EXPECT_EQ(date_read(folder, "TWO.spc"), date_read(folder, "IN.jdx"));
+  }
+}
+
 TEST(RealJcampFiles, RefusalsSpectraAndTheOldFormatsBits) {
   const std::string dir = realdata_dir();
   if (dir.empty()) GTEST_SKIP() << realdata_missing();

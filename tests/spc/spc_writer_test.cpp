@@ -137,6 +137,35 @@ TEST(NewFormatWriterHeader, CarriesTheDescription) {
   EXPECT_EQ(f.substr(88, 130), std::string(130, 'm'));
 }
 
+// The X and Y labels share 30 bytes: whole where both fit, so that a unit's
+// words read back as the unit, else each cut to half or to what the other leaves.
+TEST(NewFormatWriterHeader, KeepsWholeLabelsWhereTheyFit) {
+  struct Case {
+    std::string x, y, bytes;
+  };
+  const std::string twenty(20, 'x');
+  const Case cases[] = {
+      {"m/z", "relative abundance", std::string("m/z\0relative abundance\0", 24)},
+      {twenty, "%", twenty + std::string("\0%\0", 3)},
+      {twenty, twenty, std::string(14, 'x') + '\0' + std::string(14, 'x') + '\0'},
+      {"", std::string(30, 'y'), std::string("\0", 1) + std::string(28, 'y') + '\0'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x + " " + c.y);
+    recio::Runtime rt;
+    spc::UnitPool pool;
+    Folder dir;
+    Spectrum s = make({1, 2}, {1, 2}, kEven);
+    s.description.x_label = c.x;
+    s.description.y_label = c.y;
+    spc::write_spc(rt, pool, dir.file("A.SPC"), std::vector{s}, {}, spectrum::kCommandLineLimits);
+    const std::string f = dir.read("A.SPC");
+    EXPECT_EQ(f[0] & 0x20, 0x20);
+    EXPECT_EQ(f.substr(218, c.bytes.size()), c.bytes);
+    EXPECT_EQ(f.substr(218 + c.bytes.size(), 30 - c.bytes.size()), std::string(30 - c.bytes.size(), '\0'));
+  }
+}
+
 // The old format holds one spectrum on an even axis with finite ordinates
 // that are not all zero; anything else is refused, naming the formats that
 // keep it, and no file is made.
