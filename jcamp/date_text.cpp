@@ -56,7 +56,7 @@ class Scanner {
     while (skip_separators(), i_ < s_.size()) {
       if (is_digit(s_[i_])) {
         const Number n = number();
-        if (i_ + 1 < s_.size() && s_[i_] == ':' && is_digit(s_[i_ + 1])) {
+        if (next(':')) {
           time(n, out);
         } else {
           out.numbers.push_back(n);
@@ -99,19 +99,24 @@ class Scanner {
     return std::string(s_.substr(b, i_ - b));
   }
 
-  // After H and the colon: MM, then :SS and a fraction (or .SS), AM or PM,
-  // and a zone (CET, UTC, +0500) that the time is taken in as it is.
+  // Whether the text goes on with c and a digit; if so, past c.
+  bool next(char c) {
+    if (i_ + 1 >= s_.size() || s_[i_] != c || !is_digit(s_[i_ + 1])) return false;
+    ++i_;
+    return true;
+  }
+
+  // After H and its colon: MM, then :SS with a fraction or .SS, AM or PM,
+  // and a zone (CET, UTC, +0500), the time being taken as it is written.
   void time(Number hour, Items& out) {
-    ++i_;  // the colon
     const Number minute = number();
     bool fine = hour.digits <= 2 && minute.digits == 2;
-    for (char sep : {':', '.'})
-      if (i_ + 1 < s_.size() && s_[i_] == sep && is_digit(s_[i_ + 1])) {
-        ++i_;
-        fine = fine && number().digits == 2;
-        if (sep == ':' && i_ + 1 < s_.size() && s_[i_] == '.' && is_digit(s_[i_ + 1])) ++i_, number();
-        break;
-      }
+    if (next(':')) {
+      fine = fine && number().digits == 2;
+      if (next('.')) number();
+    } else if (next('.')) {
+      fine = fine && number().digits == 2;
+    }
     Time t{hour.value, minute.value};
     skip_blanks();
     const std::size_t before_word = i_;
@@ -119,7 +124,6 @@ class Scanner {
     if (w == "AM" || w == "PM") {
       fine = fine && t.hour >= 1 && t.hour <= 12;
       t.hour = t.hour % 12 + (w == "PM" ? 12 : 0);
-      skip_blanks();
       zone();
     } else if (!zone_word(w)) {
       i_ = before_word;
@@ -128,17 +132,16 @@ class Scanner {
     if (fine) out.times.push_back(t);
     else out.other = true;
   }
-  // A zone's name in capitals (CET, UTC, GMT, PST), none of a month or a day.
+  // A zone's name (CET, UTC, PST): a short word that names no month or day.
   static bool zone_word(const std::string& w) {
     return w.size() >= 1 && w.size() <= 5 && name_index(kMonths, w) < 0 && name_index(kWeekdays, w) < 0;
   }
   // An offset from UTC: +HHMM, -HHMM, +HH:MM or +HH.
   void zone() {
     skip_blanks();
-    if (i_ + 2 < s_.size() && (s_[i_] == '+' || s_[i_] == '-') && is_digit(s_[i_ + 1])) {
-      ++i_;
+    if (next('+') || next('-')) {
       number();
-      if (i_ + 1 < s_.size() && s_[i_] == ':' && is_digit(s_[i_ + 1])) ++i_, number();
+      if (next(':')) number();
     }
   }
 

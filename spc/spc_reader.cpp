@@ -100,10 +100,15 @@ class SpcBytes {
   std::int32_t unit_;
 };
 
-std::string hex_byte(std::uint8_t b) {
-  const char* digits = "0123456789ABCDEF";
-  return {digits[b >> 4], digits[b & 15], 'h'};
+// Hexadecimal digits of a word, `digits` of them (Zw.w), and h.
+std::string hex_word(std::uint32_t v, int digits) {
+  char field[8];
+  const std::span<char> z(field, static_cast<std::size_t>(digits));
+  recio::edit_hex(z, static_cast<std::int32_t>(v), digits);
+  return std::string(z.data(), z.size()) + "h";
 }
+
+std::string hex_byte(std::uint8_t b) { return hex_word(b, 2); }
 
 // One reading of one file: the selection and the limits it follows, where
 // the spectra go, and what the file says of all of them.
@@ -224,14 +229,6 @@ void set_even_axis(Spectrum& s, float XFIRST, float XLAST) {
   s.XFIRST = XFIRST;
   s.XLAST = XLAST;
   s.axis = spectrum::Axis::Even;
-}
-
-// Hexadecimal digits of a word, `digits` of them (Zw.w).
-std::string hex_word(std::uint32_t v, int digits) {
-  char field[8];
-  const std::span<char> z(field, static_cast<std::size_t>(digits));
-  recio::edit_hex(z, static_cast<std::int32_t>(v), digits);
-  return std::string(z.data(), z.size()) + "h";
 }
 
 // What --info shows beside the date read: the fields as they are, and the
