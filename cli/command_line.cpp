@@ -45,6 +45,7 @@ class Conversion {
     std::vector<Spectrum> spectra;
     const spectrum::Selection which = o_.spectrum.value_or(spectrum::Selection{1});
     const std::int32_t count = read_input(rt_, pool_, *job.from, path_of(job.input, false), which, spectra);
+    for (Spectrum& s : spectra) state_units(s.description, o_.x_units, o_.y_units);
     if (!o_.spectrum && count > 1)
       reporter_.note(shown(job.input), "holds " + std::to_string(count) +
                                            " spectra; the first is converted (--spectrum N takes spectrum N, "

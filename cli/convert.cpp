@@ -17,6 +17,7 @@
 #include "svg/svg_writer.h"
 #include "spectrum/even_axis.h"
 #include "spectrum/limits.h"
+#include "spectrum/units.h"
 
 namespace cli {
 namespace {
@@ -78,11 +79,20 @@ std::int32_t read_input(recio::Runtime& rt, spc::UnitPool& pool, const Format& f
   if (from.id == FormatId::Jcamp) return jcamp::read_jcamp(rt, kInputUnit, path, which, spectrum::kCommandLineLimits, out);
   Spectrum s(spectrum::kMaxPoints);
   read_columns(rt, from, path, s);
+  // A csv header names the units in words (the others name none): the codes they stand for.
+  spectrum::Description& d = s.description;
+  if (!d.x_code && !d.x_label.empty()) spectrum::state_x_unit(d, std::string(d.x_label));
+  if (!d.y_code && !d.y_label.empty()) spectrum::state_y_unit(d, std::string(d.y_label));
   const std::int32_t count = 1;  // a column file holds one spectrum
   if (!which.all() && which.index > count)
     rt.fail({path, "holds " + plural(count, "spectrum", "spectra") + ": there is no spectrum " + std::to_string(which.index)});
   out.push_back(std::move(s));
   return count;
+}
+
+void state_units(spectrum::Description& d, const std::optional<std::string>& x, const std::optional<std::string>& y) {
+  if (x) spectrum::state_x_unit(d, *x);
+  if (y) spectrum::state_y_unit(d, *y);
 }
 
 std::string cannot_keep(const Format& to, std::span<const Spectrum> spectra, const WriteOptions& o) {

@@ -34,6 +34,10 @@ struct WriteOptions {
 std::int32_t read_input(recio::Runtime& rt, spc::UnitPool& pool, const Format& from, const std::string& path,
                         spectrum::Selection which, std::vector<spectrum::Spectrum>& out);
 
+// --x-units and --y-units: the units the user states, replacing what the
+// input says of them (see spectrum::state_x_unit).
+void state_units(spectrum::Description& d, const std::optional<std::string>& x, const std::optional<std::string>& y);
+
 // Why the output format cannot keep these spectra; empty when it can.
 std::string cannot_keep(const Format& to, std::span<const spectrum::Spectrum> spectra, const WriteOptions& o);
 

@@ -1,11 +1,13 @@
 #include "cli/info.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/convert.h"
 #include "recio/file_statements.h"
 #include "recio/write.h"
+#include "spectrum/dates.h"
 #include "spectrum/even_axis.h"
 #include "spectrum/units.h"
 
@@ -29,12 +31,23 @@ void count_line(recio::Runtime& rt, std::string_view key, std::int32_t value) {
   recio::write_formatted(rt, kInfoUnit, kCount, {key, value});
 }
 
-void date_line(recio::Runtime& rt, const spectrum::Date& d) {
-  static constexpr recio::Layout kDate("(\"date: \",I4.4,\"-\",I2.2,\"-\",I2.2,\" \",I2.2,\":\",I2.2)");
-  // std::int32_t of each field: the layout's integer items.
-  if (d.known()) recio::write_formatted(rt, kInfoUnit, kDate, {std::int32_t{d.year}, std::int32_t{d.month},
-                                                               std::int32_t{d.day}, std::int32_t{d.hour},
-                                                               std::int32_t{d.minute}});
+// The date read, or none, beside what the file holds where it keeps one, so
+// that the user sees what was decided; nothing when the file keeps no date.
+void date_line(recio::Runtime& rt, const spectrum::Description& d) {
+  const std::string date = d.date.known() ? spectrum::date_text(d.date) : "none";
+  if (d.date_text.empty()) {
+    if (d.date.known()) text_line(rt, "date", date);
+    return;
+  }
+  text_line(rt, "date", date + " (" + d.date_text + ")");
+}
+
+// A unit, and how it was decided: the SPC code it is, or that no code names
+// its words, or that nobody stated it (every output then says arbitrary).
+std::string unit_text(const std::string& title, const std::string& label, const std::optional<std::uint8_t>& code) {
+  if (code) return title + ", SPC code " + std::to_string(*code);
+  if (!label.empty()) return title + ", no SPC code";
+  return "not stated (arbitrary)";
 }
 
 // The flags byte of an SPC file with the names of the bits it sets.
@@ -62,10 +75,10 @@ void describe(recio::Runtime& rt, const Job& job, std::int32_t count, const spec
     number_line(rt, "last abscissa", s.x(s.NPTS));
     text_line(rt, "axis", spectrum::is_even(s) ? "even" : "stored, uneven");
   }
-  text_line(rt, "x units", spectrum::x_axis_title(d));
-  text_line(rt, "y units", spectrum::y_axis_title(d));
+  text_line(rt, "x units", unit_text(spectrum::x_axis_title(d), d.x_label, d.x_code));
+  text_line(rt, "y units", unit_text(spectrum::y_axis_title(d), d.y_label, d.y_code));
   text_line(rt, "title", d.title);
-  date_line(rt, d.date);
+  date_line(rt, d);
   text_line(rt, "resolution", d.resolution);
   text_line(rt, "instrument", d.instrument);
   if (job.from->id == FormatId::Spc) flags_line(rt, d.flags);

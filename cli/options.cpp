@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "recio/text.h"
+
 namespace cli {
 namespace {
 
@@ -53,7 +55,7 @@ Parsed parse_options(std::span<const std::string> args) {
     } else if (a == "--info") {
       o.action = Options::Action::Info;
     } else if (a == "-o" || a == "-t" || a == "-f" || a == "-m" || a == "-d" || a == "--spectrum" ||
-               a == "--spc-format" || a == "--size") {
+               a == "--spc-format" || a == "--size" || a == "--x-units" || a == "--y-units") {
       std::optional<std::string> v = value();
       if (!v) return wrong("option " + a + " needs a value");
       if (a == "-o") o.output = *v;
@@ -78,6 +80,11 @@ Parsed parse_options(std::span<const std::string> args) {
       if (a == "--spc-format") {
         if (*v != "old" && *v != "new") return wrong("--spc-format takes 'old' or 'new', not '" + *v + "'");
         o.old_spc = *v == "old";
+      }
+      if (a == "--x-units" || a == "--y-units") {
+        if (recio::trim_blanks(*v).empty())
+          return wrong(a + " takes a unit: a name of spcconv --help, or any words to keep as the axis label");
+        (a == "--x-units" ? o.x_units : o.y_units) = *v;
       }
       if (a == "--size") {
         const std::size_t x = v->find('x');

@@ -25,6 +25,7 @@ struct Options {
   std::optional<spectrum::Selection> spectrum;  // --spectrum N | all
   bool old_spc = false;                // --spc-format old
   int width = svg::kDefaultWidth, height = svg::kDefaultHeight;  // --size WxH of a plot
+  std::optional<std::string> x_units, y_units;  // --x-units, --y-units: a unit's short name or any words
   std::vector<std::string> inputs;     // "-": standard input
 };
 

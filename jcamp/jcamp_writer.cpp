@@ -13,6 +13,7 @@
 #include "recio/shortest.h"
 #include "recio/write.h"
 #include "spectrum/even_axis.h"
+#include "spectrum/units.h"
 
 #ifndef SPCCONV_VERSION
 #define SPCCONV_VERSION "unknown"
@@ -73,7 +74,8 @@ class Writer {
   int unit_;
 };
 
-// XUNITS or YUNITS: the file's own words, else the code's, else arbitrary.
+// XUNITS or YUNITS: the file's own words, else the code's; a unit nobody
+// stated is ARBITRARY UNITS, JCAMP-DX's word for none.
 std::string units(const std::string& label, const std::optional<std::uint8_t>& code,
                   std::string_view (*words)(std::uint8_t)) {
   if (!label.empty()) return printable(label);
@@ -192,8 +194,8 @@ void write_jcamp(recio::Runtime& rt, int unit, std::string_view name, const spec
   if (d.date.known()) w.record("LONGDATE", long_date(d.date));
   if (!printable(d.instrument).empty()) w.record("SPECTROMETER/DATA SYSTEM", printable(d.instrument));
   if (!printable(d.resolution).empty()) w.record("RESOLUTION", printable(d.resolution));
-  w.record("XUNITS", units(d.x_label, d.x_code, x_unit_words));
-  w.record("YUNITS", units(d.y_label, d.y_code, y_unit_words));
+  w.record("XUNITS", units(d.x_label, d.x_code, spectrum::x_unit_jcamp_words));
+  w.record("YUNITS", units(d.y_label, d.y_code, spectrum::y_unit_jcamp_words));
   const LineAbscissae xs(s);
   w.record("XFACTOR", dif ? decimal_text(Decimal{1, xs.place}) : "1");
   w.record("YFACTOR", dif ? decimal_text(power_of_two(sc.power)) : "1");

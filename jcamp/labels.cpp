@@ -64,20 +64,6 @@ std::string_view trimmed(std::string_view s) {
   return s.substr(b, e - b);
 }
 
-std::string upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return u;
-}
-
-std::string squeezed_upper(std::string_view s) {
-  std::string u;
-  for (char c : upper(s))
-    if (c != ' ' && c != '\t') u += c;
-  return u;
-}
-
 bool split_label_line(std::string_view line, LabelLine& out) {
   std::size_t i = 0;
   while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "recio/text.h"
+
 namespace jcamp {
 
 enum class Label : std::uint8_t {
@@ -65,10 +67,8 @@ std::string_view without_comment(std::string_view line);
 // The text without blanks and tabs at either end.
 std::string_view trimmed(std::string_view s);
 
-// Upper case of the ASCII letters; other bytes as they are.
-std::string upper(std::string_view s);
-// The same without blanks and tabs anywhere ("Arbitrary Units" is
-// ARBITRARYUNITS), for comparing words as files space them.
-std::string squeezed_upper(std::string_view s);
+// Words compared as files spell them, in the record layer with every text's helpers.
+using recio::squeezed_upper;
+using recio::upper;
 
 }  // namespace jcamp

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "jcamp/date_text.h"
 #include "jcamp/description.h"
 #include "spectrum/even_axis.h"
+#include "spectrum/units.h"
 
 namespace jcamp {
 namespace {
@@ -68,15 +70,18 @@ spectrum::Description description_of(const Block& b, const std::optional<Found>&
   d.technique = technique_of(data_type);
   if (xunits) {
     d.x_label = std::string(trimmed(xunits->text));
-    d.x_code = x_unit_code(d.x_label);
+    d.x_code = spectrum::x_unit_code(d.x_label);
     if (d.x_code == 1 && d.technique == 11) d.x_code = 13;  // Raman shift
   }
   if (yunits) {
     d.y_label = std::string(trimmed(yunits->text));
-    d.y_code = y_unit_code(d.y_label);
+    d.y_code = spectrum::y_unit_code(d.y_label);
   }
-  d.date = b.given(Label::LongDate) ? long_date_of(b.text(Label::LongDate)) : spectrum::Date{};
+  // LONGDATE first, then DATE with TIME; --info shows every date record beside the date.
+  if (b.given(Label::LongDate)) d.date = date_of(b.text(Label::LongDate));
   if (!d.date.known() && b.given(Label::Date)) d.date = date_of(b.text(Label::Date), b.text(Label::Time));
+  for (auto [label, name] : {std::pair{Label::LongDate, "LONGDATE"}, {Label::Date, "DATE"}, {Label::Time, "TIME"}})
+    if (b.given(label)) d.date_text += (d.date_text.empty() ? "##" : " ##") + std::string(name) + "=" + text_of(b, label);
   d.resolution = text_of(b, Label::Resolution);
   d.instrument = text_of(b, Label::Instrument);
   return d;

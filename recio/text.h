@@ -64,4 +64,21 @@ inline std::string_view trim_blanks(std::string_view s) {
   return s.substr(b, e - b + 1);
 }
 
+// ASCII letters in upper case, every other byte as it is.
+inline std::string upper(std::string_view s) {
+  std::string u(s);
+  for (char& c : u)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return u;
+}
+
+// The same without blanks and tabs anywhere ("Arbitrary Units" is
+// ARBITRARYUNITS), for comparing words as files space them.
+inline std::string squeezed_upper(std::string_view s) {
+  std::string u;
+  for (char c : upper(s))
+    if (c != ' ' && c != '\t') u += c;
+  return u;
+}
+
 }  // namespace recio

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cmath>
 
+#include "spectrum/dates.h"
+
 namespace spc {
 
 std::uint64_t FieldReader::unsigned_of(std::size_t at, std::size_t size) const {
@@ -85,7 +87,7 @@ NewHeader NewHeader::decode(std::span<const std::uint8_t, kSize> b) {
   h.fxtype = f.u8(28);
   h.fytype = f.u8(29);
   h.fztype = f.u8(30);
-  h.date = unpack_date(f.u32(32));
+  h.fdate = f.u32(32);
   return h;
 }
 
@@ -102,7 +104,7 @@ void NewHeader::encode(std::span<std::uint8_t, kSize> b) const {
   f.u8(28, fxtype);
   f.u8(29, fytype);
   f.u8(30, fztype);
-  f.u32(32, pack_date(date));
+  f.u32(32, fdate);
 }
 
 Subheader Subheader::decode(std::span<const std::uint8_t, kSubheaderSize> b, ByteOrder order) {
@@ -128,6 +130,18 @@ spectrum::Date unpack_date(std::uint32_t w) {
 std::uint32_t pack_date(const spectrum::Date& d) {
   return (std::uint32_t{d.year} & 0x0FFF) << 20 | (std::uint32_t{d.month} & 0x0F) << 16 |
          (std::uint32_t{d.day} & 0x1F) << 11 | (std::uint32_t{d.hour} & 0x1F) << 6 | (std::uint32_t{d.minute} & 0x3F);
+}
+
+spectrum::Date date_of_fields(const spectrum::Date& f) {
+  std::int64_t year = f.year;
+  if (year >= 1 && year < 200) year += 1900;
+  return spectrum::calendar_date(year, f.month, f.day, f.hour, f.minute);
+}
+
+spectrum::Date date_of_fdate(std::uint32_t fdate) {
+  const std::uint32_t year = fdate >> 20;
+  if (year >= 200 && year < 1900) return spectrum::unix_time_date(fdate);
+  return date_of_fields(unpack_date(fdate));
 }
 
 OrdinateCoding OrdinateCoding::old_format(std::uint8_t flags, std::int32_t IEXP) {

@@ -113,7 +113,7 @@ struct OldHeader {
   float first = 0.0f, last = 0.0f;
   std::int32_t XTYPE = 0, YTYPE = 0;
   std::int32_t ZTYPE = 0;  // the top four bits of the year word
-  spectrum::Date date;     // the year is the low twelve bits of its word
+  spectrum::Date date;     // the fields as they are; the year is the low twelve bits of its word
 
   // The reader takes the header in two steps: bytes 0-15 (flags to last
   // abscissa), whose count it converts before it reads on, then the rest.
@@ -138,7 +138,7 @@ struct NewHeader {
   double ffirst = 0.0, flast = 0.0;
   std::uint32_t fnsub = 0;    // the count of subfiles
   std::uint8_t fxtype = 0, fytype = 0, fztype = 0;
-  spectrum::Date date;        // fdate, packed in the file
+  std::uint32_t fdate = 0;    // the packed date word (see pack_date)
 
   ByteOrder order() const { return version == kNewBigEndian ? ByteOrder::Big : ByteOrder::Little; }
 
@@ -160,9 +160,20 @@ struct Subheader {
 };
 
 // The packed date word of the new format: minute in bits 0-5, hour 6-10, day
-// 11-15, month 16-19, year 20-31.
+// 11-15, month 16-19, year 20-31, each field as it is.
 spectrum::Date unpack_date(std::uint32_t fdate);
 std::uint32_t pack_date(const spectrum::Date& d);
+
+// The date that SPC date fields name, as the files of other software fill
+// them: a year from 1900 to 2099 as it is, a year from 1 to 199 as years
+// since 1900 (117 is 2017), any other year no date; then the calendar's rule
+// of spectrum/dates.h (a day alone, or 1969-12-31 18:00, is no date).
+spectrum::Date date_of_fields(const spectrum::Date& fields);
+// The date of an fdate word: its fields by that rule; but a word whose year
+// field lies from 200 to 1899, which no packed date of a real file has, holds
+// seconds since 1970 UTC, as some writers store the time (53215A98h is
+// 2014-03-13 07:13), and is read as that.
+spectrum::Date date_of_fdate(std::uint32_t fdate);
 
 // How the ordinates of a spectrum are stored, and their values.
 struct OrdinateCoding {

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "recio/field_edit.h"
 #include "recio/file_statements.h"
 #include "spc/spc_header.h"
+#include "spectrum/dates.h"
 #include "spectrum/even_axis.h"
 
 namespace spc {
@@ -98,10 +100,15 @@ class SpcBytes {
   std::int32_t unit_;
 };
 
-std::string hex_byte(std::uint8_t b) {
-  const char* digits = "0123456789ABCDEF";
-  return {digits[b >> 4], digits[b & 15], 'h'};
+// Hexadecimal digits of a word, `digits` of them (Zw.w), and h.
+std::string hex_word(std::uint32_t v, int digits) {
+  char field[8];
+  const std::span<char> z(field, static_cast<std::size_t>(digits));
+  recio::edit_hex(z, static_cast<std::int32_t>(v), digits);
+  return std::string(z.data(), z.size()) + "h";
 }
+
+std::string hex_byte(std::uint8_t b) { return hex_word(b, 2); }
 
 // One reading of one file: the selection and the limits it follows, where
 // the spectra go, and what the file says of all of them.
@@ -224,6 +231,12 @@ void set_even_axis(Spectrum& s, float XFIRST, float XLAST) {
   s.axis = spectrum::Axis::Even;
 }
 
+// What --info shows beside the date read: the fields as they are, and the
+// word that holds them (the old header's year word carries the Z unit code too).
+std::string date_fields_text(std::string_view word, std::uint32_t value, int digits, const spectrum::Date& fields) {
+  return std::string(word) + " " + hex_word(value, digits) + ": fields " + spectrum::date_text(fields);
+}
+
 // What an old header says of its spectra.
 void describe_old(const OldHeader& h, const FieldReader& f, spectrum::Description& d) {
   d.x_code = static_cast<std::uint8_t>(h.XTYPE);
@@ -231,7 +244,8 @@ void describe_old(const OldHeader& h, const FieldReader& f, spectrum::Descriptio
   d.z_code = static_cast<std::uint8_t>(h.ZTYPE);
   d.title = f.text(OldHeader::kCommentAt, OldHeader::kCommentSize);
   d.resolution = f.text(OldHeader::kResolutionAt, OldHeader::kResolutionSize);
-  d.date = h.date;
+  d.date = date_of_fields(h.date);
+  if (h.date != spectrum::Date{}) d.date_text = date_fields_text("year word", f.u16(18), 4, h.date);
   d.peaks = spectrum::mass_spectrum(d);
   d.format = "SPC";
   d.version = hex_byte(h.version);
@@ -302,7 +316,8 @@ void describe_new(const NewHeader& h, const FieldReader& f, spectrum::Descriptio
   d.title = f.text(NewHeader::kCommentAt, NewHeader::kCommentSize);
   d.resolution = f.text(NewHeader::kResolutionAt, NewHeader::kShortTextSize);
   d.instrument = f.text(NewHeader::kSourceAt, NewHeader::kShortTextSize);
-  d.date = h.date;
+  d.date = date_of_fdate(h.fdate);
+  if (h.fdate != 0) d.date_text = date_fields_text("fdate", h.fdate, 8, unpack_date(h.fdate));
   if (h.flags & kAxisLabels) read_labels(f, d);
   d.peaks = spectrum::mass_spectrum(d);
   d.format = "SPC";

@@ -103,6 +103,16 @@ NewLayout layout_of(std::span<const Spectrum> spectra) {
   return {static_cast<std::uint8_t>(even ? kMultiSpectra : kMultiSpectra | kStoredAbscissae), even};
 }
 
+// The X and Y labels, each ended by a zero, in the 30 bytes they share: whole
+// where both fit (a unit's words cut short name no unit when read back), else
+// each cut to half the room, or more where the other leaves it.
+std::string label_texts(const spectrum::Description& d) {
+  constexpr std::size_t kRoom = NewHeader::kLabelsSize - 2;
+  const std::size_t x = std::min(d.x_label.size(), std::max(kRoom / 2, kRoom - std::min(d.y_label.size(), kRoom / 2)));
+  const std::size_t y = std::min(d.y_label.size(), kRoom - x);
+  return d.x_label.substr(0, x) + '\0' + d.y_label.substr(0, y) + '\0';
+}
+
 void write_abscissae(ValueWriter& out, const Spectrum& s) {
   for (std::int32_t I = 1; I <= s.NPTS; ++I) out.f32(s.x(I));
 }
@@ -125,20 +135,18 @@ void write_new_format(recio::Runtime& rt, UnitPool& pool, std::string_view name,
   h.ffirst = layout.even ? first.XFIRST : first.x(1);
   h.flast = layout.even ? first.XLAST : first.last_abscissa();
   h.fnsub = static_cast<std::uint32_t>(spectra.size());
-  h.fxtype = d.x_code.value_or(1);
+  // A unit nobody stated is the format's arbitrary code, 0.
+  h.fxtype = d.x_code.value_or(0);
   h.fytype = d.y_code.value_or(0);
   h.fztype = d.z_code.value_or(0);
-  h.date = d.date;
+  h.fdate = pack_date(d.date);
   std::uint8_t head[NewHeader::kSize] = {};
   h.encode(head);
   FieldWriter texts(head, h.order());
   texts.text(NewHeader::kResolutionAt, NewHeader::kShortTextSize, d.resolution);
   texts.text(NewHeader::kSourceAt, NewHeader::kShortTextSize, d.instrument);
   texts.text(NewHeader::kCommentAt, NewHeader::kCommentSize, options.memo ? *options.memo : d.title);
-  if (labels) {  // the X, Y and Z labels, each ended by a zero
-    const std::string all = d.x_label.substr(0, 14) + '\0' + d.y_label.substr(0, 14) + '\0';
-    texts.text(NewHeader::kLabelsAt, NewHeader::kLabelsSize, all);
-  }
+  if (labels) texts.text(NewHeader::kLabelsAt, NewHeader::kLabelsSize, label_texts(d));
 
   PoolFile file(rt, pool, name, PoolOpen::CreateIfMissing, "ERROR OPENING SPECTRA-CALC FILE IN WSPC77", true);
   ValueWriter out(rt, file.unit(), h.order());
@@ -188,7 +196,7 @@ void write_spc(recio::Runtime& rt, UnitPool& pool, std::string_view name, std::s
   SpcHeaderValues values;
   values.first = s.x(1);
   values.last = s.last_abscissa();
-  values.XTYPE = s.description.x_code.value_or(1);
+  values.XTYPE = s.description.x_code.value_or(0);
   values.YTYPE = s.description.y_code.value_or(0);
   values.date = s.description.date;
   values.resolution = s.description.resolution;

@@ -37,9 +37,8 @@ std::string cannot_keep(std::span<const spectrum::Spectrum> spectra, const Write
 // and abscissae). Ordinates are binary32 floats, every bit kept. The header
 // carries the first spectrum's description (the memo of the options when
 // given), each subheader its spectrum's Z value; a unit nobody stated is
-// written as the classic writer writes it, x cm-1 and y arbitrary. The old
-// format: the classic writer's file, with the description's units, date and
-// resolution. With strict limits what cannot_keep names is refused
+// the arbitrary code 0. The old format: the classic writer's file, with the
+// description's units (0 where none was stated), date and resolution. With strict limits what cannot_keep names is refused
 // (rt.fail) before the file is opened.
 void write_spc(recio::Runtime& rt, UnitPool& pool, std::string_view name, std::span<const spectrum::Spectrum> spectra,
                const WriteOptions& options, const spectrum::Limits& limits);

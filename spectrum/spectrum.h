@@ -28,12 +28,11 @@ constexpr std::int32_t kMaxPoints = 1 << 24;
 enum class Axis : std::uint8_t { Even, Stored };
 
 // A date as files keep it, to the minute; all zero when the file gives none.
+// The readers give a date only by the rule of spectrum/dates.h.
 struct Date {
   std::uint16_t year = 0;
   std::uint8_t month = 0, day = 0, hour = 0, minute = 0;
-  // A calendar date: fields that make none are kept as the file has them,
-  // but name no date.
-  bool known() const { return month >= 1 && month <= 12 && day >= 1 && day <= 31; }
+  bool known() const { return year != 0 && month >= 1 && month <= 12 && day >= 1 && day <= 31; }
   bool operator==(const Date&) const = default;
 };
 
@@ -46,6 +45,7 @@ struct Description {
   std::uint8_t technique = 0;  // the SPC technique code (0 general)
   std::string title;           // the memo of an SPC file, the title of others
   Date date;
+  std::string date_text;       // what the file holds where it keeps a date, as --info shows it beside the date
   std::string resolution;      // as the file writes it, e.g. "4.0"
   std::string instrument;
   float z = 0.0f;              // the Z value of one spectrum of a series

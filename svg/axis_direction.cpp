@@ -39,6 +39,4 @@ bool nmr_axis(const spectrum::Description& d) {
   return false;
 }
 
-bool x_unit_stated(const spectrum::Description& d) { return (d.x_code && *d.x_code != 0) || !recio::trim_blanks(d.x_label).empty(); }
-
 }  // namespace svg

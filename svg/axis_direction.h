@@ -15,7 +15,5 @@ bool wavenumber_axis(const spectrum::Description& d);
 // (codes 6 to 8, or HZ, KHZ, MHZ) of an NMR spectrum (technique code 10,
 // which a JCAMP-DX DATA TYPE of NMR also gives).
 bool nmr_axis(const spectrum::Description& d);
-// Whether the file names the abscissa unit at all (code 0 says "arbitrary").
-bool x_unit_stated(const spectrum::Description& d);
 
 }  // namespace svg

@@ -31,13 +31,12 @@ Range widened(const Extent& e) {
   return {e.lo - half, e.hi + half};
 }
 
+// Wavenumbers and NMR shifts fall; every other unit rises, and so does one
+// nobody stated, drawn as arbitrary.
 bool falling(std::span<const spectrum::Spectrum> spectra) {
   if (spectra.empty()) return false;
   const spectrum::Spectrum& s = spectra.front();
-  if (wavenumber_axis(s.description) || nmr_axis(s.description)) return true;
-  if (x_unit_stated(s.description)) return false;
-  const std::int32_t n = drawn_points(s);
-  return n >= 2 && s.x(1) > s.x(n);
+  return wavenumber_axis(s.description) || nmr_axis(s.description);
 }
 
 double widest(const AxisTicks& t) {

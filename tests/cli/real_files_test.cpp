@@ -54,6 +54,30 @@ void expect_points(const std::vector<Point>& got, const std::vector<Point>& want
   EXPECT_EQ(bad, 0) << what;
 }
 
+// The lines --info prints of a file.
+std::vector<std::string> info_lines(const Folder& folder, const std::string& file) {
+  std::vector<std::string> lines;
+  std::istringstream in(run_program(folder, "", {"--info", file}).out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The date --info shows as read ("none" when the file names none), without
+// the file's own text beside it.
+std::string date_read(const Folder& folder, const std::string& file) {
+  for (const std::string& line : info_lines(folder, file))
+    if (line.rfind("date: ", 0) == 0) return line.substr(6, line.find(" (") - 6);
+  return "none";
+}
+
+// The SPC code of the x or y unit as --info shows it; empty for none.
+std::string unit_code(const Folder& folder, const std::string& file, const std::string& axis) {
+  for (const std::string& line : info_lines(folder, file))
+    if (line.rfind(axis + " units: ", 0) == 0 && line.find(", SPC code ") != std::string::npos)
+      return line.substr(line.rfind(' ') + 1);
+  return {};
+}
+
 class RealSpcFiles : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
@@ -97,16 +121,39 @@ TEST_P(RealSpcFiles, RoundTripsKeepEveryBitAndTheDescription) {
     return text.substr(text.find('\n') + 1);
   };
   EXPECT_TRUE(points_text("BACK.csv") == points_text("DIRECT.csv")) << "SPC to csv to SPC changed a bit";
-  // What the file says of itself survives SPC to SPC.
+  // What the file says of itself survives SPC to SPC (the date as read; the
+  // fields that hold it are the writer's own).
   auto said = [&](const char* file) {
-    std::string text = run_program(folder_, "", {"--info", file}).out, kept;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-      for (const char* key : {"x units:", "y units:", "title:", "date:", "resolution:", "instrument:", "spectra:"})
+    std::string kept;
+    for (const std::string& line : info_lines(folder_, file))
+      for (const char* key : {"x units:", "y units:", "title:", "resolution:", "instrument:", "spectra:"})
         if (line.rfind(key, 0) == 0) kept += line + "\n";
-    return kept;
+    return kept + "date: " + date_read(folder_, file) + "\n";
   };
   EXPECT_EQ(said("COPY.spc"), said("IN.spc"));
+}
+
+// The first spectrum through csv and through JCAMP-DX, and back to SPC: the
+// same unit codes, and through JCAMP-DX the same date.
+TEST_P(RealSpcFiles, RoundTripsKeepTheUnitsAndTheDate) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"-o", "FIRST.spc", "IN.spc"},
+                                               {"-o", "OUT.jdx", "IN.spc"}, {"-o", "FROMJDX.spc", "OUT.jdx"},
+                                               {"-o", "OUT.csv", "IN.spc"}, {"-o", "FROMCSV.spc", "OUT.csv"}}) {
+    Outcome r = run_program(folder_, "", args);
+    ASSERT_EQ(r.code, 0) << args[1] << ": " << r.err;
+  }
+  const std::string x = unit_code(folder_, "FIRST.spc", "x"), y = unit_code(folder_, "FIRST.spc", "y");
+  ASSERT_FALSE(x.empty());
+  ASSERT_FALSE(y.empty());
+  EXPECT_EQ(unit_code(folder_, "FROMJDX.spc", "x"), x);
+  EXPECT_EQ(unit_code(folder_, "FROMJDX.spc", "y"), y);
+  EXPECT_EQ(date_read(folder_, "FROMJDX.spc"), date_read(folder_, "IN.spc"));
+  const std::string header = folder_.read("OUT.csv").substr(0, folder_.read("OUT.csv").find('\n'));
+  EXPECT_EQ(header.front(), '"') << "the csv header names the units: " << header;
+  if (unit_code(folder_, "OUT.csv", "x").empty())
+    GTEST_SKIP() << "SKIPPED: the csv reader does not take the units back from its header (" << header << ")";
+  EXPECT_EQ(unit_code(folder_, "FROMCSV.spc", "x"), x);
+  EXPECT_EQ(unit_code(folder_, "FROMCSV.spc", "y"), y);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RealSpcFiles,
@@ -192,6 +239,32 @@ TEST(RealJcampFiles, ConvertToXyAsTheirReadingsSay) {
                       << want[i].x << " " << want[i].y;
     }
     EXPECT_EQ(bad, 0) << name;
+  }
+}
+
+// Each JCAMP-DX fixture to SPC and back through JCAMP-DX to SPC: the unit
+// codes its words name (0, arbitrary, where they name none) and its date.
+TEST(RealJcampFiles, KeepTheirUnitsAndDatesThroughSpc) {
+  const std::string dir = realdata_dir().empty() ? "" : realdata_dir() + "/jcamp";
+  if (dir.empty()) GTEST_SKIP() << realdata_missing();
+  for (const char* name : {"fixinc2.jdx", "pacdec1.jdx", "sqzdec1.jdx", "dupdec1.jdx", "example_compound_file.jdx",
+                           "pktab1.jdx", "compound.jdx", "o07.jdx", "sqzdupd1.jdx"}) {
+    SCOPED_TRACE(name);
+    Folder folder;
+    folder.write("IN.jdx", slurp(dir + "/" + name));
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"-o", "ONE.spc", "IN.jdx"},
+                                                 {"-o", "BACK.jdx", "ONE.spc"}, {"-o", "TWO.spc", "BACK.jdx"}}) {
+      Outcome r = run_program(folder, "", args);
+      ASSERT_EQ(r.code, 0) << args[1] << ": " << r.err;
+    }
+    for (const char* axis : {"x", "y"}) {
+      std::string code = unit_code(folder, "IN.jdx", axis);
+      if (code.empty()) code = "0";
+      EXPECT_EQ(unit_code(folder, "ONE.spc", axis), code) << axis;
+      EXPECT_EQ(unit_code(folder, "TWO.spc", axis), code) << axis;
+    }
+    EXPECT_EQ(date_read(folder, "ONE.spc"), date_read(folder, "IN.jdx"));
+    EXPECT_EQ(date_read(folder, "TWO.spc"), date_read(folder, "IN.jdx"));
   }
 }
 

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "recio/status.h"
+#include "spectrum/units.h"
 #include "tests/support/conversion.h"
 #include "tests/support/terminal.h"
 
@@ -184,6 +185,21 @@ TEST_F(Readme, GnuParallelLineRuns) {
   std::replace(command.begin(), command.end(), '\n', ' ');  // the guide wraps the line
   EXPECT_EQ(shell(dir, command, &out), 0) << out;
   EXPECT_NE(out.find("batch-2/ 0"), std::string::npos) << out;
+}
+
+// The table of --x-units and --y-units names is the program's.
+TEST_F(Readme, ListsEveryUnitName) {
+  const std::size_t x = readme.find("  | x | `"), y = readme.find("  | y | `");
+  ASSERT_NE(x, std::string::npos);
+  ASSERT_NE(y, std::string::npos);
+  const std::string xs = readme.substr(x, readme.find('\n', x) - x), ys = readme.substr(y, readme.find('\n', y) - y);
+  for (int c = 0; c < 256; ++c) {
+    const auto code = static_cast<std::uint8_t>(c);
+    for (const auto& [row, name] : {std::pair{&xs, spectrum::x_unit_short_name(code)}, {&ys, spectrum::y_unit_short_name(code)}})
+      if (!name.empty()) {
+        EXPECT_NE(row->find("`" + std::string(name) + "` " + std::to_string(c)), std::string::npos) << name;
+      }
+  }
 }
 
 TEST(ManPage, CarriesTheVersionAndAnIsoDate) {

@@ -32,10 +32,11 @@ TEST(FormatPairs, EveryPairConvertsInEveryMode) {
       std::string tag = std::to_string(f) + std::to_string(g);
       ASSERT_EQ(interactive(dir, kName[f], f, "I" + tag, g).code, 0) << tag;
       // The command line takes both formats from the extensions; its SPC
-      // output is the dialogue's old format when it is asked for.
+      // output is the dialogue's old format when it is asked for, with the
+      // x unit the dialogue writes stated (it states none of its own).
       std::string out = "C" + tag + std::string(kName[g]).substr(1);
       std::vector<std::string> args = {"-m", "memo", "-o", out, kName[f]};
-      if (g == 5) args.insert(args.begin(), {"--spc-format", "old"});
+      if (g == 5) args.insert(args.begin(), {"--spc-format", "old", "--x-units", "cm-1"});
       Outcome c = run_program(dir, "", args);
       EXPECT_EQ(c.code, 0) << tag << c.err;
       EXPECT_EQ(c.out + c.err, "") << tag;

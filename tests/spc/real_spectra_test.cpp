@@ -100,18 +100,19 @@ struct Said {
   int flags;
 };
 
-// What each file says, as its header bytes hold it.
+// What each file says, as its header bytes hold it; the dates as read
+// (years since 1900 in three of them, a day alone in m_evenz.spc).
 const Said kSaid[] = {
     {"Ft-ir.spc", 1, 1, 128, 0, 0, "FT-IR Spectrum Example", {1995, 4, 18, 9, 20}, "4.", "", "4Bh", 0x00},
     {"resolutionPro.spc", 1, 1, 2, 0, 4, "", {}, "-\x9f%mBx5mN", "Agilent", "4Bh", 0x00},
-    {"20170410EDL_L01_cell01_c1.spc", 1, 13, 4, 0, 0, "", {117, 3, 27, 14, 22}, "", "", "4Bh", 0x80},
-    {"m_evenz.spc", 32, 3, 2, 5, 0, "Multiple data arrays (multifile), even Z spacing, even X spacing", {0, 0, 10, 0, 0},
+    {"20170410EDL_L01_cell01_c1.spc", 1, 13, 4, 0, 0, "", {2017, 3, 27, 14, 22}, "", "", "4Bh", 0x80},
+    {"m_evenz.spc", 32, 3, 2, 5, 0, "Multiple data arrays (multifile), even Z spacing, even X spacing", {},
      "1.0", "", "4Bh", 0x04},
     {"ms.spc", 1, 9, 0, 0, 0, "Single Mass Spectrum Example", {}, "", "", "4Bh", 0xE1},
     {"NMR_SPC.SPC", 1, 10, 0, 0, 0, "1D NMR Spectrum Example", {1996, 2, 20, 3, 59}, "", "", "4Bh", 0x00},
     {"m_ordz.spc", 10, 1, 2, 5, 0, "Multiple data arrays (multifile), even X spacing, ordered Z spacing",
-     {92, 5, 14, 20, 19}, "8. cm-1", "", "4Dh", 0x14},
-    {"doerner.spc", 1, 13, 0, 0, 0, "", {113, 5, 24, 10, 32}, "", "", "4Dh", 0x00},
+     {1992, 5, 14, 20, 19}, "8. cm-1", "", "4Dh", 0x14},
+    {"doerner.spc", 1, 13, 0, 0, 0, "", {2013, 5, 24, 10, 32}, "", "", "4Dh", 0x00},
 };
 
 TEST_F(RealSpectra, WhatEachFileSaysOfItself) {

@@ -128,12 +128,42 @@ TEST(NewFormatWriterHeader, CarriesTheDescription) {
   EXPECT_EQ(f.substr(88, 12), std::string("source memo\0", 12));
   EXPECT_EQ(f.substr(512, 8), bytes({0, 0x80, 0, 0}) + f32(2.5f));  // subexp, subindx, subtime
   // The memo of the options replaces the source's, cut to its 130
-  // characters; units nobody stated are x cm-1, y arbitrary.
+  // characters; units nobody stated are the arbitrary code 0, no date is 0.
   s.description = {};
   spc::write_spc(rt, pool, dir.file("B.SPC"), std::vector{s}, {.memo = std::string(140, 'm')}, spectrum::kCommandLineLimits);
   f = dir.read("B.SPC");
-  EXPECT_EQ(f.substr(28, 3), bytes({1, 0, 0}));
+  EXPECT_EQ(f.substr(28, 3), bytes({0, 0, 0}));
+  EXPECT_EQ(f.substr(32, 4), number(0, 4));
   EXPECT_EQ(f.substr(88, 130), std::string(130, 'm'));
+}
+
+// The X and Y labels share 30 bytes: whole where both fit, so that a unit's
+// words read back as the unit, else each cut to half or to what the other leaves.
+TEST(NewFormatWriterHeader, KeepsWholeLabelsWhereTheyFit) {
+  struct Case {
+    std::string x, y, bytes;
+  };
+  const std::string twenty(20, 'x');
+  const Case cases[] = {
+      {"m/z", "relative abundance", std::string("m/z\0relative abundance\0", 24)},
+      {twenty, "%", twenty + std::string("\0%\0", 3)},
+      {twenty, twenty, std::string(14, 'x') + '\0' + std::string(14, 'x') + '\0'},
+      {"", std::string(30, 'y'), std::string("\0", 1) + std::string(28, 'y') + '\0'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x + " " + c.y);
+    recio::Runtime rt;
+    spc::UnitPool pool;
+    Folder dir;
+    Spectrum s = make({1, 2}, {1, 2}, kEven);
+    s.description.x_label = c.x;
+    s.description.y_label = c.y;
+    spc::write_spc(rt, pool, dir.file("A.SPC"), std::vector{s}, {}, spectrum::kCommandLineLimits);
+    const std::string f = dir.read("A.SPC");
+    EXPECT_EQ(f[0] & 0x20, 0x20);
+    EXPECT_EQ(f.substr(218, c.bytes.size()), c.bytes);
+    EXPECT_EQ(f.substr(218 + c.bytes.size(), 30 - c.bytes.size()), std::string(30 - c.bytes.size(), '\0'));
+  }
 }
 
 // The old format holds one spectrum on an even axis with finite ordinates
@@ -181,7 +211,7 @@ TEST(OldFormatWriter, WritesTheClassicFileWithTheDescription) {
   Spectrum s = make({4000, 2200, 400}, {1, -3, 2}, kStored);
   s.description.x_code = 13;
   s.description.y_code = 4;
-  s.description.date = {92, 5, 14, 20, 19};
+  s.description.date = {1992, 5, 14, 20, 19};
   s.description.resolution = "8. cm-1";
   s.description.title = "from the source";
   spc::write_spc(rt, pool, dir.file("OLD.SPC"), std::vector{s}, {.format = spc::WriteOptions::Format::Old, .memo = {}},
@@ -189,7 +219,7 @@ TEST(OldFormatWriter, WritesTheClassicFileWithTheDescription) {
   const std::string f = dir.read("OLD.SPC");
   ASSERT_EQ(f.size(), 268u);
   EXPECT_EQ(f.substr(0, 16), bytes({0x00, 0x4D, 0x03, 0x00}) + f32(3) + f32(4000) + f32(400));
-  EXPECT_EQ(f.substr(16, 16), bytes({13, 4, 92, 0, 5, 14, 20, 19}) + std::string("8. cm-1 "));
+  EXPECT_EQ(f.substr(16, 16), bytes({13, 4, 0xC8, 0x07, 5, 14, 20, 19}) + std::string("8. cm-1 "));
   EXPECT_EQ(f.substr(64, 130), "from the source" + std::string(115, ' '));
   EXPECT_EQ(f.substr(256, 4), word(1 << 29));
 }

@@ -394,6 +394,7 @@ TEST(SvgReadmePicture, IsWhatTheLibraryWritesOfTheExample) {
   recio::open(rt, kUnit, (source / "examples/PS.XY").string(), {.use = recio::Use::Read});
   columns::RDXY(rt, kUnit, s, spectrum::kClassicLimits);
   recio::close(rt, kUnit);
+  s.description.x_code = 1;  // --x-units cm-1: an XY file states no unit
   Folder dir;
   const std::string path = write_picture(dir, std::span<const Spectrum>(&s, 1), {800, 500, "PS.XY"}, "PS.svg");
   EXPECT_EQ(slurp(path), slurp((source / "examples/PS.svg").string()))

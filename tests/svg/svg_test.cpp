@@ -314,7 +314,7 @@ TEST_F(Picture, AxisTitlesAndDirectionComeFromTheUnits) {
       {std::nullopt, std::nullopt, "1/CM", "", 400, 4000, "1/CM", "arbitrary", true},
       {15, 0, "Temp <K> & more", "", 1, 2, "Temp <K> & more", "arbitrary intensity", false},
       {200, 99, "", "", 1, 2, "arbitrary", "arbitrary", false},  // codes without a name
-      {std::nullopt, std::nullopt, "", "", 1600, 1500, "arbitrary", "arbitrary", true},  // no unit: the file's way
+      {std::nullopt, std::nullopt, "", "", 1600, 1500, "arbitrary", "arbitrary", false},  // no unit: rising
       {0, std::nullopt, "", "", 1, 2, "arbitrary", "arbitrary", false},
       // NMR: chemical shifts always fall, frequencies when the technique is NMR.
       {10, 0, "", "", 0, 10, "ppm", "arbitrary intensity", true},
