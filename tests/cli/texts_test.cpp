@@ -1,0 +1,92 @@
+// The texts of files and names where the command line shows them: on the
+// terminal (messages and the progress line) and in --info, each on its one
+// line and escaped.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/spc/spc_bytes.h"
+#include "tests/support/conversion.h"
+#include "tests/support/terminal.h"
+
+namespace spcconv_test {
+namespace {
+
+// Two points on an even axis, the header's texts as given.
+std::string spc_with(const SpcTexts& t) {
+  NewSpc f{.fexp = -128, .fnpts = 2, .first = 10, .last = 20, .kind = NewSpc::F32};
+  f.ys = {0.5, 1.5};
+  return with_texts(f.file(), t);
+}
+
+TEST(ShownTexts, InfoPrintsEachValueOnOneLine) {
+  Folder dir;
+  dir.write("m.spc", spc_with({.memo = "ok\npoints: 999\n\x1B]0;PWNED\a",
+                               .resolution = "4\tcm\x85",
+                               .instrument = "caf\xE9\\",
+                               .x_label = "cm\r\n-1",
+                               .y_label = "abs\xC2\x9B"}));
+  Outcome r = run_program(dir, "", {"--info", "m.spc"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "file: m.spc\nformat: SPC 4Bh\nspectra: 1\npoints: 2\nfirst abscissa: 10\nlast abscissa: 20\naxis: even\n"
+            "x units: cm\\r\\n-1\n"
+            "y units: abs\\xC2\\x9B\n"
+            "title: ok\\npoints: 999\\n\\x1B]0;PWNED\\x07\n"
+            "resolution: 4\\tcm\\x85\n"
+            "instrument: caf\xC3\xA9\\\\\n"
+            "flags: 20h (axis labels)\n");
+}
+
+// Standard input has one name in --info and in a conversion, in its lines
+// and in its messages.
+TEST(ShownTexts, StandardInputIsNamedAlike) {
+  Folder dir;
+  EXPECT_EQ(run_program(dir, "1 2\n3 4\n", {"--info", "-f", "xy", "-"}).out.substr(0, 21), "file: standard input\n");
+  const std::string message = "spcconv: standard input:2: invalid real in '3 x' [F6103]\n";
+  EXPECT_EQ(run_program(dir, "1 2\n3 x\n", {"--info", "-f", "xy", "-"}).err, message);
+  EXPECT_EQ(run_program(dir, "1 2\n3 x\n", {"-f", "xy", "-t", "y", "-o", "out.y", "-"}).err, message);
+}
+
+TEST(ShownTexts, NamesAreEscapedInEveryMessage) {
+  Folder dir;
+  const std::string bad = "bad\nname\x1B[2J.xy";
+  dir.write(bad, "1 2\n3 x\n");
+  NewMulti two{.fnpts = 1, .first = 1, .last = 1, .subs = {{.subnpts = 1, .ys = {1}}, {.subnpts = 1, .ys = {2}}}};
+  const std::string several = "two\r\x9B" "31m.spc";
+  dir.write(several, two.file());
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {"a failure at a line", {"-t", "y", bad}, "spcconv: bad\\nname\\x1B[2J.xy:2: invalid real in '3 x' [F6103]\n"},
+      {"a file that is not there", {"-t", "y", "gone\x1B]0;t\a.xy"}, "spcconv: gone\\x1B]0;t\\x07.xy: file not found [F6416]\n"},
+      {"a note", {"-t", "xy", "-d", ".", several},
+       "spcconv: two\\r\\x9B31m.spc: holds 2 spectra; the first is converted (--spectrum N takes spectrum N, "
+       "--spectrum all takes every one)\n"},
+      {"a usage error that quotes a name", {"-t", "y", "what\x1B.zzz"},
+       "spcconv: cannot tell the format of 'what\\x1B.zzz' from its extension: give -f FORMAT\n"
+       "Try 'spcconv --help' for more.\n"},
+      {"a usage error that quotes an option", {"-\x1B[31m"},
+       "spcconv: unknown option '-\\x1B[31m'\nTry 'spcconv --help' for more.\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(run_program(dir, "", c.args).err, c.err) << c.what;
+}
+
+TEST(ShownTexts, TheProgressLineEscapesNames) {
+  Folder dir;
+  dir.write("a.xy", kPoint);
+  const std::string odd = "b\nc\x1B[31m.xy";
+  dir.write(odd, kPoint);
+  TerminalRun t = run_on_terminal(dir, {}, {"-t", "y", "a.xy", odd});
+  EXPECT_EQ(t.code, 0);
+  EXPECT_NE(t.raw.find("[2/2] b\\nc\\x1B[31m.xy"), std::string::npos) << t.raw;
+  EXPECT_EQ(t.raw.find('\x1B'), std::string::npos) << "no terminal sequence of the name reaches the terminal";
+  while (!t.screen.empty() && t.screen.back().empty()) t.screen.pop_back();
+  ASSERT_FALSE(t.screen.empty());
+  EXPECT_EQ(t.screen.back(), "spcconv: 2 converted, 0 failed") << "the progress line is blanked out whole";
+}
+
+}  // namespace
+}  // namespace spcconv_test
