@@ -1,6 +1,7 @@
 // The texts of files and names where the command line shows them: on the
 // terminal (messages and the progress line) and in --info, each on its one
-// line and escaped.
+// line and escaped; and the csv header, which keeps the axes' words from SPC
+// to csv to SPC and can neither add a point nor run as a formula.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -86,6 +87,35 @@ TEST(ShownTexts, TheProgressLineEscapesNames) {
   while (!t.screen.empty() && t.screen.back().empty()) t.screen.pop_back();
   ASSERT_FALSE(t.screen.empty());
   EXPECT_EQ(t.screen.back(), "spcconv: 2 converted, 0 failed") << "the progress line is blanked out whole";
+}
+
+// Axis labels that a csv reader or a spreadsheet would take for more than
+// words: SPC -> csv -> SPC keeps them (control characters as blanks), adds
+// no point, and the csv neutralises each formula in the way its reader undoes.
+TEST(ShownTexts, CsvHeaderKeepsTheLabelsAndNothingMore) {
+  struct Case {
+    std::string x, y;          // the labels in the SPC file
+    std::string header;        // the csv header
+    std::string x_back, y_back;  // as --info shows the labels of the SPC file made from the csv
+  } cases[] = {
+      {"a\r\n999,888", "\"q\"\n", "\"a  999,888\",\"\"\"q\"\" \"", "a  999,888", "\"q\" "},
+      {"=1+2", "+SUM(A1)", "\"'=1+2\",\"'+SUM(A1)\"", "=1+2", "+SUM(A1)"},
+      {"-log(R)", "@cmd", "\"'-log(R)\",\"'@cmd\"", "-log(R)", "@cmd"},
+      {"'=x", "''@y", "\"''=x\",\"'''@y\"", "'=x", "''@y"},
+      {"'x", "\t=x", "\"'x\",\" =x\"", "'x", " =x"},
+  };
+  for (const Case& c : cases) {
+    Folder dir;
+    dir.write("in.spc", spc_with({.x_label = c.x, .y_label = c.y}));
+    ASSERT_EQ(run_program(dir, "", {"-o", "mid.csv", "in.spc"}).code, 0) << c.header;
+    EXPECT_EQ(dir.read("mid.csv"), c.header + "\n10,0.5\n20,1.5\n");
+    Outcome back = run_program(dir, "", {"-o", "out.spc", "mid.csv"});
+    ASSERT_EQ(back.code, 0) << back.err;
+    const std::string info = run_program(dir, "", {"--info", "out.spc"}).out;
+    EXPECT_NE(info.find("\npoints: 2\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("\nx units: " + c.x_back + "\ny units: " + c.y_back + "\n"), std::string::npos)
+        << c.header << "\n" << info;
+  }
 }
 
 }  // namespace

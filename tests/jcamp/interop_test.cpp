@@ -172,7 +172,7 @@ TEST_F(Peers, ReadTheRealFilesAsTheProgramWritesThem) {
 
 // Hostile texts written by the program through each way a title or a unit
 // reaches JCAMP-DX (-m to JCAMP-DX, -m to SPC and on to JCAMP-DX, an SPC
-// file's memo and labels), read back by the program and
+// file's memo and labels, a csv file's header), read back by the program and
 // by the peers: one spectrum stays one, and each text reads back as written
 // or as its named replacement.
 TEST_F(Peers, HostileTextsReadBackAsTexts) {
@@ -198,11 +198,13 @@ TEST_F(Peers, HostileTextsReadBackAsTexts) {
       {"-m to SPC, then to JCAMP-DX", {{"-m", wraps, "-o", "mid.spc", "in.xy"}, {"-o", "out.jdx", "mid.spc"}}, wraps,
        "1/CM", "ARBITRARY UNITS"},
       {"an SPC memo and labels", {{"-o", "out.jdx", "texts.spc"}}, marks_back, "1/CM$ $", "##END="},
+      {"a csv header", {{"-o", "out.jdx", "in.csv"}}, "in.csv", "x $ $ y [2J", "##YUNITS=forged $ $"},
   };
   for (const Case& c : cases) {
     Folder dir;
     dir.write("in.xy", "1 1\n2 2\n3 4\n");
     dir.write("texts.spc", spcconv_test::with_texts(spc.file(), {.memo = marks, .x_label = "1/CM$$\r\n", .y_label = "##END="}));
+    dir.write("in.csv", "\"x $$ y\x1B[2J\",\"##YUNITS=forged $$\"\n1,1\n2,2\n3,4\n");
     for (const std::vector<std::string>& args : c.runs) {
       spcconv_test::Outcome r = run_program(dir, "", args);
       ASSERT_EQ(r.code, 0) << c.what << ": " << r.err;
