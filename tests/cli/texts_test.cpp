@@ -56,6 +56,7 @@ TEST(ShownTexts, NamesAreEscapedInEveryMessage) {
   NewMulti two{.fnpts = 1, .first = 1, .last = 1, .subs = {{.subnpts = 1, .ys = {1}}, {.subnpts = 1, .ys = {2}}}};
   const std::string several = "two\r\x9B" "31m.spc";
   dir.write(several, two.file());
+  dir.write("symbol.jdx", "##TITLE=t\r\n##XYDATA=(X++(\x1B]0;P\a..\x1B]0;P\a))\r\n1 2\r\n##END=\r\n");
   struct Case {
     const char* what;
     std::vector<std::string> args;
@@ -63,6 +64,9 @@ TEST(ShownTexts, NamesAreEscapedInEveryMessage) {
   } cases[] = {
       {"a failure at a line", {"-t", "y", bad}, "spcconv: bad\\nname\\x1B[2J.xy:2: invalid real in '3 x' [F6103]\n"},
       {"a file that is not there", {"-t", "y", "gone\x1B]0;t\a.xy"}, "spcconv: gone\\x1B]0;t\\x07.xy: file not found [F6416]\n"},
+      {"a table's symbol in a reason", {"-t", "xy", "symbol.jdx"},
+       "spcconv: symbol.jdx:2: the table of \\x1B]0;P\\x07 on an even axis has no FIRSTX in "
+       "'##XYDATA=(X++(\\x1B]0;P\\x07..\\x1B]0;P\\x07))'\n"},
       {"a note", {"-t", "xy", "-d", ".", several},
        "spcconv: two\\r\\x9B31m.spc: holds 2 spectra; the first is converted (--spectrum N takes spectrum N, "
        "--spectrum all takes every one)\n"},
