@@ -23,11 +23,12 @@ void WRCSV(recio::Runtime& rt, int unit, const spectrum::Spectrum& s);
 void RDCSV(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spectrum::Limits& limits);
 
 // The header line of two axis titles, and the titles of a line that is such
-// a header (`x,y`: none). Each title is one quoted field: control characters
-// become blanks, quotes are doubled, and a title that a spreadsheet would take
-// for a formula (its first character = + - @, tab or CR) has an apostrophe
-// put before it, as is one that begins with apostrophes before such a
-// character, so that reading it takes exactly that apostrophe away.
+// a header (`x,y`: none; a byte-order mark before it passed over). Each title
+// is one quoted field: control characters become blanks, quotes are doubled,
+// and a title that a spreadsheet would take for a formula (its first
+// character = + - @, tab or CR) gets an apostrophe before it, and so does one
+// that begins with apostrophes before such a character, so that reading it
+// takes exactly that apostrophe away.
 std::string csv_header(std::string_view x_title, std::string_view y_title);
 std::optional<std::pair<std::string, std::string>> titles_of_header(std::string_view line);
 
