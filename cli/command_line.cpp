@@ -29,8 +29,6 @@ using spectrum::Spectrum;
   rt.end_run(0);
 }
 
-std::string shown(const std::string& name) { return name == kStandard ? "standard input" : name; }
-
 class Conversion {
  public:
   Conversion(recio::Runtime& rt, const Options& o, Reporter& reporter) : rt_(rt), o_(o), reporter_(reporter) {
@@ -47,18 +45,18 @@ class Conversion {
     const std::int32_t count = read_input(rt_, pool_, *job.from, path_of(job.input, false), which, spectra);
     for (Spectrum& s : spectra) state_units(s.description, o_.x_units, o_.y_units);
     if (!o_.spectrum && count > 1)
-      reporter_.note(shown(job.input), "holds " + std::to_string(count) +
+      reporter_.note(input_name(job.input), "holds " + std::to_string(count) +
                                            " spectra; the first is converted (--spectrum N takes spectrum N, "
                                            "--spectrum all takes every one)");
     // A plot's heading when the spectrum has none: the input's own name.
     w_.title = job.input == kStandard ? "standard input" : std::filesystem::path(job.input).filename().string();
-    if (std::string why = cannot_keep(*job.to, spectra, w_); !why.empty()) rt_.fail({shown(job.input), why});
+    if (std::string why = cannot_keep(*job.to, spectra, w_); !why.empty()) rt_.fail({input_name(job.input), why});
 
     // One file for them all, or one a spectrum.
     std::vector<std::pair<std::string, std::span<const Spectrum>>> outputs;
     if (job.to->file_per_spectrum && spectra.size() > 1) {
       if (job.output == kStandard)
-        rt_.fail({shown(job.input), "standard output takes one file, and " + std::string(job.to->name) +
+        rt_.fail({input_name(job.input), "standard output takes one file, and " + std::string(job.to->name) +
                                         " writes one a spectrum: give -o NAME"});
       for (std::size_t k = 0; k < spectra.size(); ++k)
         outputs.push_back({numbered_name(job.output, static_cast<int>(k + 1), count),
@@ -140,9 +138,9 @@ void run_command_line(recio::Runtime& rt, std::span<const std::string> args) {
       ++converted;
       continue;
     } catch (const recio::Failure& f) {
-      reporter.failure(f.name.empty() || f.name == path_of(job.input, false) ? shown(job.input) : f.name, f);
+      reporter.failure(f.name.empty() || f.name == path_of(job.input, false) ? input_name(job.input) : f.name, f);
     } catch (const std::bad_alloc&) {
-      reporter.failure(shown(job.input), recio::Failure({}, "out of memory"));
+      reporter.failure(input_name(job.input), recio::Failure({}, "out of memory"));
     }
     ++failed;
     recover_after_failure(rt);

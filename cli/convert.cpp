@@ -66,7 +66,8 @@ void read_columns(recio::Runtime& rt, const Format& from, const std::string& pat
   switch (from.id) {
     case FormatId::Y: columns::RDY(rt, kInputUnit, s, limits); break;
     case FormatId::SixXY: columns::RD6XY(rt, kInputUnit, path, s, limits); break;
-    default: columns::read_pairs(rt, kInputUnit, s, limits); break;  // XY and csv
+    case FormatId::Csv: columns::RDCSV(rt, kInputUnit, s, limits); break;
+    default: columns::read_pairs(rt, kInputUnit, s, limits); break;
   }
   recio::close(rt, kInputUnit);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/convert.h"
+#include "recio/display_text.h"
 #include "recio/file_statements.h"
 #include "recio/write.h"
 #include "spectrum/dates.h"
@@ -16,9 +17,11 @@ namespace {
 
 constexpr int kInfoUnit = 7;
 
+// A value of the file (or its name) on its one line, shown as the terminal
+// shows any text of a file: a script that splits on lines reads every record.
 void text_line(recio::Runtime& rt, std::string_view key, std::string_view value) {
   static constexpr recio::Layout kText("(A,\": \",A)");
-  if (!value.empty()) recio::write_formatted(rt, kInfoUnit, kText, {key, value});
+  if (!value.empty()) recio::write_formatted(rt, kInfoUnit, kText, {key, std::string_view(recio::display_text(value))});
 }
 
 void number_line(recio::Runtime& rt, std::string_view key, float value) {
@@ -65,7 +68,7 @@ void flags_line(recio::Runtime& rt, std::uint8_t flags) {
 
 void describe(recio::Runtime& rt, const Job& job, std::int32_t count, const spectrum::Spectrum& s) {
   const spectrum::Description& d = s.description;
-  text_line(rt, "file", job.input);
+  text_line(rt, "file", input_name(job.input));
   const std::string format = d.format.empty() ? std::string(job.from->name) : d.format;
   text_line(rt, "format", d.version.empty() ? format : format + " " + d.version);
   count_line(rt, "spectra", count);
@@ -102,7 +105,7 @@ int print_info(recio::Runtime& rt, spc::UnitPool& pool, std::span<const Job> job
       describe(rt, job, count, spectra.front());
       recio::close(rt, kInfoUnit);
     } catch (const recio::Failure& f) {
-      reporter.failure(f.name.empty() || f.name == path_of(job.input, false) ? std::string(job.input) : f.name, f);
+      reporter.failure(f.name.empty() || f.name == path_of(job.input, false) ? input_name(job.input) : f.name, f);
       recover_after_failure(rt);
       ++failed;
     }

@@ -2,22 +2,30 @@
 
 #include <unistd.h>
 
+#include "cli/plan.h"
+#include "recio/display_text.h"
 #include "recio/os_write.h"
 
 namespace cli {
 namespace {
 
-// A line of a file as a message shows it: its first 60 characters, control
-// characters as '?', so that a binary file cannot garble the terminal.
-std::string printable(std::string_view text) {
-  constexpr std::size_t kShown = 60;
-  std::string s;
-  for (char c : text.substr(0, kShown)) s.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c);
-  if (text.size() > kShown) s += "...";
-  return s;
+// A line of a file as a message quotes it: its first 60 characters.
+constexpr std::size_t kQuoted = 60;
+// The name the progress line shows: its first 60 characters.
+constexpr std::size_t kProgressName = 60;
+
+// The characters of UTF-8 text: its bytes that begin one.
+std::size_t characters_in(std::string_view utf8) {
+  std::size_t n = 0;
+  for (char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
 }
 
 }  // namespace
+
+std::string input_name(std::string_view input) {
+  return input == kStandard ? std::string("standard input") : std::string(input);
+}
 
 Reporter::Reporter(int inputs) : inputs_(inputs), terminal_(::isatty(2) == 1) {}
 
@@ -39,8 +47,8 @@ void Reporter::clear_progress() {
 void Reporter::progress(int index, std::string_view name) {
   if (!terminal_ || inputs_ < 2) return;
   std::string text = "[" + std::to_string(index) + "/" + std::to_string(inputs_) + "] ";
-  text.append(name.substr(0, 60));
-  const std::size_t width = text.size();
+  text += recio::display_text(name, kProgressName);
+  const std::size_t width = characters_in(text);
   if (width < shown_) text.append(shown_ - width, ' ');  // over the longer line before
   text.insert(0, "\r");
   shown_ = width;
@@ -48,19 +56,20 @@ void Reporter::progress(int index, std::string_view name) {
 }
 
 void Reporter::failure(std::string_view file, const recio::Failure& f) {
-  std::string text = "spcconv: ";
-  text.append(file);
+  std::string text = "spcconv: " + recio::display_text(file);
   if (f.line > 0) text += ":" + std::to_string(f.line);
-  text += ": " + f.reason;
-  if (f.line > 0 && !f.text.empty()) text += " in '" + printable(f.text) + "'";
+  text += ": " + recio::display_text(f.reason);
+  if (f.line > 0 && !f.text.empty()) text += " in '" + recio::display_text(f.text, kQuoted) + "'";
   if (!f.report.empty()) text += " [" + f.report + "]";
   line(text);
 }
 
-void Reporter::note(std::string_view file, std::string_view text) { line("spcconv: " + std::string(file) + ": " + std::string(text)); }
+void Reporter::note(std::string_view file, std::string_view text) {
+  line("spcconv: " + recio::display_text(file) + ": " + recio::display_text(text));
+}
 
 void Reporter::usage_error(std::string_view why) {
-  line("spcconv: " + std::string(why) + "\nTry 'spcconv --help' for more.");
+  line("spcconv: " + recio::display_text(why) + "\nTry 'spcconv --help' for more.");
 }
 
 void Reporter::summary(int converted, int failed) {

@@ -1,6 +1,9 @@
 // What the command line tells its user on standard error: one line a failure
 // or note, in the form the tools beside it use (spcconv: FILE[:LINE]: reason),
 // a progress line on a terminal, and the summary of a run of several inputs.
+// Every name, reason and note is shown through recio::display_text, so that
+// no text of a file or a name reaches the terminal raw: the callers hand
+// over the texts as they are (escaped once more, a backslash would show twice).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +13,9 @@
 #include "recio/runtime.h"
 
 namespace cli {
+
+// How messages and --info name an input: standard input by those words.
+std::string input_name(std::string_view input);
 
 class Reporter {
  public:

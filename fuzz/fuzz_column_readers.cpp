@@ -1,9 +1,11 @@
-// The Y, XY and 6XY readers over arbitrary text, as the dialogue and the
+// The Y, XY, 6XY and csv readers over arbitrary text, as the dialogue and the
 // command line call them: the input in a file on unit 5, the classic or the
-// strict limits. Fatal reports and refusals end a run normally.
+// strict limits (csv only with the strict ones, as only the command line
+// reads it). Fatal reports and refusals end a run normally.
 #include <cstdint>
 #include <string_view>
 
+#include "columns/csv_format.h"
 #include "columns/six_xy_format.h"
 #include "columns/xy_format.h"
 #include "columns/y_format.h"
@@ -17,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string path = fuzz::input_file(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), "columns");
   const int format = data[0] % 3;
   const bool strict = (data[0] / 3) % 2;
+  const bool csv = strict && format == 1 && (data[0] / 6) % 2;
   const spectrum::Limits& limits = strict ? spectrum::kCommandLineLimits : spectrum::kClassicLimits;
   spectrum::Spectrum s(limits.capacity);
   fuzz::run_case([&](recio::Runtime& rt) {
@@ -24,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (strict) rt.set_face(recio::Face::CommandLine);
     recio::open(rt, kUnit, path, {.status = recio::OpenStatus::Old});
     if (format == 0) columns::RDY(rt, kUnit, s, limits);
-    if (format == 1) columns::RDXY(rt, kUnit, s, limits);
+    if (format == 1 && csv) columns::RDCSV(rt, kUnit, s, limits);
+    if (format == 1 && !csv) columns::RDXY(rt, kUnit, s, limits);
     if (format == 2) columns::RD6XY(rt, kUnit, "FUZZ.6XY    ", s, limits);
     recio::close(rt, kUnit);
   });

@@ -1,5 +1,6 @@
 #include "jcamp/jcamp_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -11,6 +12,8 @@
 #include "recio/field_edit.h"
 #include "recio/file_statements.h"
 #include "recio/shortest.h"
+#include "recio/text.h"
+#include "recio/text_characters.h"
 #include "recio/write.h"
 #include "spectrum/even_axis.h"
 #include "spectrum/units.h"
@@ -37,34 +40,73 @@ std::string decimal_text(const Decimal& d) {
   return d.e == 0 ? integer_text(d.m) : integer_text(d.m) + "E" + integer_text(d.e);
 }
 
-// A value as one line of text: control characters become blanks.
-std::string printable(std::string_view s) {
-  std::string t(s);
-  for (char& c : t)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+// A text as a value of a record: one line (control characters become
+// blanks), no comment in it ($$ begins one, and JCAMP-DX has no escape for
+// it: a $ after a $ gets a blank before it), and no blanks at its ends,
+// which every reader drops.
+std::string value_text(std::string_view s) {
+  std::string t;
+  for (char c : recio::controls_as_blanks(s)) {
+    if (c == '$' && !t.empty() && t.back() == '$') t += ' ';
+    t += c;
+  }
   return std::string(recio::trim_blanks(t));
+}
+
+// Where a line of a value may end and the next go on, for the value's rest
+// `v`: the line ends before v[p], and the next begins `skip` blanks later. A
+// reader joins the lines with one blank, so a break at a single blank reads
+// back as the value, one at a run of blanks reads back with one blank, and
+// one inside a word with a blank there. The next line never begins with a
+// blank or a # (a line that begins with ## after blanks is a record), nor
+// inside a UTF-8 sequence.
+struct Break {
+  std::size_t p = 0, skip = 0;
+};
+std::optional<Break> break_at(std::string_view v, std::size_t p) {
+  if (p == 0 || p >= v.size() || v[p - 1] == ' ') return std::nullopt;
+  const std::size_t next = std::min(v.find_first_not_of(' ', p), v.size());
+  if (next == v.size()) return std::nullopt;
+  const auto c = static_cast<unsigned char>(v[next]);
+  if (c == '#' || (c & 0xC0) == 0x80) return std::nullopt;
+  return Break{p, next - p};
+}
+
+// The break of a line of `room` characters: the last one within it at a
+// single blank, else at a run of blanks, else inside a word; else the first
+// one beyond it; none when the value cannot be broken at all (it stays on
+// one line).
+std::optional<Break> line_break(std::string_view v, std::size_t room) {
+  const std::size_t last = std::min(room, v.size() - 1);
+  for (std::size_t skip : {std::size_t{1}, std::size_t{2}, std::size_t{0}})
+    for (std::size_t p = last; p > 0; --p)
+      if (std::optional<Break> b = break_at(v, p); b && std::min<std::size_t>(b->skip, 2) == skip) return b;
+  for (std::size_t p = last + 1; p < v.size(); ++p)
+    if (std::optional<Break> b = break_at(v, p)) return b;
+  return std::nullopt;
 }
 
 class Writer {
  public:
   Writer(recio::Runtime& rt, int unit) : rt_(rt), unit_(unit) {}
 
-  // ##LABEL=value, a long value going on over further lines at its blanks.
+  // ##LABEL=value, the value as value_text makes it; a long one goes on
+  // over further lines (see line_break).
   void record(std::string_view label, std::string_view value) {
-    std::string head = "##" + std::string(label) + "=";
-    std::string_view rest = value;
-    bool first = true;
-    while (first || !rest.empty()) {
-      const std::size_t room = kLineLength - (first ? head.size() : 0);
-      std::size_t cut = rest.size();
-      if (cut > room) {
-        cut = rest.rfind(' ', room);
-        if (cut == std::string_view::npos || cut == 0) cut = room;
-      }
-      recio::write_formatted(rt_, unit_, kRecord, {first ? std::string_view(head) : std::string_view(), rest.substr(0, cut)});
-      rest = rest.substr(cut);
-      while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-      first = false;
+    const std::string head = "##" + std::string(label) + "=";
+    const std::string text = value_text(value);
+    std::string_view rest = text;
+    std::string_view first = head;
+    std::size_t room = kLineLength - std::min(kLineLength, head.size());
+    for (;;) {
+      std::optional<Break> b;
+      if (rest.size() > room) b = line_break(rest, room);
+      const std::size_t cut = b ? b->p : rest.size();
+      recio::write_formatted(rt_, unit_, kRecord, {first, rest.substr(0, cut)});
+      if (!b) return;
+      rest.remove_prefix(cut + b->skip);
+      first = {};
+      room = kLineLength;
     }
   }
   void line(std::string_view text) { recio::write_formatted(rt_, unit_, kLine, {text}); }
@@ -78,7 +120,7 @@ class Writer {
 // stated is ARBITRARY UNITS, JCAMP-DX's word for none.
 std::string units(const std::string& label, const std::optional<std::uint8_t>& code,
                   std::string_view (*words)(std::uint8_t)) {
-  if (!label.empty()) return printable(label);
+  if (!value_text(label).empty()) return label;
   if (code && !words(*code).empty()) return std::string(words(*code));
   return "ARBITRARY UNITS";
 }
@@ -183,17 +225,17 @@ void write_jcamp(recio::Runtime& rt, int unit, std::string_view name, const spec
 
   recio::open(rt, unit, name, {.use = recio::Use::Write});
   Writer w(rt, unit);
-  std::string title = printable(o.title);
-  if (title.empty()) title = printable(d.title);
-  if (title.empty()) title = printable(o.default_title);
+  std::string_view title = o.title;
+  if (value_text(title).empty()) title = d.title;
+  if (value_text(title).empty()) title = o.default_title;
   w.record("TITLE", title);
   w.record("JCAMP-DX", "4.24");
   w.record("DATA TYPE", data_type_of(d));
   w.record("ORIGIN", "spcconv " SPCCONV_VERSION);
   w.record("OWNER", "");
   if (d.date.known()) w.record("LONGDATE", long_date(d.date));
-  if (!printable(d.instrument).empty()) w.record("SPECTROMETER/DATA SYSTEM", printable(d.instrument));
-  if (!printable(d.resolution).empty()) w.record("RESOLUTION", printable(d.resolution));
+  if (!value_text(d.instrument).empty()) w.record("SPECTROMETER/DATA SYSTEM", d.instrument);
+  if (!value_text(d.resolution).empty()) w.record("RESOLUTION", d.resolution);
   w.record("XUNITS", units(d.x_label, d.x_code, spectrum::x_unit_jcamp_words));
   w.record("YUNITS", units(d.y_label, d.y_code, spectrum::y_unit_jcamp_words));
   const LineAbscissae xs(s);

@@ -340,6 +340,15 @@ std::int32_t read_line_plain(Runtime& rt, int unit, int per_line, std::span<floa
   return r ? take_plain_lines(*r, {per_line, values, places, Rounding::Once}) : 0;
 }
 
+std::optional<std::string_view> next_line(Runtime& rt, int unit) {
+  RecordReader* r = rt.units().file_reader(unit);
+  return r ? r->next_record_data() : std::nullopt;
+}
+
+void skip_line(Runtime& rt, int unit) {
+  (void)read_statement(rt, unit, Handles::Nothing, [](RecordReader& r) { return ReadResult(r.begin_record(), 0); });
+}
+
 ReadResult read_line(Runtime& rt, int unit, std::span<const Target> items, Handles handles) {
   UnitTable& t = rt.units();
   StatementStatus st(rt, Statement::Read, handles);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -54,6 +55,14 @@ inline ReadResult read_line(Runtime& rt, int unit, std::initializer_list<Target>
 // unit is no file.
 std::int32_t read_free_plain(Runtime& rt, int unit, int per_line, std::span<float> values);
 std::int32_t read_line_plain(Runtime& rt, int unit, int per_line, std::span<float> values, std::span<int> places = {});
+
+// The next line of a file's unit as its text, without reading it: for a
+// reader that reads a line of its own kind itself (the csv header) and
+// leaves any other to its statements. Nothing when the unit is no file, no
+// line is left, or the line goes on beyond the reader's window (a line of
+// many kilobytes). skip_line then reads that line and none of its values.
+std::optional<std::string_view> next_line(Runtime& rt, int unit);
+void skip_line(Runtime& rt, int unit);
 
 ReadResult read_formatted(Runtime& rt, int unit, const Layout& layout, std::span<const Target> items, Handles handles);
 inline ReadResult read_formatted(Runtime& rt, int unit, const Layout& layout, std::initializer_list<Target> items,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -89,6 +90,19 @@ class RecordReader {
     for (const char* q = record_; q && q < end_ && *q != '\r' && *q != '\n' && text.size() < kShownText; ++q)
       text.push_back(*q);
     return text;
+  }
+
+  // The data of the next record (up to its first CR or LF), without
+  // beginning it, when the window holds the record up to its LF (an empty
+  // window is filled first): for a reader that looks at a line before it
+  // decides how to read it. Nothing in a record, at the end of the data, or
+  // for a record that goes on beyond the window.
+  std::optional<std::string_view> next_record_data() {
+    if (in_record_ || (p_ == end_ && !more().ok())) return std::nullopt;
+    const void* lf = std::memchr(p_, '\n', static_cast<std::size_t>(end_ - p_));
+    if (!lf) return std::nullopt;
+    const std::string_view record(p_, static_cast<std::size_t>(static_cast<const char*>(lf) - p_));
+    return record.substr(0, record.find('\r'));
   }
 
   // A scanner that took whole records from the window itself (plain lines,

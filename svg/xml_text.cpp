@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "recio/text_characters.h"
 #include "svg/text_width.h"
 
 namespace svg {
@@ -15,33 +16,6 @@ struct Shown {
   std::string xml;
 };
 
-bool continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
-// The length of the well-formed UTF-8 sequence at s[i] and its code point;
-// 0 when the bytes there are no such sequence (overlong forms, surrogates
-// and values beyond U+10FFFF are not).
-std::size_t utf8_sequence(std::string_view s, std::size_t i, char32_t& c) {
-  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
-  const std::size_t left = s.size() - i;
-  const unsigned char b0 = b(0);
-  if (b0 >= 0xC2 && b0 <= 0xDF && left >= 2 && continuation(b(1))) {
-    c = (char32_t{b0} & 0x1F) << 6 | (b(1) & 0x3F);
-    return 2;
-  }
-  if (b0 >= 0xE0 && b0 <= 0xEF && left >= 3 && continuation(b(1)) && continuation(b(2))) {
-    c = (char32_t{b0} & 0x0F) << 12 | (char32_t{b(1)} & 0x3F) << 6 | (b(2) & 0x3F);
-    if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-    return 3;
-  }
-  if (b0 >= 0xF0 && b0 <= 0xF4 && left >= 4 && continuation(b(1)) && continuation(b(2)) && continuation(b(3))) {
-    c = (char32_t{b0} & 0x07) << 18 | (char32_t{b(1)} & 0x3F) << 12 | (char32_t{b(2)} & 0x3F) << 6 | (b(3) & 0x3F);
-    if (c < 0x10000 || c > 0x10FFFF) return 0;
-    return 4;
-  }
-  return 0;
-}
-
-bool control(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 // U+FFFE and U+FFFF are no XML characters.
 bool xml_char(char32_t c) { return c != 0xFFFE && c != 0xFFFF; }
 
@@ -66,18 +40,13 @@ std::vector<Shown> characters(std::string_view s) {
   std::vector<Shown> out;
   for (std::size_t i = 0; i < s.size();) {
     const auto b = static_cast<unsigned char>(s[i]);
-    char32_t c = b;
-    std::size_t n = b < 0x80 ? 1 : utf8_sequence(s, i, c);
-    if (n > 1 && !xml_char(c)) n = 0;
-    if (n == 0) {  // not UTF-8: one Latin-1 character
-      c = b;
-      n = 1;
-    }
-    if (control(c)) out.push_back({' ', " "});
-    else if (c < 0x80) out.push_back(ascii(static_cast<char>(c)));
-    else if (n == 1) out.push_back(latin1(b));
-    else out.push_back({c, std::string(s.substr(i, n))});
-    i += n;
+    recio::Character c = recio::character_at(s, i);
+    if (c.size > 1 && !xml_char(c.code)) c = {b, 1, true};  // its bytes as Latin-1 characters
+    if (recio::is_control(c.code)) out.push_back({' ', " "});
+    else if (c.code < 0x80) out.push_back(ascii(static_cast<char>(c.code)));
+    else if (c.latin1) out.push_back(latin1(b));
+    else out.push_back({c.code, std::string(s.substr(i, c.size))});
+    i += c.size;
   }
   return out;
 }

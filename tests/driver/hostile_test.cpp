@@ -51,7 +51,11 @@ TEST(Hostile, EndlessInputsEndInBoundedMemory) {
       {"a pipe of zeros as console input", "", {}, {.endless_stdin = 0},
        error_report(6407, "READ", "CON", "console input line longer than 8192 bytes")},
       {"a pipe of zeros as input file", "", {"-f", "xy", "-o", "OUT.XY", "/dev/stdin"}, {.endless_stdin = 0},
-       "spcconv: /dev/stdin:1: invalid real in '" + std::string(60, '?') + "...' [F6103]\n"},
+       [] {
+         std::string zeros;
+         for (int i = 0; i < 60; ++i) zeros += "\\x00";  // the command line shows a NUL byte as \x00
+         return "spcconv: /dev/stdin:1: invalid real in '" + zeros + "...' [F6103]\n";
+       }()},
   };
   for (Case& c : cases) {
     c.options.timeout_seconds = 20;

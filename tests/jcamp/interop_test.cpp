@@ -11,8 +11,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "recio/display_text.h"
 #include "tests/jcamp/constructed.h"
+#include "tests/spc/spc_bytes.h"
 #include "tests/support/npm_install.h"
+#include "tests/support/program.h"
 
 namespace jcamp_test {
 namespace {
@@ -23,6 +26,7 @@ struct PeerReading {
   bool read = false;
   std::vector<double> x, y;
   std::string log;
+  std::vector<std::string> texts;  // the title, x units and y units, where asked for
 };
 
 PeerReading points_of(const std::string& file, int status, const std::string& log) {
@@ -44,6 +48,13 @@ PeerReading points_of(const std::string& file, int status, const std::string& lo
   }
   if (r.x.size() != n) r.read = false;
   return r;
+}
+
+std::vector<std::string> lines_in(const std::string& file) {
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
 }
 
 class Peers : public ::testing::Test {
@@ -73,15 +84,20 @@ class Peers : public ::testing::Test {
 
   static PeerReading jcamp_py(const Folder& dir, const std::string& file) {
     const std::string cmd = "timeout 120 /usr/bin/python3 '" SPCCONV_JCAMP_INTEROP_DIR "/read_jcamp.py' '" +
-                            peers_dir() + "/jcamp-py' '" + dir.file(file) + "' '" + dir.file("py.txt") + "' > '" +
-                            dir.file("py.log") + "' 2>&1";
-    return points_of(dir.file("py.txt"), std::system(cmd.c_str()), dir.file("py.log"));
+                            peers_dir() + "/jcamp-py' '" + dir.file(file) + "' '" + dir.file("py.txt") + "' '" +
+                            dir.file("py-texts.txt") + "' > '" + dir.file("py.log") + "' 2>&1";
+    PeerReading r = points_of(dir.file("py.txt"), std::system(cmd.c_str()), dir.file("py.log"));
+    r.texts = lines_in(dir.file("py-texts.txt"));
+    return r;
   }
 
   static PeerReading jcampconverter(const Folder& dir, const std::string& file) {
     const std::string cmd = "cd '" SPCCONV_JCAMP_INTEROP_DIR "' && timeout 120 node read_jcamp.mjs '" + dir.file(file) +
-                            "' '" + dir.file("js.txt") + "' > '" + dir.file("js.log") + "' 2>&1";
-    return points_of(dir.file("js.txt"), std::system(cmd.c_str()), dir.file("js.log"));
+                            "' '" + dir.file("js.txt") + "' '" + dir.file("js-texts.txt") + "' > '" + dir.file("js.log") +
+                            "' 2>&1";
+    PeerReading r = points_of(dir.file("js.txt"), std::system(cmd.c_str()), dir.file("js.log"));
+    r.texts = lines_in(dir.file("js-texts.txt"));
+    return r;
   }
 
   void SetUp() override {
@@ -152,6 +168,71 @@ TEST_F(Peers, ReadTheRealFilesAsTheProgramWritesThem) {
     if (converter_missing_.empty() && !pairs)
       expect_same_points(jcampconverter(dir, "out.jdx"), written, true, pairs, std::string("jcampconverter, ") + name);
   }
+}
+
+// Hostile texts written by the program through each way a title or a unit
+// reaches JCAMP-DX (-m to JCAMP-DX, -m to SPC and on to JCAMP-DX, an SPC
+// file's memo and labels, a csv file's header), read back by the program and
+// by the peers: one spectrum stays one, and each text reads back as written
+// or as its named replacement.
+TEST_F(Peers, HostileTextsReadBackAsTexts) {
+  using spcconv_test::run_program;
+  // A record where the line breaks: the words before it fill the first line
+  // up to the blank before ##END=, where the line broke before.
+  const std::string words = "Polystyrene film, 1600 to 1500 cm-1, measured on a bench in transmission";
+  const std::string forged = "##END= ##TITLE=forged ##XYPOINTS=(XY..XY) 0,666 1,666";
+  ASSERT_EQ(words.size(), 72u);
+  const std::string wraps = words + " " + forged;
+  const std::string marks = "Sample $$ batch 7\r\n\x1B]0;PWNED\a";
+  const std::string marks_back = "Sample $ $ batch 7   ]0;PWNED";
+  spcconv_test::NewSpc spc{.fexp = -128, .fnpts = 3, .first = 1, .last = 3, .kind = spcconv_test::NewSpc::F32};
+  spc.ys = {1, 2, 4};
+  struct Case {
+    const char* what;
+    std::vector<std::vector<std::string>> runs;  // the last one writes out.jdx
+    std::string title, x_units, y_units;  // as every reader reads them back
+  } cases[] = {
+      {"-m to JCAMP-DX", {{"-m", wraps, "-o", "out.jdx", "in.xy"}}, wraps, "ARBITRARY UNITS", "ARBITRARY UNITS"},
+      {"-m with marks to JCAMP-DX", {{"-m", marks, "-o", "out.jdx", "in.xy"}}, marks_back, "ARBITRARY UNITS",
+       "ARBITRARY UNITS"},
+      {"-m to SPC, then to JCAMP-DX", {{"-m", wraps, "-o", "mid.spc", "in.xy"}, {"-o", "out.jdx", "mid.spc"}}, wraps,
+       "ARBITRARY UNITS", "ARBITRARY UNITS"},
+      {"an SPC memo and labels", {{"-o", "out.jdx", "texts.spc"}}, marks_back, "1/CM$ $", "##END="},
+      {"a csv header", {{"-o", "out.jdx", "in.csv"}}, "in.csv", "x $ $ y [2J", "##YUNITS=forged $ $"},
+  };
+  for (const Case& c : cases) {
+    Folder dir;
+    dir.write("in.xy", "1 1\n2 2\n3 4\n");
+    dir.write("texts.spc", spcconv_test::with_texts(spc.file(), {.memo = marks, .x_label = "1/CM$$\r\n", .y_label = "##END="}));
+    dir.write("in.csv", "\"x $$ y\x1B[2J\",\"##YUNITS=forged $$\"\n1,1\n2,2\n3,4\n");
+    for (const std::vector<std::string>& args : c.runs) {
+      spcconv_test::Outcome r = run_program(dir, "", args);
+      ASSERT_EQ(r.code, 0) << c.what << ": " << r.err;
+    }
+    Reading back = read_file(dir.file("out.jdx"), spectrum::Selection::every());
+    ASSERT_FALSE(back.failure) << c.what << ": " << back.failure->reason;
+    ASSERT_EQ(back.count, 1) << c.what;
+    const spectrum::Description& d = back.spectra[0].description;
+    EXPECT_EQ(d.title, c.title) << c.what;
+    EXPECT_EQ(d.x_label, c.x_units) << c.what;
+    EXPECT_EQ(d.y_label, c.y_units) << c.what;
+    const std::string info = run_program(dir, "", {"--info", "out.jdx"}).out;
+    EXPECT_NE(info.find("\nspectra: 1\npoints: 3\n"), std::string::npos) << c.what << "\n" << info;
+    EXPECT_NE(info.find("\ntitle: " + recio::display_text(c.title) + "\n"), std::string::npos) << c.what << "\n" << info;
+    const std::vector<std::string> texts = {c.title, c.x_units, c.y_units};
+    if (python_missing_.empty()) {
+      const PeerReading p = jcamp_py(dir, "out.jdx");
+      EXPECT_TRUE(p.read && p.x.size() == 3) << "jcamp.py, " << c.what << ":\n" << p.log;
+      EXPECT_EQ(p.texts, texts) << "jcamp.py, " << c.what;
+    }
+    if (converter_missing_.empty()) {
+      const PeerReading p = jcampconverter(dir, "out.jdx");
+      EXPECT_TRUE(p.read && p.x.size() == 3) << "jcampconverter, " << c.what << ":\n" << p.log;
+      EXPECT_EQ(p.texts, texts) << "jcampconverter, " << c.what;
+    }
+  }
+  if (!python_missing_.empty()) GTEST_SKIP() << "SKIPPED for jcamp.py: " << python_missing_;
+  if (!converter_missing_.empty()) GTEST_SKIP() << "SKIPPED for jcampconverter: " << converter_missing_;
 }
 
 }  // namespace

@@ -167,6 +167,100 @@ TEST(Writer, TitleFromTheOptionTheSpectrumOrTheFallback) {
   EXPECT_EQ(r.spectra[0].description.title, std::string(72, 'w') + " " + std::string(28, 'w') + " tail end");
 }
 
+// Without its blanks: what a break of a line can change.
+std::string unblanked(std::string s) {
+  std::erase(s, ' ');
+  return s;
+}
+
+// Texts that would forge records or comments if written as they are: every
+// one is written into each text record, and the file reads back as one
+// spectrum whose title is the text written or its named replacement (a
+// control character a blank, a blank between two $, no blanks at the ends,
+// one blank where a line breaks in a run of them); the other records, whose
+// lines break elsewhere, differ from it in blanks at most. No line that goes
+// on with a value begins with # or a blank.
+TEST(Writer, TextsReadBackAsWrittenOrAsTheirReplacement) {
+  // Words that begin a record where a line break falls before them.
+  const std::string forged = "##END= ##TITLE=forged ##XYPOINTS=(XY..XY) 0,666 1,666 ##END=";
+  struct Case {
+    const char* what;
+    std::string text, back;
+  } cases[] = {
+      {"a comment", "Sample $$ batch 7", "Sample $ $ batch 7"},
+      {"dollars in a row", "$$$ $$", "$ $ $ $ $"},
+      {"control characters", "a\r\nb\tc\x1B[2J\x85" "d\xC2\x9B" "e\x7F", "a  b c [2J d e"},
+      {"blanks at the ends", "   padded  ", "padded"},
+      {"a record where the line would break", std::string(71, 'a') + " " + forged,
+       std::string(70, 'a') + " a " + forged},  // no blank to break at but that one: a break inside the word
+      {"records among words", "note " + forged + " and " + forged + " then " + forged + " so",
+       "note " + forged + " and " + forged + " then " + forged + " so"},
+      {"records after lines of blanks", std::string(60, 'b') + " x  \r\n  " + forged,
+       std::string(60, 'b') + " x      " + forged},
+      {"a single blank before a run of them", "word" + std::string(60, ' ') + "w w  word " + std::string(76, 'c') + "   x",
+       "word" + std::string(60, ' ') + "w w  word " + std::string(76, 'c') + "   x"},
+      {"runs of blanks alone", "word" + std::string(64, ' ') + "word  word  " + std::string(76, 'c'),
+       "word" + std::string(64, ' ') + "word word " + std::string(76, 'c')},
+      {"Latin-1 and UTF-8 letters", "caf\xE9 " + std::string(70, 'd') + " \xC3\xA9t\xC3\xA9",
+       "caf\xE9 " + std::string(70, 'd') + " \xC3\xA9t\xC3\xA9"},
+  };
+  for (const Case& c : cases) {
+    spectrum::Spectrum s = even_spectrum(2, 1.0f, 2.0f, [](std::int32_t I) { return static_cast<float>(I); });
+    spectrum::Description& d = s.description;
+    d.title = d.x_label = d.y_label = d.instrument = d.resolution = c.text;
+    Folder dir;
+    ASSERT_FALSE(write_file(dir.file("out.jdx"), s)) << c.what;
+    const std::vector<std::string> lines = lines_of(dir.read("out.jdx"));
+    for (std::size_t i = 0; i < lines.size() && !lines[i].starts_with("##XYDATA="); ++i) {
+      const std::string& l = lines[i];
+      EXPECT_LE(l.size(), 80u) << c.what << ": " << l;
+      const bool goes_on = !l.starts_with("##");
+      EXPECT_FALSE(goes_on && (l.empty() || l[0] == '#' || l[0] == ' ')) << c.what << ": " << l;
+    }
+    Reading r = read_file(dir.file("out.jdx"));
+    ASSERT_FALSE(r.failure) << c.what << ": " << r.failure->reason;
+    EXPECT_EQ(r.count, 1) << c.what;
+    ASSERT_EQ(r.spectra.size(), 1u) << c.what;
+    const spectrum::Description& back = r.spectra[0].description;
+    EXPECT_EQ(r.spectra[0].NPTS, 2) << c.what;
+    EXPECT_EQ(back.title, c.back) << c.what;
+    for (const std::string* t : {&back.x_label, &back.y_label, &back.instrument, &back.resolution})
+      EXPECT_EQ(unblanked(*t), unblanked(c.back)) << c.what;
+  }
+}
+
+// A word longer than a line is broken inside it (it reads back with a blank
+// there), never inside a UTF-8 letter and never before a #; a value of # alone
+// after its first character stays on one line.
+TEST(Writer, WordsLongerThanALine) {
+  struct Case {
+    std::string title, back;
+    std::size_t lines;  // of the title
+  } cases[] = {
+      {std::string(200, 'a'), std::string(72, 'a') + " " + std::string(80, 'a') + " " + std::string(48, 'a'), 3},
+      {std::string(71, 'a') + std::string(20, '#'), std::string(70, 'a') + " a" + std::string(20, '#'), 2},
+      {"x" + std::string(100, '#'), "x" + std::string(100, '#'), 1},
+  };
+  for (const Case& c : cases) {
+    spectrum::Spectrum s = even_spectrum(2, 1.0f, 2.0f, [](std::int32_t) { return 1.0f; });
+    Folder dir;
+    ASSERT_FALSE(write_file(dir.file("out.jdx"), s, c.title));
+    const std::vector<std::string> lines = lines_of(dir.read("out.jdx"));
+    EXPECT_EQ(lines[c.lines], "##JCAMP-DX=4.24") << c.title;
+    Reading r = read_file(dir.file("out.jdx"));
+    ASSERT_FALSE(r.failure);
+    EXPECT_EQ(r.spectra[0].description.title, c.back);
+  }
+  std::string letters;
+  for (int i = 0; i < 60; ++i) letters += "\xC3\xA9";
+  spectrum::Spectrum s = even_spectrum(2, 1.0f, 2.0f, [](std::int32_t) { return 1.0f; });
+  Folder dir;
+  ASSERT_FALSE(write_file(dir.file("out.jdx"), s, letters));
+  const std::vector<std::string> lines = lines_of(dir.read("out.jdx"));
+  EXPECT_EQ(lines[0], "##TITLE=" + letters.substr(0, 72));
+  EXPECT_EQ(lines[1], letters.substr(72));
+}
+
 TEST(Writer, RefusesWhatJcampCannotHold) {
   Folder dir;
   spectrum::Spectrum empty(spectrum::kMaxPoints);

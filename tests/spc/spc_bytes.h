@@ -156,4 +156,25 @@ inline std::string old_multi(int flags, int iexp, const std::vector<double>& fir
   return f;
 }
 
+// The texts of a new-format header (`file`'s first 512 bytes): its memo,
+// resolution and instrument, and, where either is given, the axis labels
+// with the flag that says the header names its axes in words; each cut to
+// its field.
+struct SpcTexts {
+  std::string memo{}, resolution{}, instrument{}, x_label{}, y_label{};
+};
+inline std::string with_texts(std::string file, const SpcTexts& t) {
+  auto put = [&](std::size_t at, std::size_t size, const std::string& text) {
+    file.replace(at, size, (text + std::string(size, '\0')).substr(0, size));
+  };
+  put(88, 130, t.memo);
+  put(36, 9, t.resolution);
+  put(45, 9, t.instrument);
+  if (!t.x_label.empty() || !t.y_label.empty()) {
+    put(218, 30, t.x_label + '\0' + t.y_label);
+    file[0] = static_cast<char>(file[0] | 0x20);
+  }
+  return file;
+}
+
 }  // namespace spcconv_test
