@@ -107,8 +107,16 @@ std::string cannot_keep(const Format& to, std::span<const Spectrum> spectra, con
   return {};
 }
 
-void write_output(recio::Runtime& rt, spc::UnitPool& pool, const Format& to, const std::string& path,
+void write_output(recio::Runtime& rt, spc::UnitPool& pool, const Format& to, const std::string& path, int fd,
                   std::span<const Spectrum> spectra, const WriteOptions& o) {
+  // The writers open the name as any file; the unit table connects it to the
+  // descriptor until the writing ends, however it ends.
+  struct Lending {
+    recio::UnitTable& units;
+    const std::string& name;
+    ~Lending() { units.take_back(name); }
+  } lending{rt.units(), path};
+  rt.units().lend(path, fd);
   if (to.id == FormatId::Spc)
     return spc::write_spc(rt, pool, path, spectra, spc_options(o), spectrum::kCommandLineLimits);
   const Spectrum& s = spectra.front();

@@ -186,6 +186,7 @@ TEST(CommandLine, ReadOnlyFolderKeepsItsFiles) {
   fs::create_directory(dir.file("ro"));
   dir.write("IN.XY", kPoint);
   dir.write("ro/OUT.Y", "old content");
+  ::chmod(dir.file("ro/OUT.Y").c_str(), 0666);  // the folder refuses, not the file
   ::chmod(dir.file("IN.XY").c_str(), 0644);
   ::chmod(dir.file("ro").c_str(), 0555);
   Outcome r = run_program(dir, "", {"-o", "ro/OUT.Y", "IN.XY"}, {.unprivileged = true});
