@@ -51,7 +51,8 @@ struct RunOptions {
 std::vector<std::pair<std::string, std::string>> at_output_step(const std::string& step, const std::string& command);
 
 // The variables that make close() of the file `name` (a path or its last
-// part) fail with EIO after closing it: a library preloaded into the program.
+// part, or a shell pattern of either) fail with EIO after closing it: a
+// library preloaded into the program.
 std::vector<std::pair<std::string, std::string>> failing_close_of(const std::string& name);
 
 // stdin_bytes go to the program's standard input; stdout and stderr are
