@@ -154,8 +154,9 @@ TEST(Outputs, WhatIsNoRegularFileIsWrittenToAndLinksAreFollowed) {
 // a file system of its own: the real one is never at stake.
 TEST(Outputs, RootsNullDeviceStaysADevice) {
   if (::geteuid() != 0 || runs_under_emulator()) GTEST_SKIP() << "SKIPPED: a private /dev needs root and a native run";
-  if (output_of("unshare --mount --propagation private true 2>/dev/null && echo yes") != "yes\n")
-    GTEST_SKIP() << "SKIPPED: unshare cannot make a private mount namespace here";
+  if (output_of("unshare --mount --propagation private sh -c 'mount -t tmpfs none /dev && echo yes' 2>/dev/null") !=
+      "yes\n")
+    GTEST_SKIP() << "SKIPPED: unshare cannot make a private mount namespace with a /dev of its own here";
   Folder dir;
   dir.write("IN.XY", kPoint);
   const std::string script =
