@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <new>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "cli/plan.h"
 #include "cli/usage.h"
 #include "recio/os_write.h"
+#include "recio/process.h"
 
 namespace cli {
 namespace {
@@ -22,7 +24,8 @@ using spectrum::Spectrum;
 // Writes a report of --help or --version to standard output: a failure to
 // write it is the run's failure, as for any output.
 [[noreturn]] void report(recio::Runtime& rt, std::string_view text) {
-  if (recio::Status e = recio::write_fully(1, text.data(), text.size())) {
+  const recio::Status closed{recio::Condition::WriteRefused, EBADF};  // as if no null device stood in for it
+  if (recio::Status e = recio::closed_at_start(1) ? closed : recio::write_fully(1, text.data(), text.size())) {
     Reporter(1).note("standard output", recio::describe(e));
     rt.end_run(1);
   }
@@ -31,15 +34,16 @@ using spectrum::Spectrum;
 
 class Conversion {
  public:
-  Conversion(recio::Runtime& rt, const Options& o, Reporter& reporter) : rt_(rt), o_(o), reporter_(reporter) {
+  Conversion(recio::Runtime& rt, const Options& o, std::span<const Job> jobs, Reporter& reporter)
+      : rt_(rt), o_(o), reporter_(reporter), checks_(jobs) {
     w_.memo = o.memo;
     w_.old_spc = o.old_spc;
     w_.width = o.width;
     w_.height = o.height;
   }
 
-  // Converts one job; a failure is thrown as recio::Failure.
-  void run(const Job& job) {
+  // Converts job k; a failure is thrown as recio::Failure.
+  void run(std::size_t k, const Job& job) {
     std::vector<Spectrum> spectra;
     const spectrum::Selection which = o_.spectrum.value_or(spectrum::Selection{1});
     const std::int32_t count = read_input(rt_, pool_, *job.from, path_of(job.input, false), which, spectra);
@@ -55,8 +59,9 @@ class Conversion {
     // One file for them all, or one a spectrum.
     std::vector<std::pair<std::string, std::span<const Spectrum>>> outputs;
     if (job.to->file_per_spectrum && spectra.size() > 1) {
-      if (job.output == kStandard)
-        rt_.fail({input_name(job.input), "standard output takes one file, and " + std::string(job.to->name) +
+      if (is_stream_output(job.output))
+        rt_.fail({input_name(job.input), (job.output == kStandard ? "standard output" : "'" + job.output + "'") +
+                                        " takes one file, and " + std::string(job.to->name) +
                                         " writes one a spectrum: give -o NAME"});
       for (std::size_t k = 0; k < spectra.size(); ++k)
         outputs.push_back({numbered_name(job.output, static_cast<int>(k + 1), count),
@@ -64,7 +69,12 @@ class Conversion {
     } else {
       outputs.push_back({job.output, std::span<const Spectrum>(spectra)});
     }
-    write_all(job, outputs);
+    // The numbered names are known only now: each is checked as the plan
+    // checked the outputs it knew, before anything is written.
+    for (const auto& output : outputs)
+      if (output.first != kStandard)
+        if (std::string why = checks_.refusal(k, output.first); !why.empty()) rt_.fail({input_name(job.input), why});
+    write_all(k, job, outputs);
     for (const auto& [name, group] : outputs)
       if (std::int64_t alike = abscissae_shown_alike(*job.to, group.front()))
         reporter_.note(name, std::to_string(alike) + " neighbouring abscissae are shown alike with three decimals "
@@ -74,22 +84,28 @@ class Conversion {
  private:
   // Every output is written to its temporary file first, and only when all
   // are complete are they put in place.
-  void write_all(const Job& job, const std::vector<std::pair<std::string, std::span<const Spectrum>>>& outputs) {
+  void write_all(std::size_t k, const Job& job,
+                 const std::vector<std::pair<std::string, std::span<const Spectrum>>>& outputs) {
     std::vector<OutputFile> files;
     files.reserve(outputs.size());
     try {
       for (const auto& [name, group] : outputs) {
-        files.emplace_back(name);
-        if (!files.back().failure().empty()) rt_.fail({name, files.back().failure()});
-        write_output(rt_, pool_, *job.to, files.back().temporary(), group, w_);
+        OutputFile& file = files.emplace_back(name);
+        if (!file.failure().empty()) rt_.fail({output_name(name), file.failure()});
+        write_output(rt_, pool_, *job.to, file.temporary(), file.descriptor(), group, w_);
+        if (std::string why = file.finish(); !why.empty()) rt_.fail({output_name(name), why});
       }
     } catch (recio::Failure& f) {
       for (const OutputFile& file : files)  // the user knows the destination, not the temporary file
-        if (f.name == file.temporary()) f.name = file.destination();
+        if (f.name == file.temporary()) f.name = output_name(file.destination());
       throw;
     }
-    for (OutputFile& file : files)
-      if (std::string why = file.commit(); !why.empty()) rt_.fail({file.destination(), why});
+    for (OutputFile& file : files) {
+      if (std::string why = file.commit(); !why.empty()) rt_.fail({output_name(file.destination()), why});
+      checks_.written(k, file.destination());
+    }
+    for (const OutputFile& file : files)
+      if (!file.note().empty()) reporter_.note(file.destination(), file.note());
   }
 
   recio::Runtime& rt_;
@@ -97,6 +113,7 @@ class Conversion {
   Reporter& reporter_;
   WriteOptions w_;
   spc::UnitPool pool_;  // the SPC routines' units, for the whole run
+  OutputChecks checks_;
 };
 
 }  // namespace
@@ -128,13 +145,13 @@ void run_command_line(recio::Runtime& rt, std::span<const std::string> args) {
     rt.end_run(failed > 0 ? 1 : 0);
   }
   Reporter reporter(static_cast<int>(plan.jobs.size()));
-  Conversion conversion(rt, o, reporter);
+  Conversion conversion(rt, o, plan.jobs, reporter);
   int converted = 0, failed = 0;
-  int index = 0;
-  for (const Job& job : plan.jobs) {
-    reporter.progress(++index, job.input);
+  for (std::size_t k = 0; k < plan.jobs.size(); ++k) {
+    const Job& job = plan.jobs[k];
+    reporter.progress(static_cast<int>(k + 1), job.input);
     try {
-      conversion.run(job);
+      conversion.run(k, job);
       ++converted;
       continue;
     } catch (const recio::Failure& f) {

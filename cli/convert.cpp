@@ -118,13 +118,21 @@ std::string cannot_keep(const Format& to, std::span<const Spectrum> spectra, con
   return {};
 }
 
-void write_output(recio::Runtime& rt, spc::UnitPool& pool, const Format& to, const std::string& path,
+void write_output(recio::Runtime& rt, spc::UnitPool& pool, const Format& to, const std::string& name, int fd,
                   std::span<const Spectrum> spectra, const WriteOptions& o) {
+  // The writers open the name as any file; the unit table connects it to the
+  // descriptor until the writing ends, however it ends.
+  struct Lending {
+    recio::UnitTable& units;
+    const std::string& lent;
+    ~Lending() { units.take_back(lent); }
+  } lending{rt.units(), name};
+  rt.units().lend(name, fd);
   if (to.id == FormatId::Spc)
-    return spc::write_spc(rt, pool, path, spectra, spc_options(o), spectrum::kCommandLineLimits);
+    return spc::write_spc(rt, pool, name, spectra, spc_options(o), spectrum::kCommandLineLimits);
   const Spectrum& s = spectra.front();
-  if (to.id == FormatId::Jcamp) return jcamp::write_jcamp(rt, kOutputUnit, path, s, {o.memo.value_or(""), o.title});
-  recio::open(rt, kOutputUnit, path, {.use = recio::Use::Write, .lf_line_ends = to.id == FormatId::Csv});
+  if (to.id == FormatId::Jcamp) return jcamp::write_jcamp(rt, kOutputUnit, name, s, {o.memo.value_or(""), o.title});
+  recio::open(rt, kOutputUnit, name, {.use = recio::Use::Write, .lf_line_ends = to.id == FormatId::Csv});
   switch (to.id) {
     case FormatId::Svg: svg::write_svg(rt, kOutputUnit, spectra, {o.width, o.height, o.title}); break;
     case FormatId::Y: columns::WRY(rt, kOutputUnit, s); break;

@@ -41,9 +41,10 @@ void state_units(spectrum::Description& d, const std::optional<std::string>& x, 
 // Why the output format cannot keep these spectra; empty when it can.
 std::string cannot_keep(const Format& to, std::span<const spectrum::Spectrum> spectra, const WriteOptions& o);
 
-// Writes the spectra to the file at path (a temporary file that the caller
-// puts in place when this returns).
-void write_output(recio::Runtime& rt, spc::UnitPool& pool, const Format& to, const std::string& path,
+// Writes the spectra through the descriptor fd, a temporary file that the
+// caller created and puts in place when this returns; `name` stands for it in
+// the writers' opens and in their reports, and is never opened.
+void write_output(recio::Runtime& rt, spc::UnitPool& pool, const Format& to, const std::string& name, int fd,
                   std::span<const spectrum::Spectrum> spectra, const WriteOptions& o);
 
 // After a failed conversion nothing of it stays connected, and memory is set

@@ -27,6 +27,10 @@ std::string input_name(std::string_view input) {
   return input == kStandard ? std::string("standard input") : std::string(input);
 }
 
+std::string output_name(std::string_view output) {
+  return output == kStandard ? std::string("standard output") : std::string(output);
+}
+
 Reporter::Reporter(int inputs) : inputs_(inputs), terminal_(::isatty(2) == 1) {}
 
 void Reporter::line(std::string text) {

@@ -14,8 +14,10 @@
 
 namespace cli {
 
-// How messages and --info name an input: standard input by those words.
+// How messages and --info name an input or an output: standard input and
+// standard output by those words.
 std::string input_name(std::string_view input);
+std::string output_name(std::string_view output);
 
 class Reporter {
  public:

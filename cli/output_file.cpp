@@ -1,19 +1,23 @@
 #include "cli/output_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "cli/plan.h"
 #include "recio/os_write.h"
+#include "recio/process.h"
 
 namespace cli {
 namespace {
@@ -24,6 +28,9 @@ constexpr int kSlots = 1 << 14;
 std::atomic<char*> g_pending[kSlots];
 std::atomic<int> g_used{0};
 
+// Publishes a copy of the name and returns its slot (-1 when the table is
+// full). The copy is the buffer mkstemp fills in, so that no moment passes
+// between the file's creation and the handler's knowing of it.
 int publish(const std::string& path) {
   char* copy = ::strdup(path.c_str());
   if (!copy) return -1;
@@ -51,6 +58,13 @@ extern "C" void remove_and_die(int sig) {
   std::raise(sig);
 }
 
+// The signals that end a run and that a program can catch. SIGPIPE and
+// SIGXFSZ are not among them: the whole program ignores them, so that a
+// closed pipe or a file-size limit is a failing write, whose failure removes
+// the file.
+constexpr int kEndingSignals[] = {SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGALRM,
+                                  SIGVTALRM, SIGPROF, SIGXCPU, SIGUSR1, SIGUSR2};
+
 mode_t creation_mode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -59,74 +73,143 @@ mode_t creation_mode() {
 
 std::string system_reason(const std::string& what) { return what + ": " + std::strerror(errno); }
 
-// Copies the finished temporary file to standard output.
-std::string copy_to_standard_output(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return system_reason("cannot read the finished output");
-  std::string reason;
-  char buf[64 * 1024];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      reason = system_reason("cannot read the finished output");
-      break;
-    }
-    if (n == 0) break;
-    if (recio::Status e = recio::write_fully(1, buf, static_cast<std::size_t>(n))) {
-      reason = recio::describe(e);
-      break;
-    }
-  }
-  ::close(fd);
-  return reason;
+// Why a descriptor cannot take the output: closed (before the start too,
+// though the null device stands in for it now) or open for reading only.
+std::string cannot_write_to(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (recio::closed_at_start(fd) || flags < 0 || (flags & O_ACCMODE) == O_RDONLY)
+    return recio::describe({recio::Condition::WriteRefused, EBADF});
+  return {};
 }
 
 }  // namespace
 
 OutputFile::OutputFile(std::string destination) : destination_(std::move(destination)) {
   namespace fs = std::filesystem;
-  std::string folder;
-  std::string base = "output";
-  if (destination_ == kStandard) {
-    const char* tmp = std::getenv("TMPDIR");
-    folder = tmp && *tmp ? tmp : "/tmp";
-  } else {
-    const fs::path p(destination_);
-    folder = p.has_parent_path() ? p.parent_path().string() : ".";
-    base = p.filename().string();
-  }
-  std::string pattern = folder + "/." + base + ".spcconv-XXXXXX";
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) {
-    failure_ = system_reason("cannot create a file in " + folder);
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string scratch = tmp && *tmp ? tmp : "/tmp";
+  if (std::optional<int> fd = descriptor_named(destination_)) {
+    direct_ = *fd;
+    failure_ = cannot_write_to(direct_);
+    if (failure_.empty()) create(scratch, "output", false);
     return;
   }
-  ::close(fd);
-  temporary_ = pattern;
-  slot_ = publish(temporary_);
+  std::string target = destination_;
+  struct stat st {};
+  bool exists = ::lstat(target.c_str(), &st) == 0;
+  if (exists && S_ISLNK(st.st_mode)) {
+    // A link to a file replaces that file, in its own folder; one that leads
+    // nowhere is not followed (a new file would appear where it points).
+    char* real = ::realpath(destination_.c_str(), nullptr);
+    if (!real || ::stat(real, &st) != 0) {
+      failure_ = errno == ENOENT ? "a symbolic link to a file that does not exist: nothing is written through it"
+                                 : system_reason("cannot follow the symbolic link");
+      std::free(real);
+      return;
+    }
+    target = real;
+    std::free(real);
+  }
+  target_ = target;
+  if (exists && !S_ISREG(st.st_mode)) {  // a device, a FIFO, a socket: written to, never replaced
+    create(scratch, "output", false);
+    return;
+  }
+  // A file the user may not write is not replaced, as cp does not replace it
+  // (root may write every file, and replaces it).
+  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES) {
+    failure_ = "the file is read-only: it is not replaced";
+    return;
+  }
+  replace_ = true;
+  const fs::path p(target);
+  create(p.has_parent_path() ? p.parent_path().string() : ".", p.filename().string(), true);
+}
+
+// Creates the temporary file in the folder, named after the base when the
+// folder's names are long enough for that; an unnamed one is unlinked at
+// once, and no signal or crash can leave it behind.
+void OutputFile::create(const std::string& folder, const std::string& base, bool named) {
+  const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  const std::string suffix = ".spcconv-XXXXXX";
+  const bool fits = 1 + base.size() + suffix.size() <= static_cast<std::size_t>(longest > 0 ? longest : NAME_MAX);
+  std::string pattern = folder + "/" + (fits ? "." + base : std::string()) + suffix;
+  slot_ = publish(pattern);
+  char* name = slot_ >= 0 ? g_pending[slot_].load() : pattern.data();
+  fd_ = ::mkstemp(name);
+  if (fd_ < 0) {
+    failure_ = system_reason("cannot create a file in " + folder);
+    unpublish(slot_);
+    slot_ = -1;
+    return;
+  }
+  temporary_ = name;
+  if (!named) {
+    ::unlink(name);
+    unpublish(slot_);
+    slot_ = -1;
+  }
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : destination_(std::move(other.destination_)),
+      target_(std::move(other.target_)),
+      direct_(other.direct_),
+      replace_(other.replace_),
       temporary_(std::exchange(other.temporary_, {})),
+      fd_(std::exchange(other.fd_, -1)),
+      dev_(other.dev_),
+      ino_(other.ino_),
       failure_(std::move(other.failure_)),
+      note_(std::move(other.note_)),
       slot_(std::exchange(other.slot_, -1)) {}
 
-std::string OutputFile::commit() {
+std::string OutputFile::finish() {
+  if (!replace_ || fd_ < 0) return {};
   std::string reason;
-  if (destination_ == kStandard) {
-    reason = copy_to_standard_output(temporary_);
-  } else {
-    struct stat old {};
-    if (::stat(destination_.c_str(), &old) == 0) {
-      if (::chmod(temporary_.c_str(), old.st_mode & 07777) != 0) reason = system_reason("cannot keep the file's permissions");
-      if (::chown(temporary_.c_str(), old.st_uid, old.st_gid) != 0) {
-      }  // another user's file keeps its mode; its owner is who may change it
-    } else if (::chmod(temporary_.c_str(), creation_mode()) != 0) {
-      reason = system_reason("cannot set the new file's permissions");
+  struct stat old {};
+  if (::stat(target_.c_str(), &old) == 0) {
+    // The owner is who may give a file away (root): another user's file
+    // becomes the user's, in the old group where the user belongs to it.
+    if (::fchown(fd_, old.st_uid, old.st_gid) != 0) (void)!::fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
+    mode_t mode = old.st_mode & 07777;
+    struct stat now {};
+    if (::fstat(fd_, &now) == 0 && now.st_gid != old.st_gid && (mode & 070) != 0) {
+      // What the old file let its group do, the new one's group may not.
+      mode &= ~static_cast<mode_t>(070);
+      char octal[8];
+      std::snprintf(octal, sizeof octal, "%04o", static_cast<unsigned>(mode));
+      note_ = std::string("written with mode ") + octal +
+              ": the group of the file it replaces cannot be kept, and its permissions for that group are left out";
     }
-    if (reason.empty() && ::rename(temporary_.c_str(), destination_.c_str()) != 0)
+    if (::fchmod(fd_, mode) != 0) reason = system_reason("cannot keep the file's permissions");
+  } else if (::fchmod(fd_, creation_mode()) != 0) {
+    reason = system_reason("cannot set the new file's permissions");
+  }
+  struct stat mine {};
+  if (reason.empty() && ::fstat(fd_, &mine) != 0) reason = system_reason("cannot examine the output");
+  dev_ = mine.st_dev;
+  ino_ = mine.st_ino;
+  if (::close(fd_) != 0 && reason.empty() && errno != EINTR) reason = recio::describe(recio::write_error(errno));
+  fd_ = -1;
+  if (!reason.empty()) discard();
+  return reason;
+}
+
+std::string OutputFile::commit() {
+  if (replace_ && fd_ >= 0) {
+    if (std::string why = finish(); !why.empty()) return why;
+  }
+  std::string reason;
+  if (!replace_) {
+    reason = copy_out();
+  } else {
+    // The name is the temporary file's still, unless someone who may change
+    // the folder has replaced it: then nothing is put in place.
+    struct stat st {};
+    if (::lstat(temporary_.c_str(), &st) != 0 || st.st_dev != dev_ || st.st_ino != ino_)
+      reason = "its temporary file was replaced by another meanwhile (others may change the folder): it is not put in place";
+    else if (::rename(temporary_.c_str(), target_.c_str()) != 0)
       reason = system_reason("cannot put the output in place");
     if (reason.empty()) {
       unpublish(slot_);
@@ -139,8 +222,44 @@ std::string OutputFile::commit() {
   return reason;
 }
 
+// Copies the finished temporary file to its descriptor or device, from where
+// the descriptor stands (a report appended to a file by the shell).
+std::string OutputFile::copy_out() {
+  int out = direct_;
+  if (out < 0) {
+    out = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    struct stat st {};
+    if (out < 0) return system_reason("cannot write to it");
+    if (::fstat(out, &st) != 0 || S_ISREG(st.st_mode)) {
+      ::close(out);
+      return "it was replaced by a regular file meanwhile: nothing is written to it";
+    }
+  }
+  std::string reason;
+  char buf[64 * 1024];
+  for (off_t at = 0;;) {
+    ssize_t n = ::pread(fd_, buf, sizeof buf, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      reason = system_reason("cannot read the finished output");
+      break;
+    }
+    if (n == 0) break;
+    if (recio::Status e = recio::write_fully(out, buf, static_cast<std::size_t>(n))) {
+      reason = recio::describe(e);
+      break;
+    }
+    at += n;
+  }
+  if (out != direct_ && ::close(out) != 0 && reason.empty() && errno != EINTR)
+    reason = recio::describe(recio::write_error(errno));
+  return reason;
+}
+
 void OutputFile::discard() {
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (replace_ && !temporary_.empty()) ::unlink(temporary_.c_str());  // the others have no name
   temporary_.clear();
   unpublish(slot_);
   slot_ = -1;
@@ -150,9 +269,8 @@ void OutputFile::remove_on_signals() {
   struct sigaction sa {};
   sa.sa_handler = remove_and_die;
   sigemptyset(&sa.sa_mask);
-  // SIGPIPE stays ignored, as the whole program has it: a closed pipe makes
-  // the write fail, and the failure removes the file.
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+  for (int sig : kEndingSignals) sigaddset(&sa.sa_mask, sig);  // one handler at a time
+  for (int sig : kEndingSignals) {
     struct sigaction old {};
     ::sigaction(sig, nullptr, &old);
     if (old.sa_handler == SIG_IGN) continue;  // a signal the caller ignores stays ignored (nohup)

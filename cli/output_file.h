@@ -1,22 +1,27 @@
-// An output that is never half-written: written to a new temporary file in
-// its destination's folder and renamed over the destination only when it is
-// complete and closed, so that a reader sees the old file or the new one. A
-// failure, a refusal or a signal (SIGINT, SIGTERM, SIGHUP, SIGPIPE) removes
-// the temporary file; only SIGKILL, which no program can catch, leaves one
-// behind, and never a damaged destination.
+// An output that is never half-written. A regular file (or the one a symbolic
+// link leads to) is written to a new temporary file in its folder and renamed
+// over it only when complete, so that a reader sees the old file or the new
+// one. Standard output, another descriptor (/dev/stdout, /dev/fd/N) and an
+// existing file that is no regular file (a device, a FIFO) receive the bytes
+// directly once they are complete, kept until then in a temporary file that
+// has no name. Every step goes through the descriptor that created the
+// temporary file, never through its name again: nobody who may change the
+// folder can make a step reach another file. A failure, a refusal or a signal
+// that ends the run (remove_on_signals) removes the temporary file; only
+// SIGKILL and a crash leave one behind, and never a damaged destination.
 #pragma once
 
-#include <string>
+#include <sys/types.h>
 
-#include "recio/status.h"
+#include <string>
 
 namespace cli {
 
 class OutputFile {
  public:
   // The temporary file for the destination, created empty ("-" is standard
-  // output: its temporary file is in $TMPDIR and copied out at the end).
-  // Empty reason: created; otherwise why it could not be.
+  // output). Empty failure: created; otherwise why it could not be (a
+  // dangling symbolic link, a read-only file, a closed standard output).
   explicit OutputFile(std::string destination);
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -25,22 +30,40 @@ class OutputFile {
 
   const std::string& failure() const { return failure_; }
   const std::string& destination() const { return destination_; }
+  // Where the writers write: the descriptor, and the name that stands for it
+  // (UnitTable::lend); the name is never opened.
+  int descriptor() const { return fd_; }
   const std::string& temporary() const { return temporary_; }
 
-  // Puts the complete temporary file in place: the mode (and owner, where
-  // allowed) of the file it replaces, or of a new file, then the rename.
-  // Empty on success, else why it failed (the temporary file is then gone).
+  // After the writers: a file to be renamed gets the owner and mode of the
+  // file it replaces (or a new file's mode) through its descriptor, which is
+  // then closed. Empty on success, else why it failed.
+  std::string finish();
+  // Puts the finished output in place: the rename, or the copy to the
+  // descriptor or device. Empty on success, else why it failed (the
+  // temporary file is gone either way).
   std::string commit();
+  // What finish had to change, for a note: empty, or why the mode is narrower.
+  const std::string& note() const { return note_; }
   void discard();
 
   // Makes the signals that end a run remove every temporary file first.
   static void remove_on_signals();
 
  private:
-  std::string destination_;
+  void create(const std::string& folder, const std::string& base, bool named);
+  std::string copy_out();
+
+  std::string destination_;  // as the user named it
+  std::string target_;       // the regular file replaced, or the device written
+  int direct_ = -1;          // the descriptor written, for standard output and /dev/fd/N
+  bool replace_ = false;     // target_ is replaced by a rename
   std::string temporary_;
-  std::string failure_;
-  int slot_ = -1;  // in the table the signal handler reads
+  int fd_ = -1;
+  dev_t dev_ = 0;            // the temporary file, as finish left it
+  ino_t ino_ = 0;
+  std::string failure_, note_;
+  int slot_ = -1;            // in the table the signal handler reads
 };
 
 }  // namespace cli

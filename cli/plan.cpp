@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <optional>
 
@@ -20,22 +22,11 @@ std::string output_for(const std::string& input, const Format& to, const std::op
   return base.substr(0, base.size() - ext.size()) + std::string(to.extensions[0]);
 }
 
-// What a name opens: the file's device and inode when it exists, else the
-// canonical path it would be created at.
-struct Identity {
-  bool exists = false;
-  dev_t dev = 0;
-  ino_t ino = 0;
-  std::string canonical;
-  bool operator==(const Identity& o) const {
-    return exists == o.exists && (exists ? dev == o.dev && ino == o.ino : canonical == o.canonical);
-  }
-};
-
-Identity identity_of(const std::string& path) {
+std::optional<Identity> identity_of(const std::string& path) {
   Identity id;
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return std::nullopt;
     id.exists = true;
     id.dev = st.st_dev;
     id.ino = st.st_ino;
@@ -54,6 +45,23 @@ bool is_folder(const std::string& path) {
 std::string in_quotes(const std::string& name) { return "'" + name + "'"; }
 
 }  // namespace
+
+std::optional<int> descriptor_named(const std::string& name) {
+  if (name == kStandard || name == "/dev/stdout") return 1;
+  if (name == "/dev/stderr") return 2;
+  constexpr std::string_view kFd = "/dev/fd/";
+  if (!name.starts_with(kFd) || name.size() == kFd.size()) return std::nullopt;
+  int fd = -1;
+  const char* end = name.data() + name.size();
+  auto [at, ec] = std::from_chars(name.data() + kFd.size(), end, fd);
+  if (ec != std::errc() || at != end) return std::nullopt;
+  return fd;
+}
+
+bool is_stream_output(const std::string& name) {
+  struct stat st {};
+  return descriptor_named(name) || (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode));
+}
 
 std::string path_of(const std::string& name, bool output) {
   if (name != kStandard) return name;
@@ -107,26 +115,42 @@ Plan plan_jobs(const Options& o) {
   }
   if (o.action == Options::Action::Info) return p;
 
-  // Every output is its own file, and none is an input.
-  std::vector<Identity> inputs, outputs;
-  for (const Job& j : p.jobs) inputs.push_back(j.input == kStandard ? Identity{} : identity_of(j.input));
-  for (const Job& j : p.jobs) {
-    if (j.output == kStandard) {
-      outputs.push_back({});
-      continue;
-    }
-    Identity out = identity_of(j.output);
-    for (std::size_t k = 0; k < p.jobs.size(); ++k)
-      if (p.jobs[k].input != kStandard && inputs[k] == out)
-        return wrong(in_quotes(j.output) + " is the input " + (&p.jobs[k] == &j ? "itself" : in_quotes(p.jobs[k].input)) +
-                     ": it would be overwritten");
-    for (std::size_t k = 0; k < outputs.size(); ++k)
-      if (p.jobs[k].output != kStandard && outputs[k] == out)
-        return wrong(in_quotes(p.jobs[k].input) + " and " + in_quotes(j.input) + " would both be written to " +
-                     in_quotes(j.output));
-    outputs.push_back(out);
-  }
+  const OutputChecks checks(p.jobs);
+  for (std::size_t k = 0; k < p.jobs.size(); ++k)
+    if (p.jobs[k].output != kStandard)
+      if (std::string why = checks.refusal(k, p.jobs[k].output); !why.empty()) return wrong(why);
   return p;
+}
+
+OutputChecks::OutputChecks(std::span<const Job> jobs) {
+  for (std::size_t k = 0; k < jobs.size(); ++k) {
+    inputs_.push_back(jobs[k].input);
+    if (jobs[k].input != kStandard)
+      if (std::optional<Identity> id = identity_of(jobs[k].input)) input_of_.emplace(*id, k);
+    if (!jobs[k].output.empty() && jobs[k].output != kStandard)
+      if (std::optional<Identity> id = identity_of(jobs[k].output)) planned_by_.emplace(*id, k);
+  }
+}
+
+std::string OutputChecks::refusal(std::size_t k, const std::string& name) const {
+  if (is_folder(name)) return in_quotes(name) + " is a folder";
+  const std::optional<Identity> id = identity_of(name);
+  if (!id) return {};
+  if (auto in = input_of_.find(*id); in != input_of_.end())
+    return in_quotes(name) + " is the input " + (in->second == k ? "itself" : in_quotes(inputs_[in->second])) +
+           ": it would be overwritten";
+  for (const auto* by : {&planned_by_, &written_by_}) {
+    auto other = by->find(*id);
+    if (other == by->end() || other->second == k) continue;
+    const std::size_t first = std::min(k, other->second), second = std::max(k, other->second);
+    return in_quotes(inputs_[first]) + " and " + in_quotes(inputs_[second]) + " would both be written to " +
+           in_quotes(name);
+  }
+  return {};
+}
+
+void OutputChecks::written(std::size_t k, const std::string& name) {
+  if (std::optional<Identity> id = identity_of(name)) written_by_.emplace(*id, k);
 }
 
 }  // namespace cli

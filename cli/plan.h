@@ -3,6 +3,12 @@
 // against each other the way they will be opened.
 #pragma once
 
+#include <sys/types.h>
+
+#include <compare>
+#include <map>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,9 +34,45 @@ struct Plan {
 
 Plan plan_jobs(const Options& o);
 
+// What a name opens, for the checks of outputs against inputs and each other:
+// an existing regular file by device and inode, a name that does not exist
+// by the path it would be created at. A device, a FIFO or a socket has none:
+// it is written to, never overwritten.
+struct Identity {
+  bool exists = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  std::string canonical;
+  auto operator<=>(const Identity&) const = default;
+};
+
+// Every output is its own file and none is an input: the plan's outputs,
+// and those known only once an input is read (the numbered outputs of
+// --spectrum all), checked against the inputs, the other jobs' outputs and
+// every output the run has written.
+class OutputChecks {
+ public:
+  explicit OutputChecks(std::span<const Job> jobs);
+  // Why job k may not write `name`; empty when it may.
+  std::string refusal(std::size_t k, const std::string& name) const;
+  // Job k has put `name` in place.
+  void written(std::size_t k, const std::string& name);
+
+ private:
+  std::vector<std::string> inputs_;  // each job's input, as named
+  std::map<Identity, std::size_t> input_of_, planned_by_, written_by_;
+};
+
 // The output of spectrum k of n: the name with -k before its extension, k
 // zero-padded to the width of n (map-001.xy ... map-121.xy).
 std::string numbered_name(const std::string& output, int k, int n);
+
+// The descriptor an output name stands for: "-", /dev/stdout, /dev/stderr
+// and /dev/fd/N are the process's own descriptors, whatever they are open on.
+std::optional<int> descriptor_named(const std::string& name);
+// Whether an output is written to as it stands, never replaced: a descriptor,
+// or an existing device, FIFO or socket. It takes one file.
+bool is_stream_output(const std::string& name);
 
 // The path that reads or writes a name of the command line.
 std::string path_of(const std::string& name, bool output);

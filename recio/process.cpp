@@ -14,6 +14,7 @@ namespace {
 // Enough for the exception of a failed allocation and the work of reporting it.
 constexpr std::size_t kReserve = 256 * 1024;
 void* reserve = nullptr;
+bool closed[3] = {false, false, false};
 
 void out_of_memory() {
   if (reserve) {
@@ -32,9 +33,12 @@ void restore_memory_reserve() {
   if (!reserve) reserve = std::malloc(kReserve);
 }
 
+bool closed_at_start(int fd) { return fd >= 0 && fd <= 2 && closed[fd]; }
+
 void prepare_process() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    closed[fd] = true;
     // The lowest free descriptor is this one: the null device takes its place.
     int null_fd = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
     if (null_fd >= 0 && null_fd != fd) {

@@ -14,6 +14,10 @@ namespace recio {
 // aside (the limit left no room for it) ends the process at once with
 // "spcconv: out of memory" and exit code 1. Nothing ever aborts for memory.
 void prepare_process();
+// Whether descriptor fd (0, 1 or 2) was closed when the process started and
+// is the null device now: the command line's writes to a standard output the
+// caller closed fail as they would have without it, never seeming to succeed.
+bool closed_at_start(int fd);
 // Sets memory aside again after a failure was reported (the command line
 // goes on with its next input).
 void restore_memory_reserve();

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 
 #include "recio/field_edit.h"
+#include "recio/process.h"
 #include "recio/text.h"
 
 namespace recio {
@@ -115,6 +117,8 @@ Status UnitTable::open(int unit, std::string_view given, const OpenOptions& how,
       return e;
     }
   }
+  for (const auto& [lent_name, fd] : lent_)  // never opened: no name limit applies
+    if (lent_name == name) return connect_descriptor(unit, name, fd, how);
   // A name is held whole; one longer than any name is refused, never cut.
   if (name.size() > FileName::kMaxName) return Condition::InvalidName;
   Connection* mine = find(unit);
@@ -165,14 +169,22 @@ Status UnitTable::open(int unit, std::string_view given, const OpenOptions& how,
 }
 
 Status UnitTable::connect_standard_output(int unit, std::string_view name) {
+  if (closed_at_start(1)) return {Condition::WriteRefused, EBADF};
+  return connect_descriptor(unit, name, 1, {.form = Form::Text, .use = Use::Write, .lf_line_ends = true});
+}
+
+Status UnitTable::connect_descriptor(int unit, std::string_view name, int fd, const OpenOptions& how) {
   if (find(unit)) return Condition::AlreadyConnected;
   auto free_slot = std::find_if(slots_.begin(), slots_.end(), [](const auto& s) { return !s; });
   if (free_slot == slots_.end()) return Condition::TooManyUnits;
   auto c = std::make_unique<Connection>();
   c->unit = unit;
   c->name = name;
-  if (Status e = c->file.adopt_for_writing(1)) return e;
-  c->file.set_lf_line_ends(true);
+  c->form = how.form;
+  if (Status e = c->file.adopt_for_writing(fd)) return e;
+  c->file.set_text_mode(how.form == Form::Text);
+  c->file.set_lf_line_ends(how.lf_line_ends);
+  c->file.set_large_writes(plain_paths_);
   *free_slot = std::move(c);
   return kOk;
 }

@@ -52,8 +52,17 @@ class UnitTable {
   void use_plain_paths() { plain_paths_ = true; }
   // Connects the unit to the process's standard output as it stands: written
   // from where it is, never cut (a report of the command line that a shell
-  // appends to a file), its text records ending with LF.
+  // appends to a file), its text records ending with LF. A standard output
+  // that was closed when the process started refuses it.
   Status connect_standard_output(int unit, std::string_view name);
+  // Until take_back, an open of `name` connects its unit to the descriptor
+  // fd, which the caller holds: written from where it stands, and left open by
+  // the close. The command line's writers reach the temporary file it created
+  // this way, and no output is ever opened again by its name.
+  void lend(std::string name, int fd) { lent_.emplace_back(std::move(name), fd); }
+  void take_back(std::string_view name) {
+    std::erase_if(lent_, [name](const auto& l) { return l.first == name; });
+  }
 
   // `name` receives the name the open used, for its report; a failure of the
   // console met on the way (the prompt for a missing name) goes to `st`.
@@ -123,12 +132,14 @@ class UnitTable {
   };
 
   Connection* find(int unit) const;
+  Status connect_descriptor(int unit, std::string_view name, int fd, const OpenOptions& how);
   Route route(int unit) const;
   ConsoleOutput& output_of(Device d);
   Status missing_name(int unit, std::string& name, StatementStatus& st);
 
   std::array<std::unique_ptr<Connection>, kMaxUnits> slots_;
   mutable Connection* last_found_ = nullptr;  // the unit of the previous statement
+  std::vector<std::pair<std::string, int>> lent_;  // names the caller's descriptors stand for
   std::vector<std::string> args_;
   std::size_t next_arg_ = 0;
   bool shared_ = false;

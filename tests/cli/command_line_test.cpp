@@ -150,8 +150,8 @@ TEST(CommandLine, StrictLinesNameTheirFileAndLine) {
 }
 
 // Outputs are written to a temporary file and put in place when complete: a
-// signal at the first, a middle or the last write, a full disk or a refusal
-// leaves the old output byte for byte and no temporary file.
+// signal at the first, a middle or the last write, a full disk, a failing
+// close or a refusal leaves the old output byte for byte and no temporary file.
 TEST(CommandLine, OutputIsNeverHalfWritten) {
   Folder dir;
   std::string xy;
@@ -172,6 +172,13 @@ TEST(CommandLine, OutputIsNeverHalfWritten) {
   EXPECT_EQ(full.code, 1);
   EXPECT_EQ(dir.read("OLD.Y"), "old content");
   EXPECT_EQ(files_in(dir), before);
+  // A close that fails (a network file system writes out at close what it
+  // had cached) is a failed write.
+  Outcome closed = run_program(dir, "", {"-o", "OLD.Y", "IN.XY"}, {.environment = failing_close_of(".OLD.Y.spcconv-*")});
+  EXPECT_EQ(closed.err, "spcconv: OLD.Y: write refused by the operating system (Input/output error)\n");
+  EXPECT_EQ(closed.code, 1);
+  EXPECT_EQ(dir.read("OLD.Y"), "old content");
+  EXPECT_EQ(files_in(dir), before);
   // A complete output keeps the permissions of the file it replaces.
   ASSERT_EQ(run_program(dir, "", {"-o", "OLD.Y", "IN.XY"}).code, 0);
   struct stat st {};
@@ -186,6 +193,7 @@ TEST(CommandLine, ReadOnlyFolderKeepsItsFiles) {
   fs::create_directory(dir.file("ro"));
   dir.write("IN.XY", kPoint);
   dir.write("ro/OUT.Y", "old content");
+  ::chmod(dir.file("ro/OUT.Y").c_str(), 0666);  // the folder refuses, not the file
   ::chmod(dir.file("IN.XY").c_str(), 0644);
   ::chmod(dir.file("ro").c_str(), 0555);
   Outcome r = run_program(dir, "", {"-o", "ro/OUT.Y", "IN.XY"}, {.unprivileged = true});

@@ -1,8 +1,10 @@
 // Loaded into the program with LD_PRELOAD by the tests: close() of a file
-// whose name is the value of SPCCONV_FAIL_CLOSE (the whole path, or its last
-// part) closes it, then fails with EIO, as a network file system may when it
-// writes out at close what it had cached. Every other close is the system's.
+// whose name matches the value of SPCCONV_FAIL_CLOSE (the whole path, or its
+// last part; a shell pattern, for a temporary file's name) closes it, then
+// fails with EIO, as a network file system may when it writes out at close
+// what it had cached. Every other close is the system's.
 #include <dlfcn.h>
+#include <fnmatch.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,7 +21,7 @@ bool named(int fd, const char* name) {
   if (n <= 0) return false;
   path[n] = '\0';
   const char* last = std::strrchr(path, '/');
-  return std::strcmp(path, name) == 0 || (last && std::strcmp(last + 1, name) == 0);
+  return ::fnmatch(name, path, 0) == 0 || (last && ::fnmatch(name, last + 1, 0) == 0);
 }
 
 }  // namespace

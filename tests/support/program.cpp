@@ -29,6 +29,11 @@ std::vector<std::pair<std::string, std::string>> failing_close_of(const std::str
           {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
 }
 
+std::vector<std::pair<std::string, std::string>> at_output_step(const std::string& step, const std::string& command) {
+  return {{"LD_PRELOAD", SPCCONV_STEP_SHIM}, {"SPCCONV_STEP", step}, {"SPCCONV_STEP_COMMAND", command},
+          {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+}
+
 namespace {
 
 const std::vector<std::string>& emulator() {
@@ -205,9 +210,14 @@ Outcome run_program(const Folder& dir, std::string_view stdin_bytes, const std::
     if (options.measure_memory) ::setenv("ASAN_OPTIONS", "quarantine_size_mb=0", 1);
     if (options.terminate_at_write > 0) {
       set_program_variable("LD_PRELOAD", SPCCONV_SIGNAL_SHIM);
-      ::setenv("SPCCONV_TERM_AT_WRITE", std::to_string(options.terminate_at_write).c_str(), 1);
+      ::setenv("SPCCONV_SIGNAL_AT_WRITE", std::to_string(options.terminate_at_write).c_str(), 1);
+      ::setenv("SPCCONV_SIGNAL", std::to_string(options.terminating_signal).c_str(), 1);
       ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);  // the library comes before the sanitizer's
     }
+    if (options.ignored_signal > 0) std::signal(options.ignored_signal, SIG_IGN);  // ignored across the exec
+    // A signal whose default dumps core (SIGQUIT, SIGXCPU) leaves no core file.
+    rlimit no_core{0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);
     for (const auto& [variable, value] : options.environment) set_program_variable(variable, value);
     if (options.close_stdout) ::close(1);
     if (options.close_stderr) ::close(2);

@@ -2,6 +2,7 @@
 // input and command line, and returns its exact output bytes and exit code.
 #pragma once
 
+#include <csignal>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,9 +28,11 @@ struct RunOptions {
   int endless_stdin = -1;     // a byte value: standard input is a pipe that gives it for ever
   long file_size_limit = 0;   // bytes a file may grow to (ulimit -f), 0 for none
   long address_space_limit = 0;  // bytes of address space (ulimit -v), 0 for none
-  // SIGTERM at the Nth write to a temporary output file (0: never), by a
-  // library loaded into the program.
+  // A signal at the Nth write to a temporary output file (0: never), by a
+  // library loaded into the program: SIGTERM, or the one given.
   int terminate_at_write = 0;
+  int terminating_signal = SIGTERM;
+  int ignored_signal = 0;     // the program starts with this signal ignored (as nohup leaves SIGHUP)
   std::string stdout_path{};  // standard output goes to this file instead of being captured
   bool broken_stdout = false;  // standard output is a pipe that nobody reads
   int timeout_seconds = 60;   // then the program is killed
@@ -40,8 +43,16 @@ struct RunOptions {
   std::vector<std::pair<std::string, std::string>> environment{};
 };
 
+// The variables that run `command` (sh -c, the temporary file's name as $1)
+// as user nobody at a step of putting a temporary output in place, and wait
+// for it: "created" just after the temporary file is made, "permissions"
+// just before its owner or mode is first set. A library preloaded into the
+// program; the tests that use it run as root (can_switch_user).
+std::vector<std::pair<std::string, std::string>> at_output_step(const std::string& step, const std::string& command);
+
 // The variables that make close() of the file `name` (a path or its last
-// part) fail with EIO after closing it: a library preloaded into the program.
+// part, or a shell pattern of either) fail with EIO after closing it: a
+// library preloaded into the program.
 std::vector<std::pair<std::string, std::string>> failing_close_of(const std::string& name);
 
 // stdin_bytes go to the program's standard input; stdout and stderr are
