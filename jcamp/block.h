@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "jcamp/labels.h"
+#include "spectrum/records.h"
 
 namespace jcamp {
 
@@ -52,6 +53,13 @@ struct Block {
   Values page;            // records of the current page
   bool in_page = false;
   bool two_d = false;     // the block holds 2-D data: none of its tables is a 1-D spectrum
+  // The first DATA TYPE or NTUPLES that says nD, which the variables decide
+  // at the first table: its line and text.
+  std::int64_t nd_line = 0;
+  std::string nd_text;
+  // The records a writer carries over (labels::computed says which are
+  // not), in file order: the block's, and its current page's.
+  spectrum::Records records, page_records;
 
   // The value a table of the block sees: its page's, else the block's.
   const Values& of(Label l) const { return in_page && page.given(l) ? page : header; }

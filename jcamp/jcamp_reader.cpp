@@ -48,8 +48,9 @@ class Reader {
         table_->line(body, lines_.line_number(), line);
       } else if (in_table_) {
         // A table that is not taken: its lines are passed over.
-      } else if (continued_ != Label::Other && !stack_.empty()) {
-        values().append(continued_, trimmed(body));
+      } else if (!stack_.empty()) {
+        if (continued_ != Label::Other) values().append(continued_, trimmed(body));
+        if (continued_record_) append_to_record(trimmed(body));
       }
     }
     end_table();
@@ -69,6 +70,7 @@ class Reader {
 
   void record(const LabelLine& ll, std::int64_t number, std::string_view raw) {
     continued_ = Label::Other;
+    continued_record_ = false;
     if (ll.label == Label::Title) {
       if (stack_.size() == kMaxDepth) stack_.pop_back();
       stack_.emplace_back();
@@ -91,24 +93,47 @@ class Reader {
     }
     Block& b = block();
     switch (ll.label) {
-      case Label::Other: return;
       case Label::Page:
         b.in_page = true;
         b.page.clear();
+        b.page_records.clear();
         break;
       case Label::EndNTuples:
         b.in_page = false;
         b.page.clear();
+        b.page_records.clear();
         return;
       case Label::DataType:
       case Label::NTuples:
-        if (says_2d(ll.value)) mark_2d(b, number, raw);
+        if (says_2d(ll.value) && b.nd_line == 0) {
+          b.nd_line = number;
+          b.nd_text = std::string(raw);
+        }
         break;
       default: break;
     }
+    if (!ll.name.empty() && !computed(ll.name)) {
+      spectrum::set_record(b.in_page ? b.page_records : b.records, {std::string(ll.name), std::string(trimmed(ll.value))});
+      continued_record_ = true;
+      continued_name_ = std::string(ll.name);
+    }
+    if (ll.label == Label::Other) return;
     if (is_table(ll.label)) return begin_table(ll, number, raw);
     values().set(ll.label, trimmed(ll.value), number);
     continued_ = ll.label;
+  }
+
+  // A line that goes on with the value of the record before.
+  void append_to_record(std::string_view more) {
+    if (more.empty()) return;
+    spectrum::Records& list = block().in_page ? block().page_records : block().records;
+    for (spectrum::Record& r : list)
+      if (spectrum::same_label(r.label, continued_name_)) {
+        if (r.value.size() + more.size() >= Values::kMaxValue) return;
+        if (!r.value.empty()) r.value += ' ';
+        r.value.append(more);
+        return;
+      }
   }
 
   void mark_2d(Block& b, std::int64_t number, std::string_view raw) {
@@ -123,11 +148,15 @@ class Reader {
     Block& b = block();
     in_table_ = true;
     const TableForm form = table_form(ll.value);
+    // A block that says nD is 2-D unless its variables hold one independent
+    // one, the table's abscissa: a 1-D NMR spectrum written with nD words.
+    if (!b.two_d && b.nd_line != 0 && !one_independent_variable(b, form)) mark_2d(b, b.nd_line, b.nd_text);
     if (!b.two_d && grid_row(b, form)) mark_2d(b, number, raw);
     if (b.two_d || form.kind == TableForm::Unknown) return;
     ++count_;
     if (!which_.takes(count_)) return;
     TableSetup setup = table_setup(b, form, number, raw, refusal_);
+    if (std::string part = complex_part(b, form); !part.empty()) notes_.push_back(part);
     // A PEAK TABLE, a DATA TABLE of PEAKS and a mass spectrum hold peaks, not a curve.
     setup.description.peaks = ll.label == Label::PeakTable || squeezed_upper(ll.value).ends_with(",PEAKS") ||
                               spectrum::mass_spectrum(setup.description);
@@ -139,6 +168,9 @@ class Reader {
     if (!table_) return;
     out_.push_back(table_->finish());
     table_.reset();
+    spectrum::Spectrum& s = out_.back();
+    s.notes.insert(s.notes.begin(), notes_.begin(), notes_.end());
+    notes_.clear();
   }
 
   Refusal refusal_;
@@ -150,6 +182,9 @@ class Reader {
   std::vector<Block> stack_;
   std::optional<Block> last_closed_;
   Label continued_ = Label::Other;  // the record that a line without ## goes on with
+  bool continued_record_ = false;   // ... and whether it is a record carried over, of this label
+  std::string continued_name_;
+  std::vector<std::string> notes_;  // for the table being read
   bool in_table_ = false;
   std::optional<TableReader> table_;
   std::int32_t count_ = 0;
