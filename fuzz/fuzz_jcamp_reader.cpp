@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rt.set_face(recio::Face::CommandLine);
     rt.units().use_plain_paths();
     std::vector<spectrum::Spectrum> out;
-    const spectrum::Limits limits{1 << 20, true};
+    const spectrum::Limits limits{1 << 20, true, 1 << 22};
     (void)jcamp::read_jcamp(rt, 11, path, spectrum::Selection::every(), limits, out);
   });
   return 0;

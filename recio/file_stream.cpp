@@ -246,6 +246,19 @@ Status FileStream::read_exact(void* dst, std::size_t n, std::size_t* got) {
   char* const start = static_cast<char*>(dst);
   char* out = start;
   if (got) *got = 0;
+  while (n > 0 && text_) {
+    // The bytes of a text file as its records see them: a run of Ctrl-Z and
+    // NUL bytes that reaches the end of the file is no part of them.
+    const char* b;
+    const char* e;
+    if (Status r = fill(b, e)) return r;
+    const std::size_t k = std::min(n, static_cast<std::size_t>(e - b));
+    std::memcpy(out, b, k);
+    rpos_ = static_cast<std::size_t>(b - buf_.get()) + k;  // the rest of the window is read next
+    out += k;
+    n -= k;
+    if (got) *got = static_cast<std::size_t>(out - start);
+  }
   while (n > 0) {
     if (writing_ || fd_ < 0) return kEndOfFile;
     if (rpos_ >= len_) {

@@ -62,7 +62,7 @@ class FileStream : public ByteSource {
   // Returns kOk, kEndOfFile, or a read failure when the system refuses the read.
   Status fill(const char*& begin, const char*& end) override;
   // Copies n bytes; kEndOfFile when fewer were left (*got, when given, tells
-  // how many were copied).
+  // how many were copied). A text file's bytes end where fill's do.
   Status read_exact(void* dst, std::size_t n, std::size_t* got = nullptr);
   // Text reading stops before a run of Ctrl-Z and NUL bytes that reaches the end
   // of the file; such bytes elsewhere are data.

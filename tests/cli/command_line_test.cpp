@@ -149,6 +149,50 @@ TEST(CommandLine, StrictLinesNameTheirFileAndLine) {
   }
 }
 
+// No point is dropped without a word: a byte-order mark is skipped, leading
+// lines of words are a header, and from the first line that holds a number on
+// every line is data; a Ctrl-Z ends a JCAMP-DX file only at its end, and a
+// file without its ##END= is cut.
+TEST(CommandLine, NoPointIsDroppedOnReading) {
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string points;  // the csv's points, or the message
+    bool fails = false;
+  } cases[] = {
+      {"bom.xy", bom + "1600 0.125\r\n1590 0.25\r\n", "1600,0.125\n1590,0.25\n"},
+      {"bom.csv", bom + "x,y\n1600,0.125\n", "1600,0.125\n"},
+      {"bom.y", bom + "1600\n1590\n2\n0.125\n0.25\n", "1600,0.125\n1590,0.25\n"},
+      {"bom.6xy", bom + "1600 0.125 1590 0.25\n", "1600,0.125\n1590,0.25\n"},
+      {"words.xy", "Wavenumber (cm-1), Absorbance\n\n1600 0.125\n", "1600,0.125\n"},
+      {"quoted.csv", "\"1/CM\",\"ABSORBANCE\"\n1600,0.125\n", "1600,0.125\n"},
+      {"nan.csv", "x,y\nnan,nan\n1600,0.125\n", "nan,nan\n1600,0.125\n"},
+      {"typo.xy", "16OO.0 0.125\n1590 0.25\n", "typo.xy:1: invalid real in '16OO.0 0.125' [F6103]", true},
+      {"typo.csv", "x,y\n1600,O.125\n1590,0.25\n", "typo.csv:2: invalid real in '1600,O.125' [F6103]", true},
+      {"range.xy", "1e999 0.125\n", "range.xy:1: real value out of range in '1e999 0.125' [F6104]", true},
+      {"titled.6xy", "Spectrum 1\n1600 0.125 1590 0.25\n", "titled.6xy:1: invalid real in 'Spectrum 1' [F6103]", true},
+      {"bom.jdx", bom + "##TITLE=t\n##XYPOINTS=(XY..XY)\n1600,0.125\n##END=\n", "1600,0.125\n"},
+      {"padded.jdx", "##TITLE=t\n##XYPOINTS=(XY..XY)\n1600,0.125\n##END=\r\n" + std::string("\x1a\0\0", 3), "1600,0.125\n"},
+      {"cut.jdx", "##TITLE=t\n##XYPOINTS=(XY..XY)\n1600,0.125\n1590,12",
+       "cut.jdx:4: the file ends before the ##END= of the block begun at line 1: it is cut in '1590,12'", true},
+  };
+  for (const Case& c : cases) {
+    Folder dir;
+    dir.write(c.name, c.text);
+    Outcome r = run_program(dir, "", {"-o", "OUT.csv", c.name});
+    if (c.fails) {
+      EXPECT_EQ(r.err, "spcconv: " + c.points + "\n") << c.name;
+      EXPECT_EQ(r.code, 1) << c.name;
+      EXPECT_FALSE(dir.exists("OUT.csv")) << c.name;
+      continue;
+    }
+    ASSERT_EQ(r.code, 0) << c.name << ": " << r.err;
+    const std::string csv = dir.read("OUT.csv");
+    EXPECT_EQ(csv.substr(csv.find('\n') + 1), c.points) << c.name;
+  }
+}
+
 // Outputs are written to a temporary file and put in place when complete: a
 // signal at the first, a middle or the last write, a full disk or a refusal
 // leaves the old output byte for byte and no temporary file.
@@ -335,6 +379,34 @@ TEST(CommandLine, MemoryGrowsWithThePointsRead) {
     EXPECT_LT(baseline, 16 * 1024) << "KiB of a run of one point";
   }
 #endif
+}
+
+// Memory follows the points a file holds, not what it claims or how many
+// tables it has: 100,000 spectra of one point each into one SPC multifile,
+// and a JCAMP-DX line without end is refused at its bound.
+TEST(CommandLine, MemoryFollowsThePointsHeld) {
+  Folder dir;
+  std::string many;
+  for (int i = 0; i < 100'000; ++i) many += "##TITLE=t\n##FIRSTX=1\n##LASTX=1\n##NPOINTS=1\n##XYDATA=(X++(Y..Y))\n1 5\n##END=\n";
+  dir.write("many.jdx", many);
+  Outcome r = run_program(dir, "", {"--spectrum", "all", "-o", "many.spc", "many.jdx"}, {.measure_memory = true});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(dir.read("many.spc").size(), 512u + 100'000u * (32 + 4)) << "one multifile of them all";
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's own memory is more than the program's
+  if (!runs_under_emulator()) {  // an emulator's resident size is its own
+    EXPECT_LT(r.max_rss_kb, 100 * 1024) << "KiB for 100,000 spectra of one point";
+  }
+#endif
+  // The line's text in the message is no matter here (its bytes are NUL or blanks).
+  const std::string longer = ":1: a line longer than 1048576 bytes in '";
+  r = run_program(dir, "", {"-f", "jcamp", "-o", "zero.xy", "/dev/zero"}, {.measure_memory = true});
+  EXPECT_EQ(r.err.substr(0, 18 + longer.size()), "spcconv: /dev/zero" + longer);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_LT(r.max_rss_kb, 64 * 1024) << "KiB";
+  r = run_program(dir, "", {"-f", "jcamp", "-o", "blank.xy", "-"}, {.endless_stdin = ' ', .measure_memory = true});
+  EXPECT_EQ(r.err.substr(0, 23 + longer.size()), "spcconv: standard input" + longer);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_LT(r.max_rss_kb, 64 * 1024) << "KiB";
 }
 
 // What a format cannot keep is refused with the reason, and nothing is written.
