@@ -111,6 +111,12 @@ Status FileStream::open(const std::string& path, OpenStatus status, Use use, Acc
   return kOk;
 }
 
+std::int64_t FileStream::size() const {
+  struct stat st {};
+  if (fd_ < 0 || !seekable_ || ::fstat(fd_, &st) != 0) return -1;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
 // Reads the next block into the buffer: kOk with bytes, kEndOfFile, or an error.
 Status FileStream::refill_buffer() {
   base_ += static_cast<off_t>(len_);

@@ -57,6 +57,8 @@ class FileStream : public ByteSource {
   Status adopt_for_writing(int fd);
   bool is_open() const { return fd_ >= 0; }
   FileIdentity identity() const { return identity_; }
+  // The size in bytes of a regular file as it stands; -1 for a pipe or a device.
+  std::int64_t size() const;
 
   // Reading. The window [begin, end) receives the next bytes of the file.
   // Returns kOk, kEndOfFile, or a read failure when the system refuses the read.

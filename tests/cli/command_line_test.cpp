@@ -193,6 +193,41 @@ TEST(CommandLine, NoPointIsDroppedOnReading) {
   }
 }
 
+// Counts are checked as the file gives them, before any conversion to an
+// integer: an old-format count of 2^32 + 512 is no 512 points, 3e9 no
+// negative count, and a tiny file that claims 2^31 - 1 spectra holds none of
+// them. The dialogue keeps its reading of them.
+TEST(CommandLine, CountsAreTheFilesOwn) {
+  Folder dir;
+  std::string words;
+  for (int i = 0; i < 512; ++i) words += word(i);
+  dir.write("wrap.spc", old_spc(1, 4294967808.0f, 1, 512, {}) + words);
+  dir.write("below.spc", old_spc(1, 3e9f, 1, 2, {1, 2}));
+  const std::string claims =
+      NewMulti{.flags = 0xC4, .subs = {{.subnpts = 1, .xs = {1}, .ys = {1}}}, .fnsub = 0x7FFFFFFF}.file();
+  dir.write("claims.spc", claims);
+  const std::string beyond = " points: more than the 16777216 a spectrum may hold\n";
+  Outcome r = run_program(dir, "", {"-o", "wrap.xy", "wrap.spc"});
+  EXPECT_EQ(r.err, "spcconv: wrap.spc: 4294967808" + beyond);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_FALSE(dir.exists("wrap.xy"));
+  r = run_program(dir, "", {"--info", "below.spc", "claims.spc"});
+  EXPECT_EQ(r.err, "spcconv: below.spc: 3000000000" + beyond +
+                       "spcconv: claims.spc: the header gives 2147483647 spectra: more than the file's 552 bytes "
+                       "hold, at 32 bytes each at least\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.code, 1);
+  // A stream's size is not known: its spectra are read to check their count.
+  r = run_program(dir, claims, {"-f", "spc", "-o", "claims.xy", "-"}, {.as_pipe = true});
+  EXPECT_EQ(r.err, "spcconv: standard input: end of file encountered [F6501]\n");
+  EXPECT_EQ(r.code, 1);
+  // The dialogue reads the old count as it always has: its low 32 bits.
+  r = convert(dir, {"wrap.spc", 5, "wrap.xy", 2});
+  EXPECT_EQ(r.code, 0) << r.err;
+  const std::string xy = dir.read("wrap.xy");
+  EXPECT_EQ(std::count(xy.begin(), xy.end(), '\n'), 512);
+}
+
 // Outputs are written to a temporary file and put in place when complete: a
 // signal at the first, a middle or the last write, a full disk or a refusal
 // leaves the old output byte for byte and no temporary file.
