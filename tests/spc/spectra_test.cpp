@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,40 @@ TEST(StrictSpc, CountsAreCheckedAsTheFileGivesThem) {
   std::vector<Spectrum> out;
   EXPECT_EQ(spc::read_spc(rt, pool, dir.file("F.SPC"), spectrum::Selection::every(), four, out), 2);
   EXPECT_EQ(out.size(), 2u);
+}
+
+// The even axis from a header's first and last abscissa is one computation
+// for every count: a signalling NaN among them is an invalid operation with
+// one point as with many, whatever the compiler leaves out.
+TEST(StrictSpc, SignallingAbscissaeAreInvalidForEveryCount) {
+  const float signalling = std::bit_cast<float>(0x7f800001u), quiet = std::bit_cast<float>(0x7fc00000u);
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    std::string file;
+    bool invalid;
+  } cases[] = {
+      {"one point, the first signalling", old_spc(1, 1, signalling, 1, {5}), true},
+      {"two points, the last signalling", old_spc(1, 2, 1, signalling, {5, 6}), true},
+      {"three points, the last signalling", old_spc(1, 3, 1, signalling, {5, 6, 7}), true},
+      {"two points from infinity to infinity", old_spc(1, 2, inf, inf, {5, 6}), true},
+      {"one point, a quiet NaN", old_spc(1, 1, quiet, 1, {5}), false},
+  };
+  for (const Case& c : cases) {
+    recio::Runtime rt;
+    rt.set_face(recio::Face::CommandLine);
+    spc::UnitPool pool;
+    Folder dir;
+    dir.write("F.SPC", c.file);
+    std::vector<Spectrum> out;
+    try {
+      (void)spc::read_spc(rt, pool, dir.file("F.SPC"), {}, spectrum::kCommandLineLimits, out);
+      EXPECT_FALSE(c.invalid) << c.name;
+    } catch (const recio::Failure& f) {
+      EXPECT_TRUE(c.invalid) << c.name;
+      EXPECT_EQ(f.report, "M6101") << c.name;
+    }
+  }
 }
 
 }  // namespace
