@@ -430,6 +430,17 @@ TEST(CommandLine, MemoryFollowsThePointsHeld) {
 #if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's own memory is more than the program's
   if (!runs_under_emulator()) {  // an emulator's resident size is its own
     EXPECT_LT(r.max_rss_kb, 100 * 1024) << "KiB for 100,000 spectra of one point";
+    // 3 KB of repeat counts give 40 spectra of 2^24 points: the fifth is
+    // beyond the points of a file, and the four before it are all there is
+    // in memory (8 bytes a point).
+    std::string dup;
+    for (int i = 0; i < 40; ++i) dup += "##TITLE=t\n##FIRSTX=1\n##LASTX=2\n##XYDATA=(X++(Y..Y))\n0 5S6777216\n##END=\n";
+    dir.write("dup.jdx", dup);
+    r = run_program(dir, "", {"--spectrum", "all", "-o", "dup.spc", "dup.jdx"}, {.measure_memory = true});
+    EXPECT_EQ(r.err, "spcconv: dup.jdx:29: more than the 67108864 points a file may hold in all its spectra "
+                     "(67108864 before this table) in '0 5S6777216'\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_LT(r.max_rss_kb, 4 * 8 * (1 << 24) / 1024 + 64 * 1024) << "KiB";
   }
 #endif
   // The line's text in the message is no matter here (its bytes are NUL or blanks).
