@@ -154,17 +154,21 @@ TableSetup table_setup(const Block& b, const TableForm& form, std::int64_t line,
   t.line = line;
   t.text = std::string(text);
   const int ix = symbol_index(b, form.x_symbol), iy = symbol_index(b, form.y_symbol);
+  std::optional<Found> npoints;
   if (auto f = number_of(value_of(b, Label::XFactor, Label::Factor, ix), "XFACTOR", refusal)) t.xfactor = *f;
   if (auto f = number_of(value_of(b, Label::YFactor, Label::Factor, iy), "YFACTOR", refusal)) t.yfactor = *f;
   if (form.kind == TableForm::Even) {
     t.firstx = number_of(value_of(b, Label::FirstX, Label::First, ix), "FIRSTX", refusal);
     t.lastx = number_of(value_of(b, Label::LastX, Label::Last, ix), "LASTX", refusal);
     if (!t.lastx) t.deltax = number_of(value_of(b, Label::DeltaX, Label::Other, -1), "DELTAX", refusal);
-    t.npoints = count_of(value_of(b, Label::NPoints, Label::VarDim, ix), "NPOINTS", refusal);
+    npoints = value_of(b, Label::NPoints, Label::VarDim, ix);
+    t.npoints = count_of(npoints, "NPOINTS", refusal);
     if (!t.firstx) refusal.fail("the table of " + form.y_symbol + " on an even axis has no FIRSTX", line, text);
   } else {
-    t.npoints = count_of(value_of(b, Label::NPoints, Label::Other, -1), "NPOINTS", refusal);
+    npoints = value_of(b, Label::NPoints, Label::Other, -1);
+    t.npoints = count_of(npoints, "NPOINTS", refusal);
   }
+  if (npoints) t.npoints_text = std::string(trimmed(npoints->text));
   t.description = description_of(b, value_of(b, Label::XUnits, Label::Units, ix), value_of(b, Label::YUnits, Label::Units, iy));
   return t;
 }
@@ -178,7 +182,9 @@ TableReader::TableReader(TableSetup setup, const spectrum::Limits& limits, std::
       refusal_(refusal),
       s_(limits.capacity) {
   if (setup_.npoints && *setup_.npoints > limits_.capacity)
-    refusal_.fail("NPOINTS gives more than " + std::to_string(limits_.capacity) + " points", setup_.line, setup_.text);
+    refusal_.fail("NPOINTS is " + setup_.npoints_text + ": more than the " + std::to_string(limits_.capacity) +
+                      " points a spectrum may hold",
+                  setup_.line, setup_.text);
   if (setup_.npoints && *setup_.npoints > limit_) too_many(setup_.line, setup_.text);
   // Room without memory: its pages are taken as the points come.
   if (setup_.npoints) s_.reserve(static_cast<std::int32_t>(*setup_.npoints));

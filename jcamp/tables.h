@@ -45,6 +45,7 @@ struct TableSetup {
   Decimal xfactor{1, 0}, yfactor{1, 0};
   std::optional<Decimal> firstx, lastx, deltax;
   std::optional<std::int64_t> npoints;
+  std::string npoints_text;  // as the file writes it, for a refusal that names it
   spectrum::Description description;
 };
 // Refuses a value the table needs that is no number, and an even table

@@ -269,7 +269,7 @@ TEST(Reader, Refusals) {
       {"a missing ordinate", even_file("1 10 ?\n", 2), "a missing ordinate (?), which no output format keeps", 9, "1 10 ?"},
       {"a difference first", even_file("1 J0\n", 1), "a difference without a value before it", 9, "1 J0"},
       {"a repeat count first", even_file("1 T\n", 2), "a repeat count without a value before it", 9, "1 T"},
-      {"a table beyond the capacity", even_file("1 1 2 3\n4 4 5\n", 5), "NPOINTS gives more than 4 points", 8,
+      {"a table beyond the capacity", even_file("1 1 2 3\n4 4 5\n", 5), "NPOINTS is 5: more than the 4 points a spectrum may hold", 8,
        "##XYDATA=(X++(Y..Y))", four},
       {"a table without NPOINTS beyond the capacity",
        "##TITLE=t\n##FIRSTX=1\n##LASTX=5\n##XYDATA=(X++(Y..Y))\n1 1 2 3\n4 4 5\n##END=\n", "more than 4 points", 6,
