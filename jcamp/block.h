@@ -52,6 +52,9 @@ struct Block {
   Values page;            // records of the current page
   bool in_page = false;
   bool two_d = false;     // the block holds 2-D data: none of its tables is a 1-D spectrum
+  // The line of the TITLE or the table that the block's ##END= is still to
+  // close (0 when nothing is open): a file that ends first is cut.
+  std::int64_t open_since = 0;
 
   // The value a table of the block sees: its page's, else the block's.
   const Values& of(Label l) const { return in_page && page.given(l) ? page : header; }
