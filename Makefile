@@ -65,7 +65,7 @@ exhaustive-layouts:
 	cmake --build $(BUILD) -j $(JOBS) --target layouts_exhaustive
 	./$(BUILD)/tests/exhaustive/layouts_exhaustive
 
-# Each fuzz target for FUZZ_SECONDS (default 60) seconds.
+# Each fuzz target for FUZZ_SECONDS (default 60) seconds, FUZZ_JOBS (default 1) at a time.
 fuzz:
 	fuzz/run.sh
 

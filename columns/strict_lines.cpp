@@ -4,6 +4,10 @@
 
 namespace columns {
 
+StrictLines::StrictLines(recio::Runtime& rt, int unit) : rt_(rt), unit_(unit) {
+  if (recio::RecordReader* r = rt.units().file_reader(unit)) r->skip_byte_order_mark();
+}
+
 int StrictLines::next(std::span<const recio::Target> items) {
   for (;;) {
     recio::ReadResult r = recio::read_line(rt_, unit_, items, recio::Handles::Everything);
@@ -13,7 +17,9 @@ int StrictLines::next(std::span<const recio::Target> items) {
     }
     where_ = std::move(r.where);
     if (r.status) {
-      if (!values_seen_ && r.stored == 0 && r.line_end_seen) continue;  // a header line
+      // Lines of words before the first value are a header; from the first
+      // line that holds a number on, every line is data.
+      if (!values_seen_ && r.line_end_seen && !r.holds_number) continue;
       fail(recio::describe(r.status), "F" + std::to_string(recio::report_number(r.status)));
     }
     if (r.stored == 0) continue;  // a blank line

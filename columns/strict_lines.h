@@ -1,7 +1,9 @@
 // The command line's reading of a text file: line by line, each line holding
-// exactly what its format puts there. Blank lines are skipped, and so are the
-// lines before the first value that hold no number (a header); anything else
-// that breaks the format fails the conversion, naming the file and the line.
+// exactly what its format puts there. A UTF-8 byte-order mark at the start is
+// skipped. Blank lines are skipped, and so are the lines before the first
+// value that hold no number at all (a header, recio::line_holds_number); the
+// first line that holds one begins the data, and anything that breaks the
+// format there or later fails the conversion, naming the file and the line.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +19,8 @@ namespace columns {
 
 class StrictLines {
  public:
-  StrictLines(recio::Runtime& rt, int unit) : rt_(rt), unit_(unit) {}
+  // The unit is open and nothing of it read yet.
+  StrictLines(recio::Runtime& rt, int unit);
 
   // Reads the next line that holds values into the items: how many it holds
   // (1 to items.size()), or 0 at the end of the file. A line with more values

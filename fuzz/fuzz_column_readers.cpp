@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   spectrum::Spectrum s(limits.capacity);
   fuzz::run_case([&](recio::Runtime& rt) {
     constexpr int kUnit = 5;
-    if (strict) rt.set_face(recio::Face::CommandLine);
+    if (strict) fuzz::command_line(rt);
     recio::open(rt, kUnit, path, {.status = recio::OpenStatus::Old});
     if (format == 0) columns::RDY(rt, kUnit, s, limits);
     if (format == 1 && csv) columns::RDCSV(rt, kUnit, s, limits);

@@ -11,10 +11,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string path = fuzz::input_file(std::string_view(reinterpret_cast<const char*>(data), size), "jdx");
   fuzz::run_case([&](recio::Runtime& rt) {
-    rt.set_face(recio::Face::CommandLine);
-    rt.units().use_plain_paths();
+    fuzz::command_line(rt);
     std::vector<spectrum::Spectrum> out;
-    const spectrum::Limits limits{1 << 20, true};
+    const spectrum::Limits limits{1 << 20, true, 1 << 22};
     (void)jcamp::read_jcamp(rt, 11, path, spectrum::Selection::every(), limits, out);
   });
   return 0;

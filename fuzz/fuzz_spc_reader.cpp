@@ -1,17 +1,18 @@
 // The SPC reader over arbitrary bytes (header and data, all three versions):
 // spectrum 1 into the dialogue's buffer as the driver reads it, and every
-// spectrum with the command line's limits. What the command line reads,
-// written in the new format, reads back bit for bit.
+// spectrum as the command line reads it (its own reading and runtime, as in
+// spcconv --spectrum all). What the command line would write as SPC, written
+// as it writes it, reads back bit for bit.
 #include <bit>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "cli/convert.h"
+#include "cli/formats.h"
 #include "harness.h"
 #include "spc/spc_reader.h"
-#include "spc/spc_writer.h"
 #include "spectrum/even_axis.h"
-#include "spectrum/limits.h"
 #include "spectrum/spectrum.h"
 
 namespace {
@@ -33,14 +34,16 @@ bool same(const std::vector<Spectrum>& a, const std::vector<Spectrum>& b) {
   return true;
 }
 
-// Every spectrum of the file with the command line's limits; false when the
+const cli::Format& spc_format() { return *cli::find_format("spc"); }
+
+// Every spectrum of the file as the command line reads it; false when the
 // reading fails.
 bool read_all(const std::string& path, std::vector<Spectrum>& out) {
   bool read = false;
   fuzz::run_case([&](recio::Runtime& rt) {
-    rt.set_face(recio::Face::CommandLine);
+    fuzz::command_line(rt);
     spc::UnitPool pool;
-    (void)spc::read_spc(rt, pool, path, spectrum::Selection::every(), spectrum::kCommandLineLimits, out);
+    (void)cli::read_input(rt, pool, spc_format(), path, spectrum::Selection::every(), out);
     read = true;
   });
   return read;
@@ -56,13 +59,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     spc::RDSPC(rt, pool, path, s);
   });
 
+  // What the command line refuses to write, it does not write.
   std::vector<Spectrum> all, back;
-  if (!read_all(path, all) || all.empty()) return 0;
+  if (!read_all(path, all) || !cli::cannot_keep(spc_format(), all, {}).empty()) return 0;
   const std::string written = fuzz::input_file({}, "spc-written");
+  bool wrote = false;
   fuzz::run_case([&](recio::Runtime& rt) {
+    fuzz::command_line(rt);
     spc::UnitPool pool;
-    spc::write_spc(rt, pool, written, all, {}, spectrum::kCommandLineLimits);
+    cli::write_output(rt, pool, spc_format(), written, all, {});
+    wrote = true;
   });
-  if (!read_all(written, back) || !same(all, back)) __builtin_trap();
+  if (!wrote || !read_all(written, back) || !same(all, back)) __builtin_trap();
   return 0;
 }

@@ -27,6 +27,13 @@ void run_case(Body&& body) {
   }
 }
 
+// The runtime as the command line sets it up before it reads an input: its
+// face (failures are refusals) and plain paths (names are the user's files).
+inline void command_line(recio::Runtime& rt) {
+  rt.set_face(recio::Face::CommandLine);
+  rt.units().use_plain_paths();
+}
+
 // A file of this process that holds the fuzz input.
 inline std::string input_file(std::string_view bytes, const char* name) {
   std::string path = "/tmp/spcconv-fuzz-" + std::to_string(::getpid()) + "-" + name;

@@ -60,6 +60,9 @@ struct Block {
   // The records a writer carries over (labels::computed says which are
   // not), in file order: the block's, and its current page's.
   spectrum::Records records, page_records;
+  // The line of the TITLE or the table that the block's ##END= is still to
+  // close (0 when nothing is open): a file that ends first is cut.
+  std::int64_t open_since = 0;
 
   // The value a table of the block sees: its page's, else the block's.
   const Values& of(Label l) const { return in_page && page.given(l) ? page : header; }

@@ -16,6 +16,8 @@ namespace {
 // Deeper than any LINK file nests: a TITLE beyond it starts a block in the
 // place of the innermost one, so that no input makes the stack grow without end.
 constexpr std::size_t kMaxDepth = 64;
+// The beginning of a line that a refusal shows.
+constexpr std::size_t kShownText = 160;
 
 bool says_2d(std::string_view value) {
   const std::string u = upper(trimmed(value));
@@ -34,11 +36,12 @@ class Reader {
  public:
   Reader(recio::Runtime& rt, int unit, std::string_view name, spectrum::Selection which,
          const spectrum::Limits& limits, std::vector<spectrum::Spectrum>& out)
-      : refusal_{rt, name}, lines_(rt, unit), which_(which), limits_(limits), out_(out) {}
+      : refusal_{rt, name}, lines_(rt, unit, name), which_(which), limits_(limits), out_(out) {}
 
   std::int32_t run() {
     std::string_view line;
     while (lines_.next(line)) {
+      last_text_.assign(line.substr(0, kShownText));
       const std::string_view body = without_comment(line);
       LabelLine ll;
       if (split_label_line(body, ll)) {
@@ -54,6 +57,11 @@ class Reader {
       }
     }
     end_table();
+    for (const Block& b : stack_)
+      if (b.open_since)
+        refusal_.fail("the file ends before the ##END= of the block begun at line " + std::to_string(b.open_since) +
+                          ": it is cut",
+                      lines_.line_number(), last_text_);
     if (count_ == 0) {
       if (two_d_line_) refusal_.fail("2-D data, which is no 1-D spectrum", two_d_line_, two_d_text_);
       refusal_.fail("no 1-D spectrum in the file");
@@ -73,11 +81,12 @@ class Reader {
     continued_record_ = false;
     if (ll.label == Label::Title) {
       if (stack_.size() == kMaxDepth) stack_.pop_back();
-      stack_.emplace_back();
+      stack_.emplace_back().open_since = number;
       last_closed_.reset();
     } else if (ll.label == Label::End) {
       if (!stack_.empty()) {
         last_closed_ = std::move(stack_.back());
+        last_closed_->open_since = 0;
         stack_.pop_back();
       }
       return;
@@ -147,6 +156,7 @@ class Reader {
   void begin_table(const LabelLine& ll, std::int64_t number, std::string_view raw) {
     Block& b = block();
     in_table_ = true;
+    if (!b.open_since) b.open_since = number;  // a table after an END: the block's END is to come again
     const TableForm form = table_form(ll.value);
     // A block that says nD is 2-D unless its variables hold one independent
     // one, the table's abscissa: a 1-D NMR spectrum written with nD words.
@@ -160,13 +170,14 @@ class Reader {
     // A PEAK TABLE, a DATA TABLE of PEAKS and a mass spectrum hold peaks, not a curve.
     setup.description.peaks = ll.label == Label::PeakTable || squeezed_upper(ll.value).ends_with(",PEAKS") ||
                               spectrum::mass_spectrum(setup.description);
-    table_.emplace(std::move(setup), limits_.capacity, refusal_);
+    table_.emplace(std::move(setup), limits_, held_, refusal_);
   }
 
   void end_table() {
     in_table_ = false;
     if (!table_) return;
     out_.push_back(table_->finish());
+    held_ += out_.back().NPTS;
     table_.reset();
     spectrum::Spectrum& s = out_.back();
     s.notes.insert(s.notes.begin(), notes_.begin(), notes_.end());
@@ -188,15 +199,18 @@ class Reader {
   bool in_table_ = false;
   std::optional<TableReader> table_;
   std::int32_t count_ = 0;
+  std::int64_t held_ = 0;  // the points of the spectra taken so far
   std::int64_t two_d_line_ = 0;
   std::string two_d_text_;
+  std::string last_text_;  // the beginning of the line read last, for a cut file's refusal
 };
 
 }  // namespace
 
 std::int32_t read_jcamp(recio::Runtime& rt, int unit, std::string_view name, spectrum::Selection which,
                         const spectrum::Limits& limits, std::vector<spectrum::Spectrum>& out) {
-  recio::open(rt, unit, name, {.status = recio::OpenStatus::Old, .form = recio::Form::Binary, .use = recio::Use::Read});
+  // A text file: its lines end where its data does (LineSource).
+  recio::open(rt, unit, name, {.status = recio::OpenStatus::Old, .form = recio::Form::Text, .use = recio::Use::Read});
   std::int32_t count = 0;
   try {
     count = Reader(rt, unit, name, which, limits, out).run();

@@ -11,12 +11,11 @@ namespace jcamp {
 namespace {
 
 constexpr std::size_t kBlock = 1 << 16;
-constexpr char kCtrlZ = 0x1a;
 
-// A byte that ends a line or the file.
+// A byte that ends a line.
 constexpr auto kStops = [] {
   std::array<bool, 256> t{};
-  t['\r'] = t['\n'] = t[static_cast<unsigned char>(kCtrlZ)] = true;
+  t['\r'] = t['\n'] = true;
   return t;
 }();
 
@@ -31,7 +30,7 @@ constexpr bool has_byte(std::uint64_t w, unsigned char b) {
 std::size_t next_stop(const char* b, std::size_t i, std::size_t n) {
   for (std::uint64_t w; i + 8 <= n; i += 8) {
     std::memcpy(&w, b + i, 8);
-    if (has_byte(w, '\n') || has_byte(w, '\r') || has_byte(w, kCtrlZ)) break;
+    if (has_byte(w, '\n') || has_byte(w, '\r')) break;
   }
   while (i < n && !kStops[static_cast<unsigned char>(b[i])]) ++i;
   return i;
@@ -39,7 +38,8 @@ std::size_t next_stop(const char* b, std::size_t i, std::size_t n) {
 
 }  // namespace
 
-LineSource::LineSource(recio::Runtime& rt, int unit) : rt_(rt), unit_(unit), block_(kBlock) {}
+LineSource::LineSource(recio::Runtime& rt, int unit, std::string_view name)
+    : rt_(rt), unit_(unit), name_(name), block_(kBlock) {}
 
 void LineSource::refill() {
   std::size_t got = 0;
@@ -49,6 +49,15 @@ void LineSource::refill() {
   size_ = st.end_of_file() ? got : block_.size();
   last_block_ = st.end_of_file();
   pos_ = 0;
+  if (first_block_ && size_ >= 3 && std::memcmp(block_.data(), "\xEF\xBB\xBF", 3) == 0) pos_ = 3;
+  first_block_ = false;
+}
+
+void LineSource::carry(const char* b, std::size_t n) {
+  if (carried_.size() + n > kMaxLine)
+    rt_.fail(recio::Failure(std::string(name_), "a line longer than " + std::to_string(kMaxLine) + " bytes",
+                            line_number_ + 1, carried_.substr(0, 160)));
+  carried_.append(b, n);
 }
 
 bool LineSource::next(std::string_view& line) {
@@ -77,23 +86,18 @@ bool LineSource::next(std::string_view& line) {
     }
     const std::size_t i = next_stop(b, pos_, size_);
     if (i == size_) {  // the line goes on in the next block
-      carried_.append(b + pos_, i - pos_);
+      carry(b + pos_, i - pos_);
       carrying = true;
       pos_ = i;
       continue;
     }
     std::string_view here(b + pos_, i - pos_);
     if (carrying) {
-      carried_.append(here);
+      carry(here.data(), here.size());
       here = carried_;
     }
-    const char stop = b[i];
+    after_cr_ = b[i] == '\r';
     pos_ = i + 1;
-    if (stop == kCtrlZ) {
-      ended_ = true;
-      if (here.empty()) return false;
-    }
-    after_cr_ = stop == '\r';
     line = here;
     ++line_number_;
     return true;

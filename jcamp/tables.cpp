@@ -209,26 +209,47 @@ TableSetup table_setup(const Block& b, const TableForm& form, std::int64_t line,
   t.line = line;
   t.text = std::string(text);
   const int ix = symbol_index(b, form.x_symbol), iy = symbol_index(b, form.y_symbol);
+  std::optional<Found> npoints;
   if (auto f = number_of(value_of(b, Label::XFactor, Label::Factor, ix), "XFACTOR", refusal)) t.xfactor = *f;
   if (auto f = number_of(value_of(b, Label::YFactor, Label::Factor, iy), "YFACTOR", refusal)) t.yfactor = *f;
   if (form.kind == TableForm::Even) {
     t.firstx = number_of(value_of(b, Label::FirstX, Label::First, ix), "FIRSTX", refusal);
     t.lastx = number_of(value_of(b, Label::LastX, Label::Last, ix), "LASTX", refusal);
     if (!t.lastx) t.deltax = number_of(value_of(b, Label::DeltaX, Label::Other, -1), "DELTAX", refusal);
-    t.npoints = count_of(value_of(b, Label::NPoints, Label::VarDim, ix), "NPOINTS", refusal);
+    npoints = value_of(b, Label::NPoints, Label::VarDim, ix);
+    t.npoints = count_of(npoints, "NPOINTS", refusal);
     if (!t.firstx) refusal.fail("the table of " + form.y_symbol + " on an even axis has no FIRSTX", line, text);
   } else {
-    t.npoints = count_of(value_of(b, Label::NPoints, Label::Other, -1), "NPOINTS", refusal);
+    npoints = value_of(b, Label::NPoints, Label::Other, -1);
+    t.npoints = count_of(npoints, "NPOINTS", refusal);
   }
+  if (npoints) t.npoints_text = std::string(trimmed(npoints->text));
   t.description = description_of(b, value_of(b, Label::XUnits, Label::Units, ix), value_of(b, Label::YUnits, Label::Units, iy));
   return t;
 }
 
-TableReader::TableReader(TableSetup setup, std::int32_t capacity, const Refusal& refusal)
-    : setup_(std::move(setup)), capacity_(capacity), refusal_(refusal), s_(capacity) {
-  if (setup_.npoints && *setup_.npoints > capacity_)
-    refusal_.fail("NPOINTS gives more than " + std::to_string(capacity_) + " points", setup_.line, setup_.text);
+TableReader::TableReader(TableSetup setup, const spectrum::Limits& limits, std::int64_t held_before,
+                         const Refusal& refusal)
+    : setup_(std::move(setup)),
+      limits_(limits),
+      held_before_(held_before),
+      limit_(static_cast<std::int32_t>(std::clamp<std::int64_t>(limits.file_capacity - held_before, 0, limits.capacity))),
+      refusal_(refusal),
+      s_(limits.capacity) {
+  if (setup_.npoints && *setup_.npoints > limits_.capacity)
+    refusal_.fail("NPOINTS is " + setup_.npoints_text + ": more than the " + std::to_string(limits_.capacity) +
+                      " points a spectrum may hold",
+                  setup_.line, setup_.text);
+  if (setup_.npoints && *setup_.npoints > limit_) too_many(setup_.line, setup_.text);
+  // Room without memory: its pages are taken as the points come.
   if (setup_.npoints) s_.reserve(static_cast<std::int32_t>(*setup_.npoints));
+}
+
+void TableReader::too_many(std::int64_t number, std::string_view raw) const {
+  if (limit_ == limits_.capacity) refusal_.fail("more than " + std::to_string(limit_) + " points", number, raw);
+  refusal_.fail("more than the " + std::to_string(limits_.file_capacity) + " points a file may hold in all its spectra (" +
+                    std::to_string(held_before_) + " before this table)",
+                number, raw);
 }
 
 void TableReader::fault(LineFault f, std::int64_t number, std::string_view raw) const {
@@ -243,12 +264,13 @@ void TableReader::line(std::string_view body, std::int64_t number, std::string_v
 void TableReader::add_ordinate(const Decimal& v, std::int64_t number, std::string_view raw) {
   if (check_failed_)
     refusal_.fail("the Y check fails: the line's first ordinate is not the last one of the line before", number, raw);
-  if (count_ == capacity_) refusal_.fail("more than " + std::to_string(capacity_) + " points", number, raw);
+  if (count_ == limit_) too_many(number, raw);
   float y;
   if (to_float(v, setup_.yfactor, y)) refusal_.fail("an ordinate beyond the range of single precision", number, raw);
   if (count_ == held_) {
-    // Storage in large steps, so that no point grows it one element at a time.
-    held_ = std::min<std::int64_t>(capacity_, std::max<std::int64_t>({2 * std::int64_t{held_}, 4096, setup_.npoints.value_or(0)}));
+    // Storage that doubles, so that no point grows it one element at a time
+    // and a table of few points holds little.
+    held_ = std::min<std::int64_t>(limit_, std::max<std::int64_t>(2 * std::int64_t{held_}, 16));
     s_.y(held_) = 0.0f;
   }
   s_.y(++count_) = y;
@@ -290,7 +312,7 @@ void TableReader::even_line(std::string_view body, std::int64_t number, std::str
         return true;
       case Token::Repeat:
         if (tokens == 2) refusal_.fail("a repeat count without a value before it", number, raw);
-        if (tok.count - 1 > capacity_ - count_) refusal_.fail("more than " + std::to_string(capacity_) + " points", number, raw);
+        if (tok.count - 1 > limit_ - count_) too_many(number, raw);
         for (std::int64_t k = 1; k < tok.count; ++k) {
           if (last_kind_ == Token::Difference && !add(last_, last_difference_, last_))
             refusal_.fail("a value beyond 19 digits", number, raw);
@@ -341,7 +363,7 @@ void TableReader::tuple_line(std::string_view body, std::int64_t number, std::st
     if (column == 0) {
       x_ = tok.v;
     } else if (column == 1) {
-      if (count_ == capacity_) refusal_.fail("more than " + std::to_string(capacity_) + " points", number, raw);
+      if (count_ == limit_) too_many(number, raw);
       float x, y;
       if (to_float(x_, setup_.xfactor, x) || to_float(tok.v, setup_.yfactor, y))
         refusal_.fail("a value beyond the range of single precision", number, raw);

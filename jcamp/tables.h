@@ -14,6 +14,7 @@
 #include "jcamp/block.h"
 #include "jcamp/decimal.h"
 #include "recio/runtime.h"
+#include "spectrum/limits.h"
 #include "spectrum/spectrum.h"
 
 namespace jcamp {
@@ -44,6 +45,7 @@ struct TableSetup {
   Decimal xfactor{1, 0}, yfactor{1, 0};
   std::optional<Decimal> firstx, lastx, deltax;
   std::optional<std::int64_t> npoints;
+  std::string npoints_text;  // as the file writes it, for a refusal that names it
   spectrum::Description description;
 };
 // Refuses a value the table needs that is no number, and an even table
@@ -63,10 +65,12 @@ bool one_independent_variable(const Block& b, const TableForm& form);
 std::string complex_part(const Block& b, const TableForm& form);
 
 // Decodes the data lines of one table into a spectrum, with at most
-// `capacity` points.
+// limits.capacity points, and no more than limits.file_capacity leaves after
+// the `held_before` points of the spectra taken before it. Its storage grows
+// with the points it holds.
 class TableReader {
  public:
-  TableReader(TableSetup setup, std::int32_t capacity, const Refusal& refusal);
+  TableReader(TableSetup setup, const spectrum::Limits& limits, std::int64_t held_before, const Refusal& refusal);
 
   // One data line: its text without the comment, and as the file has it.
   void line(std::string_view body, std::int64_t number, std::string_view raw);
@@ -81,9 +85,13 @@ class TableReader {
   void check_line_abscissa(const Decimal& x, std::int64_t I);
   bool one_point_short() const;
   [[noreturn]] void fault(LineFault f, std::int64_t number, std::string_view raw) const;
+  // More points than the table may hold.
+  [[noreturn]] void too_many(std::int64_t number, std::string_view raw) const;
 
   TableSetup setup_;
-  std::int32_t capacity_;
+  spectrum::Limits limits_;
+  std::int64_t held_before_;
+  std::int32_t limit_;  // the points this table may hold
   Refusal refusal_;
   spectrum::Spectrum s_;
   std::int32_t count_ = 0;

@@ -111,6 +111,12 @@ Status FileStream::open(const std::string& path, OpenStatus status, Use use, Acc
   return kOk;
 }
 
+std::int64_t FileStream::size() const {
+  struct stat st {};
+  if (fd_ < 0 || !seekable_ || ::fstat(fd_, &st) != 0) return -1;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
 // Reads the next block into the buffer: kOk with bytes, kEndOfFile, or an error.
 Status FileStream::refill_buffer() {
   base_ += static_cast<off_t>(len_);
@@ -246,6 +252,19 @@ Status FileStream::read_exact(void* dst, std::size_t n, std::size_t* got) {
   char* const start = static_cast<char*>(dst);
   char* out = start;
   if (got) *got = 0;
+  while (n > 0 && text_) {
+    // The bytes of a text file as its records see them: a run of Ctrl-Z and
+    // NUL bytes that reaches the end of the file is no part of them.
+    const char* b;
+    const char* e;
+    if (Status r = fill(b, e)) return r;
+    const std::size_t k = std::min(n, static_cast<std::size_t>(e - b));
+    std::memcpy(out, b, k);
+    rpos_ = static_cast<std::size_t>(b - buf_.get()) + k;  // the rest of the window is read next
+    out += k;
+    n -= k;
+    if (got) *got = static_cast<std::size_t>(out - start);
+  }
   while (n > 0) {
     if (writing_ || fd_ < 0) return kEndOfFile;
     if (rpos_ >= len_) {

@@ -57,12 +57,14 @@ class FileStream : public ByteSource {
   Status adopt_for_writing(int fd);
   bool is_open() const { return fd_ >= 0; }
   FileIdentity identity() const { return identity_; }
+  // The size in bytes of a regular file as it stands; -1 for a pipe or a device.
+  std::int64_t size() const;
 
   // Reading. The window [begin, end) receives the next bytes of the file.
   // Returns kOk, kEndOfFile, or a read failure when the system refuses the read.
   Status fill(const char*& begin, const char*& end) override;
   // Copies n bytes; kEndOfFile when fewer were left (*got, when given, tells
-  // how many were copied).
+  // how many were copied). A text file's bytes end where fill's do.
   Status read_exact(void* dst, std::size_t n, std::size_t* got = nullptr);
   // Text reading stops before a run of Ctrl-Z and NUL bytes that reaches the end
   // of the file; such bytes elsewhere are data.

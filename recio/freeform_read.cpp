@@ -349,6 +349,22 @@ void skip_line(Runtime& rt, int unit) {
   (void)read_statement(rt, unit, Handles::Nothing, [](RecordReader& r) { return ReadResult(r.begin_record(), 0); });
 }
 
+bool line_holds_number(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const std::size_t start = line.find_first_not_of(" \t,", i);
+    if (start == std::string_view::npos) break;
+    i = std::min(line.find_first_of(" \t,", start), line.size());
+    const std::string_view field = line.substr(start, i - start);
+    float v;
+    const Status st = parse_real(field, v, -1, nullptr, Rounding::Once);
+    // Signs and points alone read as 0, yet they are no number to the eye.
+    if ((st.ok() && field.find_first_not_of("+-.") != std::string_view::npos) || st == Condition::RealOutOfRange)
+      return true;
+  }
+  return false;
+}
+
 ReadResult read_line(Runtime& rt, int unit, std::span<const Target> items, Handles handles) {
   UnitTable& t = rt.units();
   StatementStatus st(rt, Statement::Read, handles);
@@ -359,6 +375,8 @@ ReadResult read_line(Runtime& rt, int unit, std::span<const Target> items, Handl
   if (res.status || res.stored != static_cast<int>(items.size()) || res.more_on_line) {
     res.where.text = r.record_text();
     res.line_end_seen = r.end_in_window();
+    std::string_view whole;
+    res.holds_number = res.stored > 0 || !r.whole_record(whole) || line_holds_number(whole);
   }
   st.report(r.failure() ? r.failure() : res.status);
   if (!st.goes_on()) st.locate(res.where);

@@ -24,6 +24,9 @@ struct [[nodiscard]] ReadResult {
   int stored = 0;             // items that received a value before the read ended
   bool more_on_line = false;  // read_line: the line holds values beyond the items
   bool line_end_seen = false; // read_line: the rest of a line that fell short is known to end soon
+  // read_line: a line whose first value is no number holds a number all the
+  // same (see line_holds_number), or is not wholly at hand to tell.
+  bool holds_number = false;
   Where where;                // read_line: the line read, and its text where the read fell short
 };
 
@@ -45,6 +48,13 @@ ReadResult read_line(Runtime& rt, int unit, std::span<const Target> items, Handl
 inline ReadResult read_line(Runtime& rt, int unit, std::initializer_list<Target> items, Handles handles) {
   return read_line(rt, unit, std::span<const Target>(items.begin(), items.size()), handles);
 }
+
+// Whether a line holds a number among its fields (apart by blanks, tabs and
+// commas): a field that a read of the line takes as a number and that has a
+// digit or is a word such as nan or inf, or one with a number's digits beyond
+// the range of single precision. A line of words ("Wavenumber (cm-1),
+// Absorbance", "x,y", quoted texts) holds none.
+bool line_holds_number(std::string_view line);
 
 // The plain lines that follow on a file's unit, taken without a statement
 // each (take_plain_lines): as read_free statements of per_line reals would

@@ -77,6 +77,22 @@ class RecordReader {
   // Whether the current record's end is in the window: its rest is known to
   // be short, and skipping it reads nothing more.
   bool end_in_window() const { return p_ && std::memchr(p_, '\n', static_cast<std::size_t>(end_ - p_)) != nullptr; }
+  // The whole text of the current record up to its CR or LF, when all of it
+  // lies in the window (nothing of it was in an earlier one, and its end is
+  // there); false otherwise.
+  bool whole_record(std::string_view& text) const {
+    if (!record_ || !carried_.empty() || !end_in_window()) return false;
+    const char* q = record_;
+    while (q < end_ && *q != '\r' && *q != '\n') ++q;
+    text = std::string_view(record_, static_cast<std::size_t>(q - record_));
+    return true;
+  }
+  // Before the first record: skips a UTF-8 byte-order mark at the start of
+  // the data, which spreadsheet software writes in front of a text file.
+  void skip_byte_order_mark() {
+    if (line_ != 0 || in_record_ || (p_ == end_ && !more().ok())) return;
+    if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
+  }
   // Fast access for scanners: the bytes of the current window from the position.
   const char* pos() const { return p_; }
   const char* window_end() const { return end_; }

@@ -104,6 +104,12 @@ class UnitTable {
   // The line the last read of a file's unit stopped in, with its text.
   Where where(int unit) const;
 
+  // The size in bytes of the regular file on a unit; -1 for anything else.
+  std::int64_t size_of(int unit) const {
+    Connection* c = find(unit);
+    return c && c->device == Device::None ? c->file.size() : -1;
+  }
+
   // Binary transfer: a read that finds too few bytes meets kEndOfFile, and
   // *got (when given) tells how many it copied.
   Status read_bytes(int unit, void* dst, std::size_t n, std::size_t* got = nullptr);

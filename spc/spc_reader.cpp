@@ -1,6 +1,7 @@
 #include "spc/spc_reader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -64,6 +65,7 @@ class SpcBytes {
  public:
   SpcBytes(recio::Runtime& rt, std::int32_t unit) : rt_(rt), unit_(unit) {}
   recio::Runtime& runtime() { return rt_; }
+  std::int32_t unit() const { return unit_; }
 
   void read(std::span<std::uint8_t> dst) {
     recio::read_bytes(rt_, unit_, dst);
@@ -148,6 +150,15 @@ std::string hex_word(std::uint32_t v, int digits) {
 
 std::string hex_byte(std::uint8_t b) { return hex_word(b, 2); }
 
+// A whole number of binary32 as a message names it: its digits below 2^63,
+// else the shortest decimal that reads back to it.
+std::string whole_number(float v) {
+  if (v < 9223372036854775808.0f) return std::to_string(static_cast<std::int64_t>(v));
+  char text[32];
+  const auto r = std::to_chars(text, text + sizeof text, v);
+  return std::string(text, r.ptr);
+}
+
 // One reading of one file: the selection and the limits it follows, where
 // the spectra go, and what the file says of all of them.
 class Reading {
@@ -163,11 +174,35 @@ class Reading {
   std::int32_t last_taken(std::int32_t count) const { return which_.all() ? count : which_.index; }
 
   [[noreturn]] void refuse(std::string reason) { runtime().fail(recio::Failure{std::string(name_), std::move(reason)}); }
-  // Strict: a count of points beyond the capacity, before any point is read.
-  void check_count(std::int64_t npts) {
-    if (strict() && npts > limits_.capacity)
-      refuse(std::to_string(npts) + " points: more than the " + std::to_string(limits_.capacity) +
-             " a spectrum may hold");
+  // Strict: a count of points beyond the capacity, as the file gives it and
+  // before any point is read.
+  void check_count(std::uint64_t npts) {
+    if (strict() && npts > static_cast<std::uint64_t>(limits_.capacity)) refuse_count(std::to_string(npts));
+  }
+  // The same for the old format's count, a real: whole, not negative, within
+  // the capacity before it is converted to an integer.
+  void check_real_count(float npts) {
+    if (!strict()) return;
+    if (!(npts >= 0.0f && std::trunc(npts) == npts)) refuse("the point count of the header is no whole number");
+    if (npts > static_cast<float>(limits_.capacity)) refuse_count(whole_number(npts));
+  }
+  // Strict: a count of spectra that the file's bytes cannot hold, each at
+  // least `each` bytes after the first `before` (the header and what comes
+  // before the first subfile). A stream's size is not known: its spectra are
+  // all read (see last_read).
+  void check_spectra(std::uint64_t count, std::uint64_t before, std::uint64_t each) {
+    const std::int64_t size = runtime().units().size_of(in.unit());
+    if (!strict() || size < 0) return;
+    const std::uint64_t room = static_cast<std::uint64_t>(size) > before ? static_cast<std::uint64_t>(size) - before : 0;
+    if (count > room / each)
+      refuse("the header gives " + std::to_string(count) + " spectra: more than the file's " + std::to_string(size) +
+             " bytes hold, at " + std::to_string(each) + " bytes each at least");
+  }
+  // The last spectrum read: the last one taken, or with strict limits on a
+  // stream every one, so that its count is known to be the file's.
+  std::int32_t last_read(std::int32_t count) {
+    if (strict() && runtime().units().size_of(in.unit()) < 0) return count;
+    return std::min(count, last_taken(count));
   }
   // Strict: the selected spectrum is one of the file's.
   void check_selection(std::int32_t count) {
@@ -180,6 +215,10 @@ class Reading {
   // selection takes it; nullptr when it does not.
   Spectrum* begin(std::int32_t K, std::int32_t NPTS, const Subheader& sub) {
     if (!which_.takes(K)) return nullptr;
+    if (strict() && NPTS > limits_.file_capacity - held_)
+      refuse(std::to_string(held_ + NPTS) + " points in the spectra taken: more than the " +
+             std::to_string(limits_.file_capacity) + " a file may hold");
+    if (NPTS > 0) held_ += NPTS;
     Spectrum& s = sink_.begin(K);
     s.NPTS = NPTS;
     if (NPTS > 0) s.reserve(NPTS);  // the classic reading takes a negative count as it stands
@@ -201,6 +240,11 @@ class Reading {
   spectrum::Description description;  // what the headers say of every spectrum
 
  private:
+  void refuse_count(const std::string& count) {
+    refuse(count + " points: more than the " + std::to_string(limits_.capacity) + " a spectrum may hold");
+  }
+
+  std::int64_t held_ = 0;  // the points of the spectra begun
   std::string_view name_;
   spectrum::Selection which_;
   const spectrum::Limits& limits_;
@@ -306,10 +350,8 @@ std::int32_t read_old_format(Reading& r, const std::uint8_t (&first)[kFirstGroup
   recio::Runtime& rt = r.runtime();
   OldHeader h;
   h.decode_first_group(first);
-  if (r.strict() && !(h.count >= 0.0f && std::trunc(h.count) == h.count))
-    r.refuse("the point count of the header is no whole number");
+  r.check_real_count(h.count);  // before its conversion, which wraps a larger count
   const std::int32_t NPTS = rt.real_to_int32(h.count);
-  r.check_count(NPTS);
 
   std::uint8_t head[OldHeader::kSize];
   std::copy(first, first + kFirstGroup, head);
@@ -396,8 +438,8 @@ class NewSubfiles {
   void read_pairs() {
     for (std::int32_t K = 1; K <= last_; ++K) {
       const Subheader sub = subheader();
+      if (r_.takes(K)) r_.check_count(sub.subnpts);  // before any point of it is read
       const std::int32_t NPTS = count_of(sub.subnpts);
-      if (r_.takes(K)) r_.check_count(NPTS);  // before any point of it is read
       Spectrum* s = r_.begin(K, NPTS, sub);
       if (s) set_even_axis(*s, XFIRST_, XLAST_);
       if (stored()) read_abscissae(r_.in, h_.order(), NPTS, s);
@@ -410,7 +452,6 @@ class NewSubfiles {
   // begun before that array and reads it; the later ones copy it.
   void read_shared_axis() {
     const std::int32_t NPTS = count_of(h_.fnpts);  // a subheader's count here means nothing
-    r_.check_count(NPTS);
     std::int32_t first_taken = 0;
     if (stored()) {
       for (std::int32_t K = 1; K <= last_ && first_taken == 0; ++K)
@@ -495,9 +536,19 @@ std::int32_t read_new_format(Reading& r, const std::uint8_t (&first)[kFirstGroup
   describe_new(h, FieldReader(head, h.order()), r.description);
 
   // A count of 0 subfiles still has its first one.
-  const std::int32_t count = h.flags & kMultiSpectra ? std::max<std::int32_t>(1, count_of(h.fnsub)) : 1;
+  const std::uint32_t subfiles_given = h.flags & kMultiSpectra ? std::max<std::uint32_t>(1, h.fnsub) : 1;
+  if (h.flags & kOwnXyPairs) {
+    r.check_spectra(subfiles_given, NewHeader::kSize, kSubheaderSize);
+  } else {
+    // One axis for all: its count first, then the subfiles of that many points.
+    r.check_count(h.fnpts);
+    const std::uint64_t shared = h.flags & kStoredAbscissae ? 4 * std::uint64_t{h.fnpts} : 0;
+    const std::uint64_t point = h.flags & kSixteenBit ? 2 : 4;  // a float subfile of a 16-bit file has 4
+    r.check_spectra(subfiles_given, NewHeader::kSize + shared, kSubheaderSize + point * h.fnpts);
+  }
+  const std::int32_t count = count_of(subfiles_given);
   r.check_selection(count);
-  NewSubfiles subfiles(r, h, std::min(count, r.last_taken(count)));
+  NewSubfiles subfiles(r, h, r.last_read(count));
   if (h.flags & kOwnXyPairs) {
     subfiles.read_pairs();
   } else {

@@ -25,9 +25,12 @@ namespace spc {
 // value, the version and flags.
 //
 // With strict limits a count of points beyond the capacity is refused before
-// any point is read, as is a spectrum beyond the count (naming the count), a
-// count that is no whole number and a file of no known version: each is
-// rt.fail naming the file. An even axis is then filled exactly
+// any point is read, named as the file gives it (the old format's real before
+// its conversion to an integer), as is a spectrum beyond the count (naming
+// the count), a count that is no whole number, a count of subfiles that the
+// file's size cannot hold (on a stream, whose size is not known, every
+// subfile is read), spectra taken beyond limits.file_capacity points in all
+// and a file of no known version: each is rt.fail naming the file. An even axis is then filled exactly
 // (spectrum::fill_exact_even_axis); without strict limits it is rebuilt the
 // classic way, a count beyond the capacity is read and only the first points
 // kept, and a spectrum beyond the count is not there (out gets nothing).

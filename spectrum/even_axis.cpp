@@ -64,7 +64,12 @@ void fill_exact_even_axis(recio::Runtime& rt, Spectrum& s) {
   if (n < 1) return;
   s.reserve(n);
   rt.fp_checked([&] {
-    const double first = s.XFIRST, span = static_cast<double>(s.XLAST) - first;
+    // Computed whatever the count: with one or two points no point between
+    // uses them, yet what they raise (a signalling NaN, infinity less
+    // infinity) is the report, and a compiler that drops unused arithmetic
+    // would drop it.
+    volatile double first_held = s.XFIRST, span_held = static_cast<double>(s.XLAST) - first_held;
+    const double first = first_held, span = span_held;
     s.x(1) = s.XFIRST;
     for (std::int32_t I = 2; I < n; ++I) s.x(I) = exact_even_point(first, span, I, s.NPTS);
     if (n > 1 && n == s.NPTS) s.x(n) = s.XLAST;

@@ -149,6 +149,85 @@ TEST(CommandLine, StrictLinesNameTheirFileAndLine) {
   }
 }
 
+// No point is dropped without a word: a byte-order mark is skipped, leading
+// lines of words are a header, and from the first line that holds a number on
+// every line is data; a Ctrl-Z ends a JCAMP-DX file only at its end, and a
+// file without its ##END= is cut.
+TEST(CommandLine, NoPointIsDroppedOnReading) {
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string points;  // the csv's points, or the message
+    bool fails = false;
+  } cases[] = {
+      {"bom.xy", bom + "1600 0.125\r\n1590 0.25\r\n", "1600,0.125\n1590,0.25\n"},
+      {"bom.csv", bom + "x,y\n1600,0.125\n", "1600,0.125\n"},
+      {"bom.y", bom + "1600\n1590\n2\n0.125\n0.25\n", "1600,0.125\n1590,0.25\n"},
+      {"bom.6xy", bom + "1600 0.125 1590 0.25\n", "1600,0.125\n1590,0.25\n"},
+      {"words.xy", "Wavenumber (cm-1), Absorbance\n\n1600 0.125\n", "1600,0.125\n"},
+      {"quoted.csv", "\"1/CM\",\"ABSORBANCE\"\n1600,0.125\n", "1600,0.125\n"},
+      {"nan.csv", "x,y\nnan,nan\n1600,0.125\n", "nan,nan\n1600,0.125\n"},
+      {"typo.xy", "16OO.0 0.125\n1590 0.25\n", "typo.xy:1: invalid real in '16OO.0 0.125' [F6103]", true},
+      {"typo.csv", "x,y\n1600,O.125\n1590,0.25\n", "typo.csv:2: invalid real in '1600,O.125' [F6103]", true},
+      {"range.xy", "1e999 0.125\n", "range.xy:1: real value out of range in '1e999 0.125' [F6104]", true},
+      {"titled.6xy", "Spectrum 1\n1600 0.125 1590 0.25\n", "titled.6xy:1: invalid real in 'Spectrum 1' [F6103]", true},
+      {"bom.jdx", bom + "##TITLE=t\n##XYPOINTS=(XY..XY)\n1600,0.125\n##END=\n", "1600,0.125\n"},
+      {"padded.jdx", "##TITLE=t\n##XYPOINTS=(XY..XY)\n1600,0.125\n##END=\r\n" + std::string("\x1a\0\0", 3), "1600,0.125\n"},
+      {"cut.jdx", "##TITLE=t\n##XYPOINTS=(XY..XY)\n1600,0.125\n1590,12",
+       "cut.jdx:4: the file ends before the ##END= of the block begun at line 1: it is cut in '1590,12'", true},
+  };
+  for (const Case& c : cases) {
+    Folder dir;
+    dir.write(c.name, c.text);
+    Outcome r = run_program(dir, "", {"-o", "OUT.csv", c.name});
+    if (c.fails) {
+      EXPECT_EQ(r.err, "spcconv: " + c.points + "\n") << c.name;
+      EXPECT_EQ(r.code, 1) << c.name;
+      EXPECT_FALSE(dir.exists("OUT.csv")) << c.name;
+      continue;
+    }
+    ASSERT_EQ(r.code, 0) << c.name << ": " << r.err;
+    const std::string csv = dir.read("OUT.csv");
+    EXPECT_EQ(csv.substr(csv.find('\n') + 1), c.points) << c.name;
+  }
+}
+
+// Counts are checked as the file gives them, before any conversion to an
+// integer: an old-format count of 2^32 + 512 is no 512 points, 3e9 no
+// negative count, and a tiny file that claims 2^31 - 1 spectra holds none of
+// them. The dialogue keeps its reading of them.
+TEST(CommandLine, CountsAreTheFilesOwn) {
+  Folder dir;
+  std::string words;
+  for (int i = 0; i < 512; ++i) words += word(i);
+  dir.write("wrap.spc", old_spc(1, 4294967808.0f, 1, 512, {}) + words);
+  dir.write("below.spc", old_spc(1, 3e9f, 1, 2, {1, 2}));
+  const std::string claims =
+      NewMulti{.flags = 0xC4, .subs = {{.subnpts = 1, .xs = {1}, .ys = {1}}}, .fnsub = 0x7FFFFFFF}.file();
+  dir.write("claims.spc", claims);
+  const std::string beyond = " points: more than the 16777216 a spectrum may hold\n";
+  Outcome r = run_program(dir, "", {"-o", "wrap.xy", "wrap.spc"});
+  EXPECT_EQ(r.err, "spcconv: wrap.spc: 4294967808" + beyond);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_FALSE(dir.exists("wrap.xy"));
+  r = run_program(dir, "", {"--info", "below.spc", "claims.spc"});
+  EXPECT_EQ(r.err, "spcconv: below.spc: 3000000000" + beyond +
+                       "spcconv: claims.spc: the header gives 2147483647 spectra: more than the file's 552 bytes "
+                       "hold, at 32 bytes each at least\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.code, 1);
+  // A stream's size is not known: its spectra are read to check their count.
+  r = run_program(dir, claims, {"-f", "spc", "-o", "claims.xy", "-"}, {.as_pipe = true});
+  EXPECT_EQ(r.err, "spcconv: standard input: end of file encountered [F6501]\n");
+  EXPECT_EQ(r.code, 1);
+  // The dialogue reads the old count as it always has: its low 32 bits.
+  r = convert(dir, {"wrap.spc", 5, "wrap.xy", 2});
+  EXPECT_EQ(r.code, 0) << r.err;
+  const std::string xy = dir.read("wrap.xy");
+  EXPECT_EQ(std::count(xy.begin(), xy.end(), '\n'), 512);
+}
+
 // Outputs are written to a temporary file and put in place when complete: a
 // signal at the first, a middle or the last write, a full disk, a failing
 // close or a refusal leaves the old output byte for byte and no temporary file.
@@ -343,6 +422,45 @@ TEST(CommandLine, MemoryGrowsWithThePointsRead) {
     EXPECT_LT(baseline, 16 * 1024) << "KiB of a run of one point";
   }
 #endif
+}
+
+// Memory follows the points a file holds, not what it claims or how many
+// tables it has: 100,000 spectra of one point each into one SPC multifile,
+// and a JCAMP-DX line without end is refused at its bound.
+TEST(CommandLine, MemoryFollowsThePointsHeld) {
+  Folder dir;
+  std::string many;
+  for (int i = 0; i < 100'000; ++i) many += "##TITLE=t\n##FIRSTX=1\n##LASTX=1\n##NPOINTS=1\n##XYDATA=(X++(Y..Y))\n1 5\n##END=\n";
+  dir.write("many.jdx", many);
+  Outcome r = run_program(dir, "", {"--spectrum", "all", "-o", "many.spc", "many.jdx"}, {.measure_memory = true});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(dir.read("many.spc").size(), 512u + 100'000u * (32 + 4)) << "one multifile of them all";
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's own memory is more than the program's
+  if (!runs_under_emulator()) {  // an emulator's resident size is its own
+    EXPECT_LT(r.max_rss_kb, 100 * 1024) << "KiB for 100,000 spectra of one point";
+    // 3 KB of repeat counts give 40 spectra of 2^24 points: the fifth is
+    // beyond the points of a file, and the four before it are all there is
+    // in memory (8 bytes a point).
+    std::string dup;
+    for (int i = 0; i < 40; ++i) dup += "##TITLE=t\n##FIRSTX=1\n##LASTX=2\n##XYDATA=(X++(Y..Y))\n0 5S6777216\n##END=\n";
+    dir.write("dup.jdx", dup);
+    r = run_program(dir, "", {"--spectrum", "all", "-o", "dup.spc", "dup.jdx"}, {.measure_memory = true});
+    EXPECT_EQ(r.err, "spcconv: dup.jdx:29: more than the 67108864 points a file may hold in all its spectra "
+                     "(67108864 before this table) in '0 5S6777216'\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_LT(r.max_rss_kb, 4 * 8 * (1 << 24) / 1024 + 64 * 1024) << "KiB";
+  }
+#endif
+  // The line's text in the message is no matter here (its bytes are NUL or blanks).
+  const std::string longer = ":1: a line longer than 1048576 bytes in '";
+  r = run_program(dir, "", {"-f", "jcamp", "-o", "zero.xy", "/dev/zero"}, {.measure_memory = true});
+  EXPECT_EQ(r.err.substr(0, 18 + longer.size()), "spcconv: /dev/zero" + longer);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_LT(r.max_rss_kb, 64 * 1024) << "KiB";
+  r = run_program(dir, "", {"-f", "jcamp", "-o", "blank.xy", "-"}, {.endless_stdin = ' ', .measure_memory = true});
+  EXPECT_EQ(r.err.substr(0, 23 + longer.size()), "spcconv: standard input" + longer);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_LT(r.max_rss_kb, 64 * 1024) << "KiB";
 }
 
 // What a format cannot keep is refused with the reason, and nothing is written.

@@ -3,6 +3,7 @@
 // with its reason and line.
 #include <gtest/gtest.h>
 
+#include "jcamp/line_source.h"
 #include "tests/jcamp/jcamp_support.h"
 
 namespace jcamp_test {
@@ -88,7 +89,10 @@ TEST(Reader, RecordsAsRealFilesWriteThem) {
       {"lone CR line ends", "##TITLE=t\r##FIRSTX=1\r##LASTX=2\r##NPOINTS=2\r##XYDATA=(X++(Y..Y))\r1 5 6\r##END=\r"},
       {"mixed line ends", "##TITLE=t\r\n##FIRSTX=1\n##LASTX=2\r##NPOINTS=2\r\n##XYDATA=(X++(Y..Y))\n1 5 6\r##END=\n"},
       {"Ctrl-Z after the end", "##TITLE=t\r\n##FIRSTX=1\r\n##LASTX=2\r\n##NPOINTS=2\r\n##XYDATA=(X++(Y..Y))\r\n1 5 6\r\n##END=\r\n\x1a garbage ##XYDATA="},
-      {"no END at the end", "##TITLE=t\n##FIRSTX=1\n##LASTX=2\n##NPOINTS=2\n##XYDATA=(X++(Y..Y))\n1 5 6"},
+      {"Ctrl-Z and NUL to the end of the file",
+       "##TITLE=t\n##FIRSTX=1\n##LASTX=2\n##NPOINTS=2\n##XYDATA=(X++(Y..Y))\n1 5 6\n##END=" + std::string("\x1a\0\x1a\0\0", 5)},
+      {"a UTF-8 byte-order mark", "\xEF\xBB\xBF##TITLE=t\n##FIRSTX=1\n##LASTX=2\n##NPOINTS=2\n##XYDATA=(X++(Y..Y))\n1 5 6\n##END=\n"},
+      {"no line end after the END", "##TITLE=t\n##FIRSTX=1\n##LASTX=2\n##NPOINTS=2\n##XYDATA=(X++(Y..Y))\n1 5 6\n##END="},
       {"comments", "$$ before\n##TITLE=t $$ c\n##FIRSTX=1  $$ one\n$$ between\n##LASTX=2\n##NPOINTS=2\n##XYDATA=(X++(Y..Y)) $$ c\n1 5 6\n##END= $$ end\n"},
       {"private labels and a label without =", "##TITLE=t\n##$CONTENT\n##.OBSERVE FREQUENCY=100\n##FIRSTX=1\n##LASTX=2\n##NPOINTS=2.000\n##XYDATA=(X++(Y..Y))\n1 5 6\n##END=\n"},
       {"a label given twice: the last value", "##TITLE=t\n##FIRSTX=7\n##FIRSTX=1\n##LASTX=2\n##NPOINTS=2\n##XYDATA=(X++(Y..Y))\n1 5 6\n##END=\n"},
@@ -105,7 +109,12 @@ TEST(Reader, RecordsAsRealFilesWriteThem) {
     EXPECT_EQ(ordinates(r), (std::vector<float>{5, 6})) << c.what;
     EXPECT_EQ(r.spectra[0].x(1), 1.0f) << c.what;
     EXPECT_EQ(r.spectra[0].x(2), 2.0f) << c.what;
+    EXPECT_EQ(r.spectra[0].description.title, "t") << c.what;
   }
+  // Ctrl-Z and NUL before the end are data: a title keeps them.
+  Reading r = read_text("##TITLE=a\x1a" + std::string(1, '\0') + "b\n##XYPOINTS=(XY..XY)\n1,2\n##END=\n");
+  ASSERT_FALSE(r.failure) << described(r);
+  EXPECT_EQ(r.spectra[0].description.title, std::string("a\x1a\0b", 4));
 }
 
 TEST(Reader, OneLabelInEverySpelling) {
@@ -222,14 +231,36 @@ TEST(Reader, NTuplesPages) {
 
 TEST(Reader, Refusals) {
   const spectrum::Limits four{4, true};
+  const spectrum::Limits six_a_file{4, true, 6};
+  const std::string eight = "##TITLE=t\n##XYPOINTS=(XY..XY)\n1,1\n2,2\n3,3\n\x1a\n4,4\n5,5\n6,6\n7,7\n8,8\n##END=\n";
+  const std::string table_of_4 = "##TITLE=t\n##XYPOINTS=(XY..XY)\n1,1 2,2\n3,3 4,4\n##END=\n";
+  auto without_end = [](const std::string& file) { return file.substr(0, file.rfind("##END=")); };
   struct Case {
     const char* what;
     std::string file;
-    const char* reason;
+    std::string reason;
     std::int64_t line;
-    const char* text;
+    std::string text;
     spectrum::Limits limits = spectrum::kCommandLineLimits;
+    spectrum::Selection which = {};
   } cases[] = {
+      // Cut files: no END of the block, wherever the cut is.
+      {"a file cut in its last line", "##TITLE=t\n##XYPOINTS=(XY..XY)\n1,5\n2,12",
+       "the file ends before the ##END= of the block begun at line 1: it is cut", 4, "2,12"},
+      {"a file cut after a whole line", without_end(even_file("1 5 6\n", 2)),
+       "the file ends before the ##END= of the block begun at line 1: it is cut", 9, "1 5 6"},
+      {"a table after an END, cut",
+       "##TITLE=t\n##FIRSTX=1\n##LASTX=2\n##END=\n##NPOINTS=2\n##XYDATA=(X++(Y..Y))\n1 5 6\n",
+       "the file ends before the ##END= of the block begun at line 6: it is cut", 7, "1 5 6"},
+      {"an inner block of a LINK cut", "##TITLE=link\n##DATA TYPE=LINK\n##TITLE=t\n##XYPOINTS=(XY..XY)\n1,2\n##END=\n",
+       "the file ends before the ##END= of the block begun at line 1: it is cut", 6, "##END="},
+      // A Ctrl-Z in the middle of a file is no end of it.
+      {"a Ctrl-Z between the lines of a table", eight, "a character that no data line holds", 6, "\x1a"},
+      {"a Ctrl-Z at the end of a data line", "##TITLE=t\n##XYPOINTS=(XY..XY)\n1,1\n2,2\x1a\n3,3\n##END=\n",
+       "a character that no data line holds", 4, "2,2\x1a"},
+      {"a line without end", "##TITLE=" + std::string(jcamp::LineSource::kMaxLine + 1, 'a'),
+       "a line longer than 1048576 bytes", 1, "##TITLE=" + std::string(152, 'a')},
+
       {"NPOINTS against the points", even_file("1 10 20 30\n", 4), "NPOINTS is 4 but the table holds 3 points", 8,
        "##XYDATA=(X++(Y..Y))"},
       {"a failed Y check on a line with more points", even_file("1A0J0J0\n3C1J0\n4D0\n", 4),
@@ -238,7 +269,7 @@ TEST(Reader, Refusals) {
       {"a missing ordinate", even_file("1 10 ?\n", 2), "a missing ordinate (?), which no output format keeps", 9, "1 10 ?"},
       {"a difference first", even_file("1 J0\n", 1), "a difference without a value before it", 9, "1 J0"},
       {"a repeat count first", even_file("1 T\n", 2), "a repeat count without a value before it", 9, "1 T"},
-      {"a table beyond the capacity", even_file("1 1 2 3\n4 4 5\n", 5), "NPOINTS gives more than 4 points", 8,
+      {"a table beyond the capacity", even_file("1 1 2 3\n4 4 5\n", 5), "NPOINTS is 5: more than the 4 points a spectrum may hold", 8,
        "##XYDATA=(X++(Y..Y))", four},
       {"a table without NPOINTS beyond the capacity",
        "##TITLE=t\n##FIRSTX=1\n##LASTX=5\n##XYDATA=(X++(Y..Y))\n1 1 2 3\n4 4 5\n##END=\n", "more than 4 points", 6,
@@ -261,17 +292,31 @@ TEST(Reader, Refusals) {
        "##FIRST=1, 1, 0\n##LAST=2, 2, 0\n##VAR_DIM=2, 2, 2\n##PAGE= F1=1\n##DATA TABLE= (F2++(Y..Y)), PROFILE\n1 5 6\n"
        "##END NTUPLES=NMR SPECTRUM\n##END=\n",
        "2-D data, which is no 1-D spectrum", 9, "##DATA TABLE= (F2++(Y..Y)), PROFILE"},
+      // The points of a whole file.
+      {"tables beyond the points of a file", table_of_4 + table_of_4,
+       "more than the 6 points a file may hold in all its spectra (4 before this table)", 9, "3,3 4,4", six_a_file,
+       spectrum::Selection::every()},
+      {"NPOINTS beyond the points of a file", table_of_4 + even_file("1 5 6 7\n", 3),
+       "more than the 6 points a file may hold in all its spectra (4 before this table)", 13, "##XYDATA=(X++(Y..Y))",
+       six_a_file, spectrum::Selection::every()},
+      {"a DUP count beyond the points of a file",
+       table_of_4 + "##TITLE=t\n##FIRSTX=1\n##LASTX=10\n##XYDATA=(X++(Y..Y))\n1 5S9\n##END=\n",
+       "more than the 6 points a file may hold in all its spectra (4 before this table)", 10, "1 5S9",
+       spectrum::Limits{16, true, 6}, spectrum::Selection::every()},
   };
   for (const Case& c : cases) {
-    Reading r = read_text(c.file, {}, c.limits);
+    Reading r = read_text(c.file, c.which, c.limits);
     ASSERT_TRUE(r.failure) << c.what;
     EXPECT_EQ(r.failure->reason, c.reason) << c.what;
     EXPECT_EQ(r.failure->line, c.line) << c.what;
     EXPECT_EQ(r.failure->text, c.text) << c.what;
     EXPECT_NE(r.failure->name.find("in.jdx"), std::string::npos) << c.what;
   }
+  // The tables a reading does not take hold nothing: one of them is no matter.
+  Reading r = read_text(table_of_4 + table_of_4, spectrum::Selection{2}, six_a_file);
+  ASSERT_FALSE(r.failure) << described(r);
   // A failed check on a last line that adds no point is no matter.
-  Reading r = read_text(even_file("1A0J0J0\n3C1\n", 3));
+  r = read_text(even_file("1A0J0J0\n3C1\n", 3));
   ASSERT_FALSE(r.failure) << described(r);
   EXPECT_EQ(ordinates(r), (std::vector<float>{10, 20, 30}));
   // A spectrum beyond the count names the count.

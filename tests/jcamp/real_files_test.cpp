@@ -121,7 +121,7 @@ TEST_F(RealFiles, OverSixteenThousandPointsWholeWithTheCommandLineLimits) {
   EXPECT_EQ(r.spectra[0].NPTS, 18669);
   Reading classic = read_file(path, {}, spectrum::kClassicLimits);
   ASSERT_TRUE(classic.failure);
-  EXPECT_EQ(classic.failure->reason, "NPOINTS gives more than 16384 points");
+  EXPECT_EQ(classic.failure->reason, "NPOINTS is 18669: more than the 16384 points a spectrum may hold");
   EXPECT_EQ(classic.failure->line, 23);
 }
 

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -155,21 +157,52 @@ INSTANTIATE_TEST_SUITE_P(Layouts, MultiSpectra, ::testing::ValuesIn(kMulti), [](
 });
 
 // With strict limits a count beyond the capacity is refused before any point
-// is read: the file holds none of them here.
-TEST(StrictSpc, CountsBeyondTheCapacityAndCountsThatAreNoWholeNumber) {
+// is read, named as the file gives it (an old format's real before any
+// conversion to an integer, which would wrap it): the file holds none of
+// them here. So is a count of spectra that the file's size cannot hold, and
+// spectra beyond the points a file may hold in all.
+TEST(StrictSpc, CountsAreCheckedAsTheFileGivesThem) {
+  const spectrum::Limits four{4, true, 8};
+  const spectrum::Limits& wide = spectrum::kCommandLineLimits;
+  const std::string beyond = " points: more than the 16777216 a spectrum may hold";
+  // Two subfiles of three points on one axis, and a third.
+  const Subfile three{.subexp = 32, .ys = {1, 2, 3}};
   struct Case {
     const char* name;
     std::string file;
     std::string reason;
+    spectrum::Limits limits;
   } cases[] = {
-      {"one spectrum", NewSpc{.fexp = 32, .fnpts = 5}.file(), "5 points: more than the 4 a spectrum may hold"},
+      {"one spectrum", NewSpc{.fexp = 32, .fnpts = 5}.file(), "5 points: more than the 4 a spectrum may hold", four},
       {"an X-Y subfile",
        NewMulti{.flags = 0xC4, .subs = {{.subnpts = 1, .xs = {1}, .ys = {1}}, {.subnpts = 9}}}.file(),
-       "9 points: more than the 4 a spectrum may hold"},
-      {"the old format", old_spc(1, 6.0f, 1, 2, {}), "6 points: more than the 4 a spectrum may hold"},
-      {"an old count of 2.5", old_spc(1, 2.5f, 1, 2, {1, 2}), "the point count of the header is no whole number"},
+       "9 points: more than the 4 a spectrum may hold", four},
+      {"the old format", old_spc(1, 6.0f, 1, 2, {}), "6 points: more than the 4 a spectrum may hold", four},
+      {"an old count of 2.5", old_spc(1, 2.5f, 1, 2, {1, 2}), "the point count of the header is no whole number", four},
+      {"an old count below zero", old_spc(1, -3.0f, 1, 2, {1, 2}), "the point count of the header is no whole number", four},
+      {"an old count that is NaN", old_spc(1, std::nanf(""), 1, 2, {1}), "the point count of the header is no whole number",
+       wide},
+      {"an old count of 2^32 + 512, which wraps to 512", old_spc(1, 4294967808.0f, 1, 2, {1, 2}), "4294967808" + beyond, wide},
+      {"an old count of 3e9, which wraps below zero", old_spc(1, 3e9f, 1, 2, {1, 2}), "3000000000" + beyond, wide},
+      {"an old count beyond 2^63", old_spc(1, 1e19f, 1, 2, {1, 2}), "1e+19" + beyond, wide},
+      {"a new count of 2^32 - 1", NewSpc{.fexp = 32, .fnpts = 0xFFFFFFFF}.file(), "4294967295" + beyond, wide},
+      {"an X-Y count of 2^32 - 1", NewMulti{.flags = 0xC4, .subs = {{.subnpts = 0xFFFFFFFF}}}.file(),
+       "4294967295" + beyond, wide},
       {"no known version", old_spc(1, 1, 1, 1, {1}, 0, 0x4E),
-       "not an SPC file of a known version: its second byte is 4Eh, not 4Bh, 4Ch or 4Dh"},
+       "not an SPC file of a known version: its second byte is 4Eh, not 4Bh, 4Ch or 4Dh", four},
+      // 512 + 2 x 44 bytes: 2 subfiles of 3 points, not 3.
+      {"more subfiles on an axis than the file holds", NewMulti{.fnpts = 3, .subs = {three, three}, .fnsub = 3}.file(),
+       "the header gives 3 spectra: more than the file's 600 bytes hold, at 44 bytes each at least", four},
+      {"2^31 - 1 subfiles of X-Y pairs in 576 bytes",
+       NewMulti{.flags = 0xC4, .subs = {{.subnpts = 1, .xs = {1}, .ys = {1}}}, .fnsub = 0x7FFFFFFF}.file(),
+       "the header gives 2147483647 spectra: more than the file's 552 bytes hold, at 32 bytes each at least", wide},
+      {"16-bit subfiles: 2 bytes a point at least",
+       NewMulti{.flags = 0x05, .fnpts = 2, .subs = {{.kind = NewSpc::I16, .ys = {1, 2}}}, .fnsub = 2}.file(),
+       "the header gives 2 spectra: more than the file's 548 bytes hold, at 36 bytes each at least", four},
+      {"spectra beyond the points of a file", NewMulti{.fnpts = 3, .subs = {three, three, three}}.file(),
+       "9 points in the spectra taken: more than the 8 a file may hold", four},
+      {"old blocks beyond the points of a file", old_multi(0x04, 32, {1, 2, 3}, 0, {three, three}),
+       "9 points in the spectra taken: more than the 8 a file may hold", four},
   };
   for (const Case& c : cases) {
     recio::Runtime rt;
@@ -179,13 +212,56 @@ TEST(StrictSpc, CountsBeyondTheCapacityAndCountsThatAreNoWholeNumber) {
     dir.write("F.SPC", c.file);
     std::vector<Spectrum> out;
     try {
-      (void)spc::read_spc(rt, pool, dir.file("F.SPC"), spectrum::Selection::every(), spectrum::Limits{4, true}, out);
+      (void)spc::read_spc(rt, pool, dir.file("F.SPC"), spectrum::Selection::every(), c.limits, out);
       ADD_FAILURE() << c.name << ": not refused";
     } catch (const recio::Failure& f) {
       EXPECT_EQ(f.reason, c.reason) << c.name;
       EXPECT_EQ(f.name, dir.file("F.SPC"));
     }
     EXPECT_EQ(pool.NFREE, 20);
+  }
+  // Within the limits: the same files whole.
+  Folder dir;
+  dir.write("F.SPC", NewMulti{.fnpts = 3, .subs = {three, three}}.file());
+  recio::Runtime rt;
+  rt.set_face(recio::Face::CommandLine);
+  spc::UnitPool pool;
+  std::vector<Spectrum> out;
+  EXPECT_EQ(spc::read_spc(rt, pool, dir.file("F.SPC"), spectrum::Selection::every(), four, out), 2);
+  EXPECT_EQ(out.size(), 2u);
+}
+
+// The even axis from a header's first and last abscissa is one computation
+// for every count: a signalling NaN among them is an invalid operation with
+// one point as with many, whatever the compiler leaves out.
+TEST(StrictSpc, SignallingAbscissaeAreInvalidForEveryCount) {
+  const float signalling = std::bit_cast<float>(0x7f800001u), quiet = std::bit_cast<float>(0x7fc00000u);
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    std::string file;
+    bool invalid;
+  } cases[] = {
+      {"one point, the first signalling", old_spc(1, 1, signalling, 1, {5}), true},
+      {"two points, the last signalling", old_spc(1, 2, 1, signalling, {5, 6}), true},
+      {"three points, the last signalling", old_spc(1, 3, 1, signalling, {5, 6, 7}), true},
+      {"two points from infinity to infinity", old_spc(1, 2, inf, inf, {5, 6}), true},
+      {"one point, a quiet NaN", old_spc(1, 1, quiet, 1, {5}), false},
+  };
+  for (const Case& c : cases) {
+    recio::Runtime rt;
+    rt.set_face(recio::Face::CommandLine);
+    spc::UnitPool pool;
+    Folder dir;
+    dir.write("F.SPC", c.file);
+    std::vector<Spectrum> out;
+    try {
+      (void)spc::read_spc(rt, pool, dir.file("F.SPC"), {}, spectrum::kCommandLineLimits, out);
+      EXPECT_FALSE(c.invalid) << c.name;
+    } catch (const recio::Failure& f) {
+      EXPECT_TRUE(c.invalid) << c.name;
+      EXPECT_EQ(f.report, "M6101") << c.name;
+    }
   }
 }
 
