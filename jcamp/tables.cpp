@@ -391,9 +391,9 @@ spectrum::Spectrum TableReader::finish() {
   const bool last_missing = short_one && lines_on_stated_step_ && setup_.lastx;
   if (short_one)
     s_.notes.push_back("NPOINTS is " + std::to_string(*setup_.npoints) + " but the table holds " + counted +
-                       ", each where its line's abscissa says: " +
-                       (lines_on_stated_step_ ? "the axis of NPOINTS's step without its last point"
-                                              : "the axis from FIRSTX to LASTX through the points held"));
+                       ": its lines' abscissae place them " +
+                       (lines_on_stated_step_ ? "on the axis of NPOINTS's step, whose last point the table lacks"
+                                              : "from FIRSTX to LASTX, one fewer than NPOINTS counts"));
   if (count_ == 0) refusal_.fail("the table holds no points", setup_.line, setup_.text);
   s_.NPTS = count_;
   s_.description = std::move(setup_.description);
