@@ -6,9 +6,11 @@
 // once refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "spectrum/records.h"
 #include "tests/spc/spc_bytes.h"
 #include "tests/support/conversion.h"
 
@@ -153,6 +155,64 @@ TEST(Metadata, SpcLogLinesThroughSpcAndJcamp) {
   const std::string a = slurp(real + "/NMR_SPC.SPC"), b = dir.read("nmr.spc");
   const std::size_t at_a = a.size() - 131482, at_b = b.size() - 131526;  // each file's log block
   EXPECT_EQ(b.substr(at_b + 64, 131072), a.substr(at_a + 64, 131072));
+}
+
+// Every real file's records, as --info shows them, through both formats:
+// JCAMP-DX -> JCAMP-DX and JCAMP-DX -> SPC -> JCAMP-DX, SPC -> SPC and SPC ->
+// JCAMP-DX -> SPC. JCAMP-DX output writes ORIGIN and OWNER first, the
+// program's where the source has none; a public label that JCAMP-DX does not
+// define comes back from an SPC log as a private one; an SPC log line of a
+// label the JCAMP-DX writer computes (TITLE, a DATE beside the header's
+// date) does not go into JCAMP-DX. All else is the source's, in its order.
+TEST(Metadata, EveryRealFilesRecordsBothWays) {
+  const std::string real = realdata_dir();
+  if (real.empty()) GTEST_SKIP() << realdata_missing();
+  Folder dir;
+  auto records = [&](const std::string& file) { return records_of(run_ok(dir, {"--info", file})); };
+  // The records of a JCAMP-DX file as an SPC log shows them, and back.
+  auto without_origin = [](std::vector<std::string> r, const char* origin, const char* owner) {
+    if (r.size() >= 2 && r[0].rfind(origin, 0) == 0 && r[1].rfind(owner, 0) == 0) r.erase(r.begin(), r.begin() + 2);
+    return r;
+  };
+  for (const char* name : {"fixinc2.jdx", "pacdec1.jdx", "sqzdec1.jdx", "dupdec1.jdx", "example_compound_file.jdx",
+                           "pktab1.jdx", "compound.jdx", "o07.jdx", "sqzdupd1.jdx"}) {
+    SCOPED_TRACE(name);
+    const std::string path = real + "/jcamp/" + name;
+    const std::vector<std::string> source = records(path);
+    run_ok(dir, {"-o", "a.jdx", path});
+    run_ok(dir, {"-o", "b.spc", path});
+    run_ok(dir, {"-o", "c.jdx", "b.spc"});
+    // ORIGIN and OWNER first; the labels through an SPC log.
+    std::vector<std::string> first = source, through_spc;
+    std::stable_partition(first.begin(), first.end(), [](const std::string& r) {
+      return r.rfind("##ORIGIN=", 0) == 0 || r.rfind("##OWNER=", 0) == 0;
+    });
+    for (const std::string& r : first) {
+      const std::string label = r.substr(2, r.find('=') - 2);
+      through_spc.push_back(spectrum::jcamp_label(label) ? r : "##$" + r.substr(2));
+    }
+    const bool own_origin = !source.empty() && first[0].rfind("##ORIGIN=", 0) == 0;
+    auto back = [&](const char* out) {
+      const std::vector<std::string> r = records(dir.file(out));
+      return own_origin ? r : without_origin(r, "##ORIGIN=spcconv", "##OWNER=");
+    };
+    EXPECT_EQ(back("a.jdx"), first);
+    EXPECT_EQ(back("c.jdx"), through_spc);
+  }
+  for (const char* name : {"Ft-ir.spc", "resolutionPro.spc", "20170410EDL_L01_cell01_c1.spc", "m_evenz.spc", "ms.spc",
+                           "NMR_SPC.SPC", "doerner.spc", "m_ordz.spc"}) {
+    SCOPED_TRACE(name);
+    const std::string path = real + "/" + name;
+    const std::vector<std::string> source = records(path);
+    run_ok(dir, {"-o", "a.spc", path});
+    EXPECT_EQ(records(dir.file("a.spc")), source);
+    run_ok(dir, {"-o", "b.jdx", path});
+    run_ok(dir, {"-o", "c.spc", "b.jdx"});
+    std::vector<std::string> back = without_origin(records(dir.file("c.spc")), "ORIGIN = spcconv", "OWNER = ");
+    std::vector<std::string> want = source;
+    std::erase_if(want, [](const std::string& r) { return r.rfind("DATE = ", 0) == 0 || r.rfind("TITLE = ", 0) == 0; });
+    EXPECT_EQ(back, want);
+  }
 }
 
 // -m is the title of every output that has one: the SPC memo (a note where
