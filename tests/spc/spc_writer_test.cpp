@@ -181,9 +181,12 @@ std::vector<Spectrum> read_back(const std::string& path) {
 // labels share their 30 bytes, the room shared evenly where they do not all
 // fit, a short one leaving the rest to the longer.
 TEST(NewFormatWriterHeader, TextsTooLongForTheirFieldsAreNotedAndKeptInTheLog) {
+  struct Texts {
+    std::string title{}, resolution{}, instrument{}, x_label{}, y_label{}, z_label{};
+  };
   struct Case {
     const char* what;
-    spectrum::Description d;
+    Texts d;
     std::string field_bytes;  // at `at`
     std::size_t at;
     std::vector<std::string> notes;
@@ -219,7 +222,12 @@ TEST(NewFormatWriterHeader, TextsTooLongForTheirFieldsAreNotedAndKeptInTheLog) {
     spc::UnitPool pool;
     Folder dir;
     Spectrum s = make({1, 2}, {1, 2}, kEven);
-    s.description = c.d;
+    s.description.title = c.d.title;
+    s.description.resolution = c.d.resolution;
+    s.description.instrument = c.d.instrument;
+    s.description.x_label = c.d.x_label;
+    s.description.y_label = c.d.y_label;
+    s.description.z_label = c.d.z_label;
     const std::vector<std::string> notes =
         spc::write_spc(rt, pool, dir.file("A.SPC"), std::vector{s}, {}, spectrum::kCommandLineLimits);
     EXPECT_EQ(notes, c.notes);
