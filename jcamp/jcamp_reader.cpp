@@ -53,7 +53,7 @@ class Reader {
         // A table that is not taken: its lines are passed over.
       } else if (!stack_.empty()) {
         if (continued_ != Label::Other) values().append(continued_, trimmed(body));
-        if (continued_record_) append_to_record(trimmed(body));
+        if (continued_record_) append_to_record(*continued_record_, trimmed(body));
       }
     }
     end_table();
@@ -78,7 +78,7 @@ class Reader {
 
   void record(const LabelLine& ll, std::int64_t number, std::string_view raw) {
     continued_ = Label::Other;
-    continued_record_ = false;
+    continued_record_.reset();
     if (ll.label == Label::Title) {
       if (stack_.size() == kMaxDepth) stack_.pop_back();
       stack_.emplace_back().open_since = number;
@@ -122,9 +122,7 @@ class Reader {
       default: break;
     }
     if (!ll.name.empty() && !computed(ll.name)) {
-      spectrum::set_record(b.in_page ? b.page_records : b.records, {std::string(ll.name), std::string(trimmed(ll.value))});
-      continued_record_ = true;
-      continued_name_ = std::string(ll.name);
+      continued_record_ = (b.in_page ? b.page_records : b.records).set({std::string(ll.name), std::string(trimmed(ll.value))});
     }
     if (ll.label == Label::Other) return;
     if (is_table(ll.label)) return begin_table(ll, number, raw);
@@ -133,16 +131,11 @@ class Reader {
   }
 
   // A line that goes on with the value of the record before.
-  void append_to_record(std::string_view more) {
-    if (more.empty()) return;
-    spectrum::Records& list = block().in_page ? block().page_records : block().records;
-    for (spectrum::Record& r : list)
-      if (spectrum::same_label(r.label, continued_name_)) {
-        if (r.value.size() + more.size() >= Values::kMaxValue) return;
-        if (!r.value.empty()) r.value += ' ';
-        r.value.append(more);
-        return;
-      }
+  void append_to_record(std::size_t at, std::string_view more) {
+    spectrum::Record& r = (block().in_page ? block().page_records : block().records).at(at);
+    if (more.empty() || r.value.size() + more.size() >= Values::kMaxValue) return;
+    if (!r.value.empty()) r.value += ' ';
+    r.value.append(more);
   }
 
   void mark_2d(Block& b, std::int64_t number, std::string_view raw) {
@@ -193,8 +186,7 @@ class Reader {
   std::vector<Block> stack_;
   std::optional<Block> last_closed_;
   Label continued_ = Label::Other;  // the record that a line without ## goes on with
-  bool continued_record_ = false;   // ... and whether it is a record carried over, of this label
-  std::string continued_name_;
+  std::optional<std::size_t> continued_record_;  // ... and the record carried over it goes on with
   std::vector<std::string> notes_;  // for the table being read
   bool in_table_ = false;
   std::optional<TableReader> table_;

@@ -85,9 +85,10 @@ spectrum::Description description_of(const Block& b, const std::optional<Found>&
     if (b.given(label)) d.date_text += (d.date_text.empty() ? "##" : " ##") + std::string(name) + "=" + text_of(b, label);
   d.resolution = text_of(b, Label::Resolution);
   d.instrument = text_of(b, Label::Instrument);
-  d.records = b.records;
+  RecordList records = b.records;
   if (b.in_page)
-    for (const spectrum::Record& r : b.page_records) spectrum::set_record(d.records, r);
+    for (const spectrum::Record& r : b.page_records.records()) records.set(r);
+  d.records = records.records();
   // A date read is the description's: its records would state it twice.
   if (d.date.known())
     std::erase_if(d.records, [](const spectrum::Record& r) {

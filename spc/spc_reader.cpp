@@ -490,8 +490,9 @@ class NewSubfiles {
 };
 
 // Beyond these a log block's parts are not kept, and a note says so: no
-// instrument writes a log of more than some kilobytes.
-constexpr std::uint64_t kMaxLogText = 1 << 20;
+// instrument writes a log of more than some kilobytes, and a file that
+// claims more holds no more than its own bytes.
+constexpr std::uint64_t kMaxLogText = 1 << 26;
 constexpr std::uint64_t kMaxLogBinary = 1 << 26;
 
 // The log block at flogoff, when it lies after what was read: its binary part
