@@ -19,6 +19,7 @@ struct HeaderText {
   std::string spectrum::Description::*field;
   std::string_view name;                       // as a note names the field
 };
+enum HeaderTextIndex { kMemoText, kXLabelText, kYLabelText, kZLabelText, kInstrumentText, kResolutionText };
 inline constexpr HeaderText kHeaderTexts[] = {
     {"TITLE", &spectrum::Description::title, "memo"},
     {"XUNITS", &spectrum::Description::x_label, "X label"},

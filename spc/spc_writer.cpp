@@ -127,7 +127,7 @@ class HeaderTexts {
   // the room shared evenly, a label shorter than its share leaving the rest
   // to the longer ones.
   std::string labels() {
-    const HeaderText* texts[] = {&kHeaderTexts[1], &kHeaderTexts[2], &kHeaderTexts[3]};
+    const HeaderText* texts[] = {&kHeaderTexts[kXLabelText], &kHeaderTexts[kYLabelText], &kHeaderTexts[kZLabelText]};
     const std::size_t n = d_.z_label.empty() ? 2 : 3;
     std::size_t order[3] = {0, 1, 2}, size[3] = {0, 0, 0};
     std::stable_sort(order, order + n, [&](std::size_t a, std::size_t b) {
@@ -166,6 +166,20 @@ void write_log(ValueWriter& out, ByteOrder order, const std::string& binary, con
   out.bytes(head);
   out.bytes(std::span(reinterpret_cast<const std::uint8_t*>(binary.data()), binary.size()));
   out.bytes(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+// A map's W planes, where the spectra written fill them evenly; else none,
+// and a note.
+void set_w_planes(NewHeader& h, const spectrum::Description& d, std::size_t count, std::vector<std::string>& notes) {
+  if (d.w_planes == 0) return;
+  if (count % d.w_planes == 0) {
+    h.fwplanes = d.w_planes;
+    h.fwinc = d.w_step;
+    h.fwtype = d.w_code;
+    return;
+  }
+  notes.push_back("the " + std::to_string(d.w_planes) + " W planes of the source do not share the " +
+                  std::to_string(count) + (count == 1 ? " spectrum" : " spectra") + " written: no W planes are written");
 }
 
 // The bytes of the header and the subfiles: where the log block begins.
@@ -209,20 +223,13 @@ std::vector<std::string> write_new_format(recio::Runtime& rt, UnitPool& pool, st
   h.fdate = pack_date(d.date);
   h.fzinc = d.z_step;
   std::vector<std::string> notes;
-  // A map's W planes each hold the same number of spectra.
-  if (d.w_planes > 0 && spectra.size() % d.w_planes == 0) {
-    h.fwplanes = d.w_planes;
-    h.fwinc = d.w_step;
-    h.fwtype = d.w_code;
-  } else if (d.w_planes > 0) {
-    notes.push_back("the " + std::to_string(d.w_planes) + " W planes of the source do not share the " +
-                    std::to_string(spectra.size()) + (spectra.size() == 1 ? " spectrum" : " spectra") +
-                    " written: no W planes are written");
-  }
+  set_w_planes(h, d, spectra.size(), notes);
   HeaderTexts texts(d);
-  const std::string resolution = texts.fit(kHeaderTexts[5], NewHeader::kShortTextSize, "the SPC resolution field holds 9 bytes");
-  const std::string instrument = texts.fit(kHeaderTexts[4], NewHeader::kShortTextSize, "the SPC instrument field holds 9 bytes");
-  const std::string memo = texts.fit(kHeaderTexts[0], NewHeader::kCommentSize, "the SPC memo holds 130 bytes");
+  const std::string resolution =
+      texts.fit(kHeaderTexts[kResolutionText], NewHeader::kShortTextSize, "the SPC resolution field holds 9 bytes");
+  const std::string instrument =
+      texts.fit(kHeaderTexts[kInstrumentText], NewHeader::kShortTextSize, "the SPC instrument field holds 9 bytes");
+  const std::string memo = texts.fit(kHeaderTexts[kMemoText], NewHeader::kCommentSize, "the SPC memo holds 130 bytes");
   const std::string label_texts = labels ? texts.labels() : std::string();
   const std::string log_text = texts.log().empty() ? std::string() : log_text_of(texts.log());
   const bool log = !log_text.empty() || !d.log_binary.empty();
