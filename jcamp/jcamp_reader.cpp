@@ -64,6 +64,8 @@ class Reader {
                       lines_.line_number(), last_text_);
     if (count_ == 0) {
       if (two_d_line_) refusal_.fail("2-D data, which is no 1-D spectrum", two_d_line_, two_d_text_);
+      // nD words and no table whose variables could tell otherwise.
+      if (nd_line_) refusal_.fail("2-D data, which is no 1-D spectrum", nd_line_, nd_text_);
       refusal_.fail("no 1-D spectrum in the file");
     }
     if (!which_.all() && which_.index > count_)
@@ -117,6 +119,10 @@ class Reader {
         if (says_2d(ll.value) && b.nd_line == 0) {
           b.nd_line = number;
           b.nd_text = std::string(raw);
+          if (nd_line_ == 0) {
+            nd_line_ = number;
+            nd_text_ = b.nd_text;
+          }
         }
         break;
       default: break;
@@ -194,6 +200,8 @@ class Reader {
   std::int64_t held_ = 0;  // the points of the spectra taken so far
   std::int64_t two_d_line_ = 0;
   std::string two_d_text_;
+  std::int64_t nd_line_ = 0;  // the first record that says nD
+  std::string nd_text_;
   std::string last_text_;  // the beginning of the line read last, for a cut file's refusal
 };
 

@@ -409,6 +409,8 @@ TEST(Reader, Refusals) {
       {"no 1-D table", "##TITLE=structure\n##JCAMP-CS=3.7\n##END=\n", "no 1-D spectrum in the file", 0, ""},
       {"2-D by its DATA TYPE", "##TITLE=t\n##DATA TYPE=2D NMR SPECTRUM\n##FIRSTX=1\n##LASTX=2\n##XYDATA=(X++(Y..Y))\n1 5 6\n##END=\n",
        "2-D data, which is no 1-D spectrum", 2, "##DATA TYPE=2D NMR SPECTRUM"},
+      {"2-D by its words, without a table", "##TITLE=t\n##DATA TYPE=nD NMR SPECTRUM\n##END=\n",
+       "2-D data, which is no 1-D spectrum", 2, "##DATA TYPE=nD NMR SPECTRUM"},
       {"2-D by its pages",
        "##TITLE=t\n##NTUPLES=NMR SPECTRUM\n##SYMBOL=F1, F2, Y\n##VAR_TYPE=INDEPENDENT, INDEPENDENT, DEPENDENT\n"
        "##FIRST=1, 1, 0\n##LAST=2, 2, 0\n##VAR_DIM=2, 2, 2\n##PAGE= F1=1\n##DATA TABLE= (F2++(Y..Y)), PROFILE\n1 5 6\n"
