@@ -287,6 +287,10 @@ TEST(Metadata, ShapesOfRealFilesOnceRefused) {
             "spcconv: 13C.JCM: the real part (SPECTRUM/REAL) of a complex spectrum is read as the spectrum; the "
             "imaginary part (SPECTRUM/IMAG) is a table of its own\n");
   EXPECT_EQ(dir.read("13C.csv"), "\"HZ\",\"ARBITRARY UNITS\"\n30,1\n20,2\n10,3\n0,4\n");
+  EXPECT_NE(run_ok(dir, {"--info", "13C.JCM"})
+                .out.find("\nrecord: ##.OBSERVE FREQUENCY=100.6\nnote: the real part (SPECTRUM/REAL) of a complex "
+                          "spectrum is read as the spectrum; the imaginary part (SPECTRUM/IMAG) is a table of its own\n"),
+            std::string::npos);
   const std::string varian = "##TITLE=varian\r\n##FIRSTX=100\r\n##LASTX=120\r\n##NPOINTS=21\r\n##XYDATA=(X++(Y..Y))\r\n"
                              "100 1 2 3 4 5\r\n105 6 7 8 9 10\r\n110 11 12 13 14 15\r\n115 16 17 18 19 20\r\n##END=\r\n";
   dir.write("varian.dx", varian);
