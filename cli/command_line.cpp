@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <new>
@@ -36,7 +37,6 @@ class Conversion {
  public:
   Conversion(recio::Runtime& rt, const Options& o, std::span<const Job> jobs, Reporter& reporter)
       : rt_(rt), o_(o), reporter_(reporter), checks_(jobs) {
-    w_.memo = o.memo;
     w_.old_spc = o.old_spc;
     w_.width = o.width;
     w_.height = o.height;
@@ -48,10 +48,17 @@ class Conversion {
     const spectrum::Selection which = o_.spectrum.value_or(spectrum::Selection{1});
     const std::int32_t count = read_input(rt_, pool_, *job.from, path_of(job.input, false), which, spectra);
     for (Spectrum& s : spectra) state_units(s.description, o_.x_units, o_.y_units);
+    std::vector<std::string> notes;
+    if (o_.memo)
+      if (std::string why = state_title(*job.to, spectra, *o_.memo); !why.empty()) notes.push_back(why);
     if (!o_.spectrum && count > 1)
-      reporter_.note(input_name(job.input), "holds " + std::to_string(count) +
-                                           " spectra; the first is converted (--spectrum N takes spectrum N, "
-                                           "--spectrum all takes every one)");
+      notes.push_back("holds " + std::to_string(count) +
+                      " spectra; the first is converted (--spectrum N takes spectrum N, --spectrum all takes every one)");
+    // What the reading decided, once for the spectra that share it.
+    for (const Spectrum& s : spectra)
+      for (const std::string& n : s.notes)
+        if (std::find(notes.begin(), notes.end(), n) == notes.end()) notes.push_back(n);
+    for (const std::string& n : notes) reporter_.note(input_name(job.input), n);
     // A plot's heading when the spectrum has none: the input's own name.
     w_.title = job.input == kStandard ? "standard input" : std::filesystem::path(job.input).filename().string();
     if (std::string why = cannot_keep(*job.to, spectra, w_); !why.empty()) rt_.fail({input_name(job.input), why});
@@ -87,12 +94,13 @@ class Conversion {
   void write_all(std::size_t k, const Job& job,
                  const std::vector<std::pair<std::string, std::span<const Spectrum>>>& outputs) {
     std::vector<OutputFile> files;
+    std::vector<std::vector<std::string>> notes;
     files.reserve(outputs.size());
     try {
       for (const auto& [name, group] : outputs) {
         OutputFile& file = files.emplace_back(name);
         if (!file.failure().empty()) rt_.fail({output_name(name), file.failure()});
-        write_output(rt_, pool_, *job.to, file.temporary(), file.descriptor(), group, w_);
+        notes.push_back(write_output(rt_, pool_, *job.to, file.temporary(), file.descriptor(), group, w_));
         if (std::string why = file.finish(); !why.empty()) rt_.fail({output_name(name), why});
       }
     } catch (recio::Failure& f) {
@@ -104,8 +112,10 @@ class Conversion {
       if (std::string why = file.commit(); !why.empty()) rt_.fail({output_name(file.destination()), why});
       checks_.written(k, file.destination());
     }
-    for (const OutputFile& file : files)
-      if (!file.note().empty()) reporter_.note(file.destination(), file.note());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      if (!files[i].note().empty()) reporter_.note(output_name(files[i].destination()), files[i].note());
+      for (const std::string& n : notes[i]) reporter_.note(output_name(files[i].destination()), n);
+    }
   }
 
   recio::Runtime& rt_;

@@ -12,6 +12,7 @@
 #include "recio/field_edit.h"
 #include "recio/file_statements.h"
 #include "recio/process.h"
+#include "recio/text.h"
 #include "spc/spc_reader.h"
 #include "spc/spc_writer.h"
 #include "svg/svg_writer.h"
@@ -57,7 +58,7 @@ std::string beyond_the_layout(const Format& to, const Spectrum& s) {
 }
 
 spc::WriteOptions spc_options(const WriteOptions& o) {
-  return {o.old_spc ? spc::WriteOptions::Format::Old : spc::WriteOptions::Format::New, o.memo};
+  return {o.old_spc ? spc::WriteOptions::Format::Old : spc::WriteOptions::Format::New, std::nullopt};
 }
 
 void read_columns(recio::Runtime& rt, const Format& from, const std::string& path, Spectrum& s) {
@@ -96,6 +97,14 @@ void state_units(spectrum::Description& d, const std::optional<std::string>& x, 
   if (y) spectrum::state_y_unit(d, *y);
 }
 
+std::string state_title(const Format& to, std::span<Spectrum> spectra, const std::string& memo) {
+  for (Spectrum& s : spectra) s.description.title = memo;
+  if (to.id == FormatId::Spc || to.id == FormatId::Jcamp || to.id == FormatId::Svg) return {};
+  // The formats as the manual names them: csv, Y, XY, 6XY.
+  return "the " + (to.id == FormatId::Csv ? std::string(to.name) : recio::upper(to.name)) +
+         " format holds no title: -m is not written";
+}
+
 std::string cannot_keep(const Format& to, std::span<const Spectrum> spectra, const WriteOptions& o) {
   for (const Spectrum& s : spectra)
     if (s.NPTS < 1) return "no points";
@@ -118,8 +127,9 @@ std::string cannot_keep(const Format& to, std::span<const Spectrum> spectra, con
   return {};
 }
 
-void write_output(recio::Runtime& rt, spc::UnitPool& pool, const Format& to, const std::string& name, int fd,
-                  std::span<const Spectrum> spectra, const WriteOptions& o) {
+std::vector<std::string> write_output(recio::Runtime& rt, spc::UnitPool& pool, const Format& to,
+                                      const std::string& name, int fd, std::span<const Spectrum> spectra,
+                                      const WriteOptions& o) {
   // The writers open the name as any file; the unit table connects it to the
   // descriptor until the writing ends, however it ends.
   struct Lending {
@@ -131,7 +141,10 @@ void write_output(recio::Runtime& rt, spc::UnitPool& pool, const Format& to, con
   if (to.id == FormatId::Spc)
     return spc::write_spc(rt, pool, name, spectra, spc_options(o), spectrum::kCommandLineLimits);
   const Spectrum& s = spectra.front();
-  if (to.id == FormatId::Jcamp) return jcamp::write_jcamp(rt, kOutputUnit, name, s, {o.memo.value_or(""), o.title});
+  if (to.id == FormatId::Jcamp) {
+    jcamp::write_jcamp(rt, kOutputUnit, name, s, {"", o.title});
+    return {};
+  }
   recio::open(rt, kOutputUnit, name, {.use = recio::Use::Write, .lf_line_ends = to.id == FormatId::Csv});
   switch (to.id) {
     case FormatId::Svg: svg::write_svg(rt, kOutputUnit, spectra, {o.width, o.height, o.title}); break;
@@ -141,6 +154,7 @@ void write_output(recio::Runtime& rt, spc::UnitPool& pool, const Format& to, con
     default: columns::WRXY(rt, kOutputUnit, s); break;
   }
   recio::close(rt, kOutputUnit);
+  return {};
 }
 
 void recover_after_failure(recio::Runtime& rt) {

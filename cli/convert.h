@@ -23,7 +23,6 @@ constexpr int kOutputUnit = 6;
 
 // What the options say of the output.
 struct WriteOptions {
-  std::optional<std::string> memo;  // -m: replaces the source's title or memo
   bool old_spc = false;
   int width = svg::kDefaultWidth, height = svg::kDefaultHeight;
   std::string title;                // a plot's title when the spectrum has none: the input's name
@@ -38,13 +37,18 @@ std::int32_t read_input(recio::Runtime& rt, spc::UnitPool& pool, const Format& f
 // input says of them (see spectrum::state_x_unit).
 void state_units(spectrum::Description& d, const std::optional<std::string>& x, const std::optional<std::string>& y);
 
+// -m: the title the user states, replacing the input's memo or title; a note
+// when the output format holds no title, empty when it does.
+std::string state_title(const Format& to, std::span<spectrum::Spectrum> spectra, const std::string& memo);
+
 // Why the output format cannot keep these spectra; empty when it can.
 std::string cannot_keep(const Format& to, std::span<const spectrum::Spectrum> spectra, const WriteOptions& o);
 
 // Writes the spectra through the descriptor fd, a temporary file that the
 // caller created and puts in place when this returns; `name` stands for it in
-// the writers' opens and in their reports, and is never opened.
-void write_output(recio::Runtime& rt, spc::UnitPool& pool, const Format& to, const std::string& name, int fd,
+// the writers' opens and in their reports, and is never opened. Returns the
+// writer's notes: what the output cut or does not hold.
+std::vector<std::string> write_output(recio::Runtime& rt, spc::UnitPool& pool, const Format& to, const std::string& name, int fd,
                   std::span<const spectrum::Spectrum> spectra, const WriteOptions& o);
 
 // After a failed conversion nothing of it stays connected, and memory is set

@@ -11,7 +11,7 @@ constexpr Format kFormats[] = {
     {FormatId::XY, "xy", 2, {".xy"}, true, true, true},
     {FormatId::SixXY, "6xy", 3, {".6xy"}, true, true, true},
     {FormatId::Csv, "csv", 0, {".csv"}, true, true, true},
-    {FormatId::Jcamp, "jcamp", 4, {".jdx", ".dx", ".jcamp"}, true, true, true},
+    {FormatId::Jcamp, "jcamp", 4, {".jdx", ".dx", ".jcamp", ".jcm"}, true, true, true},
     {FormatId::Spc, "spc", 5, {".spc"}, true, true, false},
     {FormatId::Svg, "svg", 0, {".svg"}, false, true, false},
 };

@@ -14,7 +14,7 @@ struct Format {
   FormatId id;
   std::string_view name;   // as -f and -t take it, in any case
   int code;                // the dialogue's format code, 0 for none
-  std::array<std::string_view, 3> extensions;  // the first is the one written
+  std::array<std::string_view, 4> extensions;  // the first is the one written
   bool reads, writes;
   // Several spectra go to one file each (the text formats); otherwise one
   // file holds them all.

@@ -85,6 +85,16 @@ void describe(recio::Runtime& rt, const Job& job, std::int32_t count, const spec
   text_line(rt, "resolution", d.resolution);
   text_line(rt, "instrument", d.instrument);
   if (job.from->id == FormatId::Spc) flags_line(rt, d.flags);
+  if (d.w_planes > 0) {
+    static constexpr recio::Layout kPlanes("(\"w planes: \",G0,\" (step \",G0,\")\")");
+    recio::write_formatted(rt, kInfoUnit, kPlanes, {static_cast<std::int32_t>(d.w_planes), d.w_step});
+  }
+  // The file's other texts as it writes them: an SPC log line, a JCAMP-DX record.
+  const bool spc = d.format == "SPC";
+  for (const spectrum::Record& r : d.records)
+    text_line(rt, "record", spc ? spectrum::log_line_of(r) : "##" + r.label + "=" + r.value);
+  if (!d.log_binary.empty()) count_line(rt, "log binary bytes", static_cast<std::int32_t>(d.log_binary.size()));
+  for (const std::string& n : s.notes) text_line(rt, "note", n);
 }
 
 }  // namespace

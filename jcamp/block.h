@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "jcamp/labels.h"
+#include "spectrum/records.h"
 
 namespace jcamp {
 
@@ -47,11 +49,45 @@ class Values {
   std::array<Entry, static_cast<std::size_t>(Label::kCount)> entries_{};
 };
 
+// Records in file order, a label given again replacing the value of its
+// first, found through an index so that a file of many records is read in
+// time that grows with their number.
+class RecordList {
+ public:
+  // Where the record is now: at the end, or in the place of its label.
+  std::size_t set(spectrum::Record r) {
+    const auto [at, added] = index_.try_emplace(spectrum::label_key(r.label), records_.size());
+    if (added) {
+      records_.push_back(std::move(r));
+    } else {
+      records_[at->second].value = std::move(r.value);
+    }
+    return at->second;
+  }
+  spectrum::Record& at(std::size_t i) { return records_[i]; }
+  const spectrum::Records& records() const { return records_; }
+  void clear() {
+    records_.clear();
+    index_.clear();
+  }
+
+ private:
+  spectrum::Records records_;
+  std::unordered_map<std::string, std::size_t> index_;
+};
+
 struct Block {
   Values header;          // records outside NTUPLES pages
   Values page;            // records of the current page
   bool in_page = false;
   bool two_d = false;     // the block holds 2-D data: none of its tables is a 1-D spectrum
+  // The first DATA TYPE or NTUPLES that says nD, which the variables decide
+  // at the first table: its line and text.
+  std::int64_t nd_line = 0;
+  std::string nd_text;
+  // The records a writer carries over (labels::computed says which are
+  // not), in file order: the block's, and its current page's.
+  RecordList records, page_records;
   // The line of the TITLE or the table that the block's ##END= is still to
   // close (0 when nothing is open): a file that ends first is cut.
   std::int64_t open_since = 0;

@@ -51,8 +51,9 @@ class Reader {
         table_->line(body, lines_.line_number(), line);
       } else if (in_table_) {
         // A table that is not taken: its lines are passed over.
-      } else if (continued_ != Label::Other && !stack_.empty()) {
-        values().append(continued_, trimmed(body));
+      } else if (!stack_.empty()) {
+        if (continued_ != Label::Other) values().append(continued_, trimmed(body));
+        if (continued_record_) append_to_record(*continued_record_, trimmed(body));
       }
     }
     end_table();
@@ -63,6 +64,8 @@ class Reader {
                       lines_.line_number(), last_text_);
     if (count_ == 0) {
       if (two_d_line_) refusal_.fail("2-D data, which is no 1-D spectrum", two_d_line_, two_d_text_);
+      // nD words and no table whose variables could tell otherwise.
+      if (nd_line_) refusal_.fail("2-D data, which is no 1-D spectrum", nd_line_, nd_text_);
       refusal_.fail("no 1-D spectrum in the file");
     }
     if (!which_.all() && which_.index > count_)
@@ -77,6 +80,7 @@ class Reader {
 
   void record(const LabelLine& ll, std::int64_t number, std::string_view raw) {
     continued_ = Label::Other;
+    continued_record_.reset();
     if (ll.label == Label::Title) {
       if (stack_.size() == kMaxDepth) stack_.pop_back();
       stack_.emplace_back().open_since = number;
@@ -100,24 +104,44 @@ class Reader {
     }
     Block& b = block();
     switch (ll.label) {
-      case Label::Other: return;
       case Label::Page:
         b.in_page = true;
         b.page.clear();
+        b.page_records.clear();
         break;
       case Label::EndNTuples:
         b.in_page = false;
         b.page.clear();
+        b.page_records.clear();
         return;
       case Label::DataType:
       case Label::NTuples:
-        if (says_2d(ll.value)) mark_2d(b, number, raw);
+        if (says_2d(ll.value) && b.nd_line == 0) {
+          b.nd_line = number;
+          b.nd_text = std::string(raw);
+          if (nd_line_ == 0) {
+            nd_line_ = number;
+            nd_text_ = b.nd_text;
+          }
+        }
         break;
       default: break;
     }
+    if (!ll.name.empty() && !computed(ll.name)) {
+      continued_record_ = (b.in_page ? b.page_records : b.records).set({std::string(ll.name), std::string(trimmed(ll.value))});
+    }
+    if (ll.label == Label::Other) return;
     if (is_table(ll.label)) return begin_table(ll, number, raw);
     values().set(ll.label, trimmed(ll.value), number);
     continued_ = ll.label;
+  }
+
+  // A line that goes on with the value of the record before.
+  void append_to_record(std::size_t at, std::string_view more) {
+    spectrum::Record& r = (block().in_page ? block().page_records : block().records).at(at);
+    if (more.empty() || r.value.size() + more.size() >= Values::kMaxValue) return;
+    if (!r.value.empty()) r.value += ' ';
+    r.value.append(more);
   }
 
   void mark_2d(Block& b, std::int64_t number, std::string_view raw) {
@@ -133,11 +157,15 @@ class Reader {
     in_table_ = true;
     if (!b.open_since) b.open_since = number;  // a table after an END: the block's END is to come again
     const TableForm form = table_form(ll.value);
+    // A block that says nD is 2-D unless its variables hold one independent
+    // one, the table's abscissa: a 1-D NMR spectrum written with nD words.
+    if (!b.two_d && b.nd_line != 0 && !one_independent_variable(b, form)) mark_2d(b, b.nd_line, b.nd_text);
     if (!b.two_d && grid_row(b, form)) mark_2d(b, number, raw);
     if (b.two_d || form.kind == TableForm::Unknown) return;
     ++count_;
     if (!which_.takes(count_)) return;
     TableSetup setup = table_setup(b, form, number, raw, refusal_);
+    if (std::string part = complex_part(b, form); !part.empty()) notes_.push_back(part);
     // A PEAK TABLE, a DATA TABLE of PEAKS and a mass spectrum hold peaks, not a curve.
     setup.description.peaks = ll.label == Label::PeakTable || squeezed_upper(ll.value).ends_with(",PEAKS") ||
                               spectrum::mass_spectrum(setup.description);
@@ -150,6 +178,9 @@ class Reader {
     out_.push_back(table_->finish());
     held_ += out_.back().NPTS;
     table_.reset();
+    spectrum::Spectrum& s = out_.back();
+    s.notes.insert(s.notes.begin(), notes_.begin(), notes_.end());
+    notes_.clear();
   }
 
   Refusal refusal_;
@@ -161,12 +192,16 @@ class Reader {
   std::vector<Block> stack_;
   std::optional<Block> last_closed_;
   Label continued_ = Label::Other;  // the record that a line without ## goes on with
+  std::optional<std::size_t> continued_record_;  // ... and the record carried over it goes on with
+  std::vector<std::string> notes_;  // for the table being read
   bool in_table_ = false;
   std::optional<TableReader> table_;
   std::int32_t count_ = 0;
   std::int64_t held_ = 0;  // the points of the spectra taken so far
   std::int64_t two_d_line_ = 0;
   std::string two_d_text_;
+  std::int64_t nd_line_ = 0;  // the first record that says nD
+  std::string nd_text_;
   std::string last_text_;  // the beginning of the line read last, for a cut file's refusal
 };
 

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "jcamp/description.h"
+#include "jcamp/labels.h"
 #include "jcamp/ordinate_scale.h"
 #include "recio/exact_decimal.h"
 #include "recio/field_edit.h"
@@ -84,6 +85,26 @@ std::optional<Break> line_break(std::string_view v, std::size_t room) {
   for (std::size_t p = last + 1; p < v.size(); ++p)
     if (std::optional<Break> b = break_at(v, p)) return b;
   return std::nullopt;
+}
+
+// Whether a record of the source goes into the file as it stands: not one
+// the writer computes, nor ORIGIN and OWNER (written in their place above),
+// nor a date record where a date was read, which LONGDATE states (so that no
+// date is written twice, or two ways).
+bool carried(const spectrum::Record& r, const spectrum::Description& d) {
+  if (computed(r.label) || spectrum::same_label(r.label, "ORIGIN") || spectrum::same_label(r.label, "OWNER")) return false;
+  const bool date = spectrum::same_label(r.label, "DATE") || spectrum::same_label(r.label, "TIME") ||
+                    spectrum::same_label(r.label, "LONGDATE");
+  return !(date && d.date.known());
+}
+
+// A label as a record line can hold it: one line, no comment in it, no = (a
+// reader's label ends at the first), no blanks at its ends.
+std::string label_text(std::string_view label) {
+  std::string t = value_text(label);
+  for (char& c : t)
+    if (c == '=') c = ' ';
+  return std::string(recio::trim_blanks(t));
 }
 
 class Writer {
@@ -231,11 +252,17 @@ void write_jcamp(recio::Runtime& rt, int unit, std::string_view name, const spec
   w.record("TITLE", title);
   w.record("JCAMP-DX", "4.24");
   w.record("DATA TYPE", data_type_of(d));
-  w.record("ORIGIN", "spcconv " SPCCONV_VERSION);
-  w.record("OWNER", "");
+  // Where the data came from and who owns them as the source says, else the
+  // program that made the file and an owner nobody named.
+  const spectrum::Record* origin = spectrum::find_record(d.records, "ORIGIN");
+  const spectrum::Record* owner = spectrum::find_record(d.records, "OWNER");
+  w.record("ORIGIN", origin ? std::string_view(origin->value) : std::string_view("spcconv " SPCCONV_VERSION));
+  w.record("OWNER", owner ? std::string_view(owner->value) : std::string_view());
   if (d.date.known()) w.record("LONGDATE", long_date(d.date));
   if (!value_text(d.instrument).empty()) w.record("SPECTROMETER/DATA SYSTEM", d.instrument);
   if (!value_text(d.resolution).empty()) w.record("RESOLUTION", d.resolution);
+  for (const spectrum::Record& r : d.records)
+    if (carried(r, d)) w.record(label_text(r.label), r.value);
   w.record("XUNITS", units(d.x_label, d.x_code, spectrum::x_unit_jcamp_words));
   w.record("YUNITS", units(d.y_label, d.y_code, spectrum::y_unit_jcamp_words));
   const LineAbscissae xs(s);

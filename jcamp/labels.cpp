@@ -1,6 +1,9 @@
 #include "jcamp/labels.h"
 
-#include <cstring>
+#include <algorithm>
+#include <iterator>
+
+#include "spectrum/records.h"
 
 namespace jcamp {
 namespace {
@@ -44,9 +47,21 @@ constexpr Spelling kLabels[] = {
     {"PAGE", Label::Page},
 };
 
-bool ignored_in_label(char c) { return c == ' ' || c == '\t' || c == '-' || c == '_' || c == '/'; }
+// As spectrum::label_key gives them.
+constexpr std::string_view kComputed[] = {
+    "BLOCKID", "BLOCKS", "DATACLASS", "DATATABLE", "DATATYPE", "DELTAX", "END", "ENDNTUPLES", "FACTOR", "FIRST",
+    "FIRSTX", "FIRSTY", "JCAMPDX", "LAST", "LASTX", "MAX", "MAXX", "MAXY", "MIN", "MINX", "MINY", "NPOINTS",
+    "NTUPLES", "NUMDIM", "PAGE", "PEAKASSIGNMENTS", "PEAKTABLE", "RESOLUTION", "SPECTROMETERDATASYSTEM", "SYMBOL",
+    "TITLE", "UNITS", "VARDIM", "VARFORM", "VARNAME", "VARTYPE", "XFACTOR", "XUNITS", "XYDATA", "XYPOINTS",
+    "YFACTOR", "YUNITS",
+};
 
 }  // namespace
+
+bool computed(std::string_view label) {
+  const std::string key = spectrum::label_key(label);
+  return std::find(std::begin(kComputed), std::end(kComputed), key) != std::end(kComputed);
+}
 
 bool is_table(Label l) {
   return l == Label::XyData || l == Label::XyPoints || l == Label::PeakTable || l == Label::DataTable;
@@ -72,16 +87,10 @@ bool split_label_line(std::string_view line, LabelLine& out) {
   const std::size_t eq = line.find('=', i);
   const std::string_view raw = line.substr(i, eq == std::string_view::npos ? std::string_view::npos : eq - i);
   out.value = eq == std::string_view::npos ? std::string_view() : line.substr(eq + 1);
+  out.name = trimmed(raw);
   // Private labels ($) and the specific ones (.) are never labels of ours.
-  char name[32];
-  std::size_t n = 0;
+  const std::string normalised = spectrum::label_key(raw);
   out.label = Label::Other;
-  for (char c : raw) {
-    if (ignored_in_label(c)) continue;
-    if (n == sizeof name) return true;
-    name[n++] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  }
-  const std::string_view normalised(name, n);
   for (const Spelling& s : kLabels)
     if (s.normalised == normalised) {
       out.label = s.label;

@@ -57,9 +57,16 @@ bool is_table(Label l);
 // The comment is already cut off the line.
 struct LabelLine {
   Label label = Label::Other;
+  std::string_view name;  // the label as written, without blanks at its ends
   std::string_view value;
 };
 bool split_label_line(std::string_view line, LabelLine& out);
+
+// Whether the writer computes the record of this label itself, so that a
+// source's record of it is never carried over: the header and table labels
+// of the spectrum it writes, the structure of blocks and NTUPLES, and the
+// labels the description holds as fields (the instrument, the resolution).
+bool computed(std::string_view label);
 
 // The line up to its comment ($$ to the end of the line).
 std::string_view without_comment(std::string_view line);

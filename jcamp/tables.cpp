@@ -1,6 +1,7 @@
 #include "jcamp/tables.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "jcamp/date_text.h"
@@ -84,7 +85,25 @@ spectrum::Description description_of(const Block& b, const std::optional<Found>&
     if (b.given(label)) d.date_text += (d.date_text.empty() ? "##" : " ##") + std::string(name) + "=" + text_of(b, label);
   d.resolution = text_of(b, Label::Resolution);
   d.instrument = text_of(b, Label::Instrument);
+  RecordList records = b.records;
+  if (b.in_page)
+    for (const spectrum::Record& r : b.page_records.records()) records.set(r);
+  d.records = records.records();
+  // A date read is the description's: its records would state it twice.
+  if (d.date.known())
+    std::erase_if(d.records, [](const spectrum::Record& r) {
+      return spectrum::same_label(r.label, "DATE") || spectrum::same_label(r.label, "TIME") ||
+             spectrum::same_label(r.label, "LONGDATE");
+    });
   return d;
+}
+
+// A decimal near enough for a check: m x 10^e in binary64, step by step.
+double approximate(const Decimal& d) {
+  double v = static_cast<double>(d.m);
+  for (int e = d.e; e > 0 && e < 400; --e) v *= 10.0;
+  for (int e = d.e; e < 0 && e > -400; ++e) v /= 10.0;
+  return v;
 }
 
 const char* fault_reason(LineFault f) {
@@ -149,7 +168,39 @@ bool grid_row(const Block& b, const TableForm& form) {
     const std::vector<std::string_view> types = list_items(b.text(Label::VarType));
     if (static_cast<std::size_t>(column) < types.size()) return squeezed_upper(types[static_cast<std::size_t>(column)]) == "INDEPENDENT";
   }
-  return symbol != "N";
+  // A page of no symbol (##PAGE= =1) or of N numbers the pages.
+  return !symbol.empty() && symbol != "N";
+}
+
+bool one_independent_variable(const Block& b, const TableForm& form) {
+  if (!b.given(Label::VarType)) return false;
+  const std::vector<std::string_view> types = list_items(b.text(Label::VarType));
+  int independent = 0, column = -1;
+  for (std::size_t i = 0; i < types.size(); ++i)
+    if (squeezed_upper(types[i]) == "INDEPENDENT") {
+      ++independent;
+      column = static_cast<int>(i);
+    }
+  return independent == 1 && column == symbol_index(b, form.x_symbol);
+}
+
+std::string complex_part(const Block& b, const TableForm& form) {
+  const int iy = symbol_index(b, form.y_symbol);
+  if (iy < 0 || !b.given(Label::VarName)) return {};
+  const std::vector<std::string_view> names = list_items(b.text(Label::VarName));
+  if (static_cast<std::size_t>(iy) >= names.size()) return {};
+  const std::string_view name = names[static_cast<std::size_t>(iy)];
+  const bool real = squeezed_upper(name).ends_with("REAL");
+  if (!real && !squeezed_upper(name).ends_with("IMAG")) return {};
+  for (std::string_view other : names)
+    if (squeezed_upper(other).ends_with(real ? "IMAG" : "REAL")) {
+      const std::string ours = " (" + std::string(name) + ")", theirs = " (" + std::string(other) + ")";
+      return real ? "the real part" + ours + " of a complex spectrum is read as the spectrum; the imaginary part" +
+                        theirs + " is a table of its own"
+                  : "the imaginary part" + ours + " of a complex spectrum is read as a spectrum; the real part" + theirs +
+                        " is a table of its own";
+    }
+  return {};
 }
 
 TableSetup table_setup(const Block& b, const TableForm& form, std::int64_t line, std::string_view text,
@@ -230,9 +281,13 @@ void TableReader::even_line(std::string_view body, std::int64_t number, std::str
   int tokens = 0;
   const bool check = check_next_;
   check_failed_ = false;
+  Decimal line_x;
+  // The point the line's first ordinate is: the one before again where it is a Y check.
+  const std::int64_t first_point = check ? count_ : count_ + 1;
   auto take = [&](const Token& tok) -> bool {
-    if (tokens++ == 0) {  // the abscissa, a check that nobody needs
+    if (tokens++ == 0) {  // the abscissa, a check the axis never takes
       if (tok.kind != Token::Value) refusal_.fail("a data line that does not begin with its abscissa", number, raw);
+      line_x = tok.v;
       return true;
     }
     switch (tok.kind) {
@@ -270,8 +325,36 @@ void TableReader::even_line(std::string_view body, std::int64_t number, std::str
   };
   const LineFault f = scan_line(body.data(), body.data() + body.size(), take);
   if (f != LineFault::Fine) fault(f, number, raw);
-  if (tokens >= 2) check_next_ = last_kind_ == Token::Difference;
+  if (tokens >= 2) {
+    check_next_ = last_kind_ == Token::Difference;
+    check_line_abscissa(line_x, first_point);
+  }
   check_failed_ = false;  // a failed check on a line that adds no point is no matter
+}
+
+void TableReader::check_line_abscissa(const Decimal& x, std::int64_t I) {
+  if (!setup_.npoints || *setup_.npoints < 3 || I < 1) return;
+  const double n = static_cast<double>(*setup_.npoints), first = approximate(*setup_.firstx);
+  const double at = approximate(x) * approximate(setup_.xfactor);
+  auto names_point = [&](double step) {
+    return std::fabs(at - (first + static_cast<double>(I - 1) * step)) < 0.5 * std::fabs(step);
+  };
+  if (setup_.lastx) {
+    const double span = approximate(*setup_.lastx) - first;
+    lines_on_stated_step_ = lines_on_stated_step_ && names_point(span / (n - 1));
+    lines_on_held_ends_ = lines_on_held_ends_ && names_point(span / (n - 2));
+  } else if (setup_.deltax) {
+    lines_on_stated_step_ = lines_on_stated_step_ && names_point(approximate(*setup_.deltax));
+    lines_on_held_ends_ = false;
+  } else {
+    return;
+  }
+  ++checked_lines_;
+}
+
+bool TableReader::one_point_short() const {
+  return setup_.form.kind == TableForm::Even && setup_.npoints && count_ + 1 == *setup_.npoints && count_ >= 2 &&
+         checked_lines_ > 0 && lines_on_stated_step_ != lines_on_held_ends_;
 }
 
 void TableReader::tuple_line(std::string_view body, std::int64_t number, std::string_view raw) {
@@ -300,9 +383,18 @@ spectrum::Spectrum TableReader::finish() {
   const std::string counted = std::to_string(count_) + (count_ == 1 ? " point" : " points");
   if (setup_.form.kind == TableForm::Tuples && values_ % setup_.form.group != 0)
     refusal_.fail("the table ends inside a tuple", setup_.line, setup_.text);
-  if (setup_.npoints && *setup_.npoints != count_)
+  // One point fewer than NPOINTS, as some writers count, is read where the
+  // lines' abscissae tell where every point lies; any other count is damage.
+  const bool short_one = setup_.npoints && *setup_.npoints != count_ && one_point_short();
+  if (setup_.npoints && *setup_.npoints != count_ && !short_one)
     refusal_.fail("NPOINTS is " + std::to_string(*setup_.npoints) + " but the table holds " + counted, setup_.line,
                   setup_.text);
+  const bool last_missing = short_one && lines_on_stated_step_ && setup_.lastx;
+  if (short_one)
+    s_.notes.push_back("NPOINTS is " + std::to_string(*setup_.npoints) + " but the table holds " + counted +
+                       ": its lines' abscissae place them " +
+                       (lines_on_stated_step_ ? "on the axis of NPOINTS's step, whose last point the table lacks"
+                                              : "from FIRSTX to LASTX, one fewer than NPOINTS counts"));
   if (count_ == 0) refusal_.fail("the table holds no points", setup_.line, setup_.text);
   s_.NPTS = count_;
   s_.description = std::move(setup_.description);
@@ -337,6 +429,16 @@ spectrum::Spectrum TableReader::finish() {
     refusal_.fail("the table on an even axis has neither LASTX nor DELTAX", setup_.line, setup_.text);
   }
   s_.axis = spectrum::Axis::Even;
+  if (last_missing) {
+    // The points of the NPOINTS axis that the table holds, as abscissae of their own.
+    s_.NPTS = static_cast<std::int32_t>(*setup_.npoints);
+    s_.x(s_.NPTS) = 0.0f;
+    spectrum::fill_exact_even_axis(refusal_.rt, s_);
+    s_.NPTS = count_;
+    s_.XLAST = s_.x(count_);
+    s_.axis = spectrum::Axis::Stored;
+    return std::move(s_);
+  }
   s_.x(count_) = 0.0f;  // the abscissae's storage at once
   spectrum::fill_exact_even_axis(refusal_.rt, s_);
   return std::move(s_);

@@ -56,6 +56,14 @@ TableSetup table_setup(const Block& b, const TableForm& form, std::int64_t line,
 // independent variable names (##PAGE= F1=7.76 over (F2++(Y..Y))).
 bool grid_row(const Block& b, const TableForm& form);
 
+// Whether the block's variables hold one independent variable, the table's
+// abscissa: its VAR_TYPE lists one INDEPENDENT, of the table's first symbol.
+bool one_independent_variable(const Block& b, const TableForm& form);
+// For a table of the real or the imaginary part of a complex spectrum (its
+// VAR_NAME ends in REAL or IMAG, and another one in the other), the note
+// that says which part is read; empty for any other table.
+std::string complex_part(const Block& b, const TableForm& form);
+
 // Decodes the data lines of one table into a spectrum, with at most
 // limits.capacity points, and no more than limits.file_capacity leaves after
 // the `held_before` points of the spectra taken before it. Its storage grows
@@ -74,6 +82,8 @@ class TableReader {
   void even_line(std::string_view body, std::int64_t number, std::string_view raw);
   void tuple_line(std::string_view body, std::int64_t number, std::string_view raw);
   void add_ordinate(const Decimal& v, std::int64_t number, std::string_view raw);
+  void check_line_abscissa(const Decimal& x, std::int64_t I);
+  bool one_point_short() const;
   [[noreturn]] void fault(LineFault f, std::int64_t number, std::string_view raw) const;
   // More points than the table may hold.
   [[noreturn]] void too_many(std::int64_t number, std::string_view raw) const;
@@ -92,6 +102,13 @@ class TableReader {
   Token::Kind last_kind_ = Token::Value;
   bool check_next_ = false;  // the line before ended with a difference
   bool check_failed_ = false;
+  // The lines' abscissae, checked for a table that may hold one point fewer
+  // than NPOINTS: whether every line's names the point it begins with (nearer
+  // to it than half a step) on the axis of NPOINTS's step, whose last point
+  // the table then lacks, and on the axis from FIRSTX to LASTX through the
+  // points held, NPOINTS then one too many.
+  bool lines_on_stated_step_ = true, lines_on_held_ends_ = true;
+  std::int64_t checked_lines_ = 0;
   // Tuples.
   std::int64_t values_ = 0;
   Decimal x_;

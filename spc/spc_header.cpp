@@ -88,6 +88,11 @@ NewHeader NewHeader::decode(std::span<const std::uint8_t, kSize> b) {
   h.fytype = f.u8(29);
   h.fztype = f.u8(30);
   h.fdate = f.u32(32);
+  h.flogoff = f.u32(NewHeader::kLogOffsetAt);
+  h.fzinc = f.f32(312);
+  h.fwplanes = f.u32(316);
+  h.fwinc = f.f32(320);
+  h.fwtype = f.u8(324);
   return h;
 }
 
@@ -105,11 +110,16 @@ void NewHeader::encode(std::span<std::uint8_t, kSize> b) const {
   f.u8(29, fytype);
   f.u8(30, fztype);
   f.u32(32, fdate);
+  f.u32(kLogOffsetAt, flogoff);
+  f.f32(312, fzinc);
+  f.u32(316, fwplanes);
+  f.f32(320, fwinc);
+  f.u8(324, fwtype);
 }
 
 Subheader Subheader::decode(std::span<const std::uint8_t, kSubheaderSize> b, ByteOrder order) {
   FieldReader f(b, order);
-  return {f.i8(1), f.u16(2), f.f32(4), f.f32(8), f.u32(16)};
+  return {f.i8(1), f.u16(2), f.f32(4), f.f32(8), f.u32(16), f.f32(24)};
 }
 
 void Subheader::encode(std::span<std::uint8_t, kSubheaderSize> b, ByteOrder order) const {
@@ -119,6 +129,20 @@ void Subheader::encode(std::span<std::uint8_t, kSubheaderSize> b, ByteOrder orde
   f.f32(4, subtime);
   f.f32(8, subnext);
   f.u32(16, subnpts);
+  f.f32(24, subwlevel);
+}
+
+LogHeader LogHeader::decode(std::span<const std::uint8_t, kSize> b, ByteOrder order) {
+  FieldReader f(b, order);
+  return {f.u32(0), f.u32(4), f.u32(8), f.u32(12)};
+}
+
+void LogHeader::encode(std::span<std::uint8_t, kSize> b, ByteOrder order) const {
+  FieldWriter f(b, order);
+  f.u32(0, logsizd);
+  f.u32(4, logsizm);
+  f.u32(8, logtxto);
+  f.u32(12, logbins);
 }
 
 spectrum::Date unpack_date(std::uint32_t w) {

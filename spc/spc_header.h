@@ -25,6 +25,8 @@ constexpr std::uint8_t kNewBigEndian = 0x4C;
 // Flag bits of header byte 0.
 constexpr std::uint8_t kSixteenBit = 0x01;       // integer ordinates of 16 bits, not 32
 constexpr std::uint8_t kMultiSpectra = 0x04;     // several spectra: each subheader holds its exponent
+constexpr std::uint8_t kRandomZ = 0x08;          // their Z values in any order
+constexpr std::uint8_t kOrderedZ = 0x10;         // their Z values ordered, but not evenly spaced
 constexpr std::uint8_t kAxisLabels = 0x20;       // the axis labels are the header's texts, not the unit codes
 constexpr std::uint8_t kOwnXyPairs = 0x40;       // each spectrum has its own abscissae and count
 constexpr std::uint8_t kStoredAbscissae = 0x80;  // the abscissae are stored, not evenly spaced
@@ -129,6 +131,7 @@ struct NewHeader {
   static constexpr int kResolutionAt = 36, kSourceAt = 45, kShortTextSize = 9;
   static constexpr int kCommentAt = 88, kCommentSize = 130;
   static constexpr int kLabelsAt = 218, kLabelsSize = 30;
+  static constexpr int kLogOffsetAt = 248;
 
   std::uint8_t flags = 0;
   std::uint8_t version = kNewLittleEndian;
@@ -139,6 +142,11 @@ struct NewHeader {
   std::uint32_t fnsub = 0;    // the count of subfiles
   std::uint8_t fxtype = 0, fytype = 0, fztype = 0;
   std::uint32_t fdate = 0;    // the packed date word (see pack_date)
+  std::uint32_t flogoff = 0;  // the log block's offset, 0 for none
+  float fzinc = 0.0f;         // the Z step (0: each subheader's Z value)
+  std::uint32_t fwplanes = 0; // W planes of a map, 0 for none
+  float fwinc = 0.0f;         // the W step
+  std::uint8_t fwtype = 0;    // the W unit code
 
   ByteOrder order() const { return version == kNewBigEndian ? ByteOrder::Big : ByteOrder::Little; }
 
@@ -154,9 +162,22 @@ struct Subheader {
   float subtime = 0.0f;        // its Z value
   float subnext = 0.0f;        // its end Z value
   std::uint32_t subnpts = 0;   // the point count, meaningful only with kOwnXyPairs
+  float subwlevel = 0.0f;      // its W value in a map
 
   static Subheader decode(std::span<const std::uint8_t, kSubheaderSize> bytes, ByteOrder order);
   void encode(std::span<std::uint8_t, kSubheaderSize> bytes, ByteOrder order) const;
+};
+
+// The 64-byte header of a new-format log block: the whole block's size, the
+// text's offset from the block's start, the size of the binary part that
+// follows the header. The memory size (a multiple of 4096) and the size of a
+// further binary area are the writer's; readers take neither.
+struct LogHeader {
+  static constexpr int kSize = 64;
+  std::uint32_t logsizd = 0, logsizm = 0, logtxto = 0, logbins = 0;
+
+  static LogHeader decode(std::span<const std::uint8_t, kSize> bytes, ByteOrder order);
+  void encode(std::span<std::uint8_t, kSize> bytes, ByteOrder order) const;
 };
 
 // The packed date word of the new format: minute in bits 0-5, hour 6-10, day

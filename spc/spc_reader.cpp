@@ -7,6 +7,7 @@
 
 #include "recio/field_edit.h"
 #include "recio/file_statements.h"
+#include "spc/log_text.h"
 #include "spc/spc_header.h"
 #include "spectrum/dates.h"
 #include "spectrum/even_axis.h"
@@ -28,6 +29,8 @@ class Sink {
   virtual void drop() = 0;
   // The first spectrum begun (a later begin may move it: no pointer to it is kept).
   virtual Spectrum& first() = 0;
+  // Every spectrum begun.
+  virtual std::span<Spectrum> begun() = 0;
 };
 
 class NewSpectra : public Sink {
@@ -36,6 +39,7 @@ class NewSpectra : public Sink {
   Spectrum& begin(std::int32_t) override { return out_.emplace_back(capacity_); }
   void drop() override { out_.pop_back(); }
   Spectrum& first() override { return out_[start_]; }
+  std::span<Spectrum> begun() override { return std::span<Spectrum>(out_).subspan(start_); }
 
  private:
   std::vector<Spectrum>& out_;
@@ -49,6 +53,7 @@ class Buffer : public Sink {
   Spectrum& begin(std::int32_t) override { return s_; }
   void drop() override {}  // only spectrum 1 is read into it, and it must be whole
   Spectrum& first() override { return s_; }
+  std::span<Spectrum> begun() override { return std::span<Spectrum>(&s_, 1); }
 
  private:
   Spectrum& s_;
@@ -62,11 +67,42 @@ class SpcBytes {
   recio::Runtime& runtime() { return rt_; }
   std::int32_t unit() const { return unit_; }
 
-  void read(std::span<std::uint8_t> dst) { recio::read_bytes(rt_, unit_, dst); }
+  void read(std::span<std::uint8_t> dst) {
+    recio::read_bytes(rt_, unit_, dst);
+    position_ += dst.size();
+  }
   // False when the file ends before dst is full.
   bool read_or_end(std::span<std::uint8_t> dst) {
-    return !recio::read_bytes(rt_, unit_, dst, recio::Handles::EndOfFile);
+    if (recio::read_bytes(rt_, unit_, dst, recio::Handles::EndOfFile)) return false;
+    position_ += dst.size();
+    return true;
   }
+  // Up to n bytes more, fewer where the file ends first.
+  std::string take(std::uint64_t n) {
+    std::string got;
+    std::uint8_t block[4096];
+    while (n > 0) {
+      const std::size_t k = static_cast<std::size_t>(std::min<std::uint64_t>(n, sizeof block));
+      bool whole = true;
+      const recio::Status st = recio::read_bytes(rt_, unit_, std::span<std::uint8_t>(block, k), recio::Handles::EndOfFile,
+                                                 [&](std::span<std::uint8_t> b) {
+                                                   got.append(reinterpret_cast<const char*>(b.data()), b.size());
+                                                   whole = b.size() == k;
+                                                 });
+      if (st || !whole) break;
+      n -= k;
+    }
+    position_ += got.size();
+    return got;
+  }
+  // Passes over n bytes; false where the file ends first.
+  bool pass(std::uint64_t n) {
+    for (std::uint64_t k = 0; k < n; k += 4096)
+      if (take(std::min<std::uint64_t>(4096, n - k)).size() != std::min<std::uint64_t>(4096, n - k)) return false;
+    return true;
+  }
+  // The bytes read from the start of the file, while every read was whole.
+  std::uint64_t position() const { return position_; }
 
   // Hands each of `count` points of `size` bytes to take(I, bytes), I from 1.
   // Points are read in blocks, each block one read statement whose bytes are
@@ -83,6 +119,7 @@ class SpcBytes {
       const std::int64_t n = std::min(per_block, count - I + 1);
       const std::span<std::uint8_t> dst(block, static_cast<std::size_t>(n) * size);
       const recio::Status st = recio::read_bytes(rt_, unit_, dst, handles, [&](std::span<std::uint8_t> got) {
+        position_ += got.size();
         const auto whole = static_cast<std::int64_t>(got.size() / size);
         begin_block(I, whole);
         for (std::int64_t j = 0; j < whole; ++j) take(I + j, got.data() + static_cast<std::size_t>(j) * size);
@@ -100,6 +137,7 @@ class SpcBytes {
  private:
   recio::Runtime& rt_;
   std::int32_t unit_;
+  std::uint64_t position_ = 0;
 };
 
 // Hexadecimal digits of a word, `digits` of them (Zw.w), and h.
@@ -175,7 +213,7 @@ class Reading {
 
   // Spectrum K, begun with NPTS points and the file's description, when the
   // selection takes it; nullptr when it does not.
-  Spectrum* begin(std::int32_t K, std::int32_t NPTS, float z) {
+  Spectrum* begin(std::int32_t K, std::int32_t NPTS, const Subheader& sub) {
     if (!which_.takes(K)) return nullptr;
     if (strict() && NPTS > limits_.file_capacity - held_)
       refuse(std::to_string(held_ + NPTS) + " points in the spectra taken: more than the " +
@@ -185,11 +223,18 @@ class Reading {
     s.NPTS = NPTS;
     if (NPTS > 0) s.reserve(NPTS);  // the classic reading takes a negative count as it stands
     s.description = description;
-    s.description.z = z;
+    set_z(s.description, sub);
     return &s;
+  }
+  // What a subheader says of its spectrum: its Z values and its W value.
+  static void set_z(spectrum::Description& d, const Subheader& sub) {
+    d.z = sub.subtime;
+    d.z_end = sub.subnext;
+    d.w = sub.subwlevel;
   }
   void drop() { sink_.drop(); }
   Spectrum& first_begun() { return sink_.first(); }
+  std::span<Spectrum> begun() { return sink_.begun(); }
 
   SpcBytes in;
   spectrum::Description description;  // what the headers say of every spectrum
@@ -316,7 +361,7 @@ std::int32_t read_old_format(Reading& r, const std::uint8_t (&first)[kFirstGroup
 
   const Subheader first_sub = Subheader::decode(std::span(head).subspan<OldHeader::kSubheaderAt, kSubheaderSize>(),
                                                 ByteOrder::Little);
-  Spectrum* s = r.begin(1, NPTS, first_sub.subtime);
+  Spectrum* s = r.begin(1, NPTS, first_sub);
   if (s) set_even_axis(*s, h.first, h.last);
   read_ordinates(r.in, OrdinateCoding::old_format(h.flags, h.IEXP), NPTS, s);
   std::int32_t count = 1;
@@ -328,7 +373,7 @@ std::int32_t read_old_format(Reading& r, const std::uint8_t (&first)[kFirstGroup
     const OrdinateCoding coding = sub.subexp == kFloatOrdinates
                                       ? OrdinateCoding::exponent_byte(h.flags, sub.subexp, ByteOrder::Little)
                                       : OrdinateCoding::old_format(h.flags, sub.subexp);
-    s = r.begin(K, NPTS, sub.subtime);
+    s = r.begin(K, NPTS, sub);
     if (s) set_even_axis(*s, h.first, h.last);
     if (!read_ordinates(r.in, coding, NPTS, s, recio::Handles::EndOfFile)) {
       if (s) r.drop();
@@ -340,13 +385,18 @@ std::int32_t read_old_format(Reading& r, const std::uint8_t (&first)[kFirstGroup
 }
 
 // The X, Y and Z labels of a header that names its axes in words: three
-// zero-terminated texts.
+// texts one after the other, each ended by a zero (or by the field's end).
 void read_labels(const FieldReader& f, spectrum::Description& d) {
   std::string all;
   for (int i = 0; i < NewHeader::kLabelsSize; ++i) all.push_back(static_cast<char>(f.u8(NewHeader::kLabelsAt + i)));
-  const std::size_t x_end = all.find('\0');
-  d.x_label = all.substr(0, x_end);
-  if (x_end != std::string::npos) d.y_label = all.substr(x_end + 1, all.find('\0', x_end + 1) - x_end - 1);
+  std::string* labels[] = {&d.x_label, &d.y_label, &d.z_label};
+  std::size_t at = 0;
+  for (std::string* label : labels) {
+    if (at >= all.size()) break;
+    const std::size_t end = std::min(all.find('\0', at), all.size());
+    *label = all.substr(at, end - at);
+    at = end + 1;
+  }
 }
 
 // What a new header says of its spectra.
@@ -361,6 +411,10 @@ void describe_new(const NewHeader& h, const FieldReader& f, spectrum::Descriptio
   d.date = date_of_fdate(h.fdate);
   if (h.fdate != 0) d.date_text = date_fields_text("fdate", h.fdate, 8, unpack_date(h.fdate));
   if (h.flags & kAxisLabels) read_labels(f, d);
+  d.z_step = h.fzinc;
+  d.w_planes = h.fwplanes;
+  d.w_step = h.fwinc;
+  d.w_code = h.fwtype;
   d.peaks = spectrum::mass_spectrum(d);
   d.format = "SPC";
   d.version = hex_byte(h.version);
@@ -386,7 +440,7 @@ class NewSubfiles {
       const Subheader sub = subheader();
       if (r_.takes(K)) r_.check_count(sub.subnpts);  // before any point of it is read
       const std::int32_t NPTS = count_of(sub.subnpts);
-      Spectrum* s = r_.begin(K, NPTS, sub.subtime);
+      Spectrum* s = r_.begin(K, NPTS, sub);
       if (s) set_even_axis(*s, XFIRST_, XLAST_);
       if (stored()) read_abscissae(r_.in, h_.order(), NPTS, s);
       read_ordinates(r_.in, coding(sub), NPTS, s);
@@ -402,13 +456,13 @@ class NewSubfiles {
     if (stored()) {
       for (std::int32_t K = 1; K <= last_ && first_taken == 0; ++K)
         if (r_.takes(K)) first_taken = K;
-      read_abscissae(r_.in, h_.order(), NPTS, first_taken ? r_.begin(first_taken, NPTS, 0.0f) : nullptr);
+      read_abscissae(r_.in, h_.order(), NPTS, first_taken ? r_.begin(first_taken, NPTS, Subheader{}) : nullptr);
     }
     for (std::int32_t K = 1; K <= last_; ++K) {
       const Subheader sub = subheader();
-      Spectrum* s = K == first_taken ? &r_.first_begun() : r_.begin(K, NPTS, sub.subtime);
+      Spectrum* s = K == first_taken ? &r_.first_begun() : r_.begin(K, NPTS, sub);
       if (s) {
-        s->description.z = sub.subtime;
+        Reading::set_z(s->description, sub);
         if (!stored()) set_even_axis(*s, XFIRST_, XLAST_);
         if (stored() && K != first_taken) copy_abscissae(r_.first_begun(), *s);
       }
@@ -434,6 +488,43 @@ class NewSubfiles {
   std::int32_t last_;
   float XFIRST_ = 0.0f, XLAST_ = 0.0f;
 };
+
+// Beyond these a log block's parts are not kept, and a note says so: no
+// instrument writes a log of more than some kilobytes, and a file that
+// claims more holds no more than its own bytes.
+constexpr std::uint64_t kMaxLogText = 1 << 26;
+constexpr std::uint64_t kMaxLogBinary = 1 << 26;
+
+// The log block at flogoff, when it lies after what was read: its binary part
+// and its text, as far as the file holds them, into the description of every
+// spectrum taken. A block that runs past the end of the file gives what is
+// there; one that lies inside what was read is no log block.
+void read_log(Reading& r, const NewHeader& h) {
+  if (h.flogoff == 0 || h.flogoff < r.in.position() || r.begun().empty()) return;
+  std::uint8_t head[LogHeader::kSize];
+  if (!r.in.pass(h.flogoff - r.in.position()) || !r.in.read_or_end(head)) return;
+  const LogHeader log = LogHeader::decode(head, h.order());
+  std::vector<std::string> notes;
+  std::string binary = r.in.take(std::min<std::uint64_t>(log.logbins, kMaxLogBinary));
+  if (log.logbins > kMaxLogBinary) {
+    notes.push_back("the binary part of the log block (" + std::to_string(log.logbins) + " bytes) is not kept");
+    binary.clear();
+  }
+  // The text begins at logtxto from the block's start and ends with the block.
+  const std::uint64_t read = LogHeader::kSize + std::uint64_t{log.logbins};
+  std::string text;
+  if (log.logtxto >= read && log.logsizd > log.logtxto && r.in.pass(log.logtxto - read)) {
+    const std::uint64_t size = log.logsizd - log.logtxto;
+    text = r.in.take(std::min(size, kMaxLogText));
+    if (size > kMaxLogText && text.find('\0') == std::string::npos)
+      notes.push_back("the log text is cut to its first " + std::to_string(kMaxLogText) + " bytes");
+  }
+  for (Spectrum& s : r.begun()) {
+    s.description.log_binary = binary;
+    read_log_text(text, s.description);
+    s.notes.insert(s.notes.end(), notes.begin(), notes.end());
+  }
+}
 
 // RSPC77 for the new format: fnsub spectra with the multi-spectrum flag,
 // else one. With X-Y pairs the header's count is a directory offset, which
@@ -464,6 +555,7 @@ std::int32_t read_new_format(Reading& r, const std::uint8_t (&first)[kFirstGroup
   } else {
     subfiles.read_shared_axis();
   }
+  if (r.strict()) read_log(r, h);
   return count;
 }
 

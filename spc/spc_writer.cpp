@@ -7,6 +7,7 @@
 
 #include "recio/file_statements.h"
 #include "recio/write.h"
+#include "spc/log_text.h"
 #include "spc/spc_header.h"
 #include "spectrum/even_axis.h"
 
@@ -103,31 +104,111 @@ NewLayout layout_of(std::span<const Spectrum> spectra) {
   return {static_cast<std::uint8_t>(even ? kMultiSpectra : kMultiSpectra | kStoredAbscissae), even};
 }
 
-// The X and Y labels, each ended by a zero, in the 30 bytes they share: whole
-// where both fit (a unit's words cut short name no unit when read back), else
-// each cut to half the room, or more where the other leaves it.
-std::string label_texts(const spectrum::Description& d) {
-  constexpr std::size_t kRoom = NewHeader::kLabelsSize - 2;
-  const std::size_t x = std::min(d.x_label.size(), std::max(kRoom / 2, kRoom - std::min(d.y_label.size(), kRoom / 2)));
-  const std::size_t y = std::min(d.y_label.size(), kRoom - x);
-  return d.x_label.substr(0, x) + '\0' + d.y_label.substr(0, y) + '\0';
+// The header's texts as the fields hold them: a text too long for its field
+// is cut before the first character that does not fit, kept whole in the log
+// text under its record's label, and a note names the field and the cut.
+class HeaderTexts {
+ public:
+  explicit HeaderTexts(const spectrum::Description& d) : d_(d), log_(d.records) {}
+
+  std::string fit(const HeaderText& h, std::size_t size, std::string_view field) {
+    const std::string& text = d_.*h.field;
+    const std::string_view kept = cut_to(text, size);
+    if (kept.size() < text.size()) {
+      notes_.push_back(std::string(field) + ": \"" + text.substr(kept.size()) + "\" of the " + std::string(h.name) +
+                       " \"" + text + "\" is cut; the log text keeps it whole");
+      spectrum::set_record(log_, {std::string(h.label), text});
+    }
+    return std::string(kept);
+  }
+
+  // The X, Y and Z labels one after the other in their 30 bytes, each ended
+  // by a zero (an empty Z label needs none): each whole where all fit, else
+  // the room shared evenly, a label shorter than its share leaving the rest
+  // to the longer ones.
+  std::string labels() {
+    const HeaderText* texts[] = {&kHeaderTexts[kXLabelText], &kHeaderTexts[kYLabelText], &kHeaderTexts[kZLabelText]};
+    const std::size_t n = d_.z_label.empty() ? 2 : 3;
+    std::size_t order[3] = {0, 1, 2}, size[3] = {0, 0, 0};
+    std::stable_sort(order, order + n, [&](std::size_t a, std::size_t b) {
+      return (d_.*texts[a]->field).size() < (d_.*texts[b]->field).size();
+    });
+    std::size_t room = NewHeader::kLabelsSize - n;
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t i = order[k];
+      size[i] = std::min((d_.*texts[i]->field).size(), room / (n - k));
+      room -= size[i];
+    }
+    std::string all;
+    for (std::size_t i = 0; i < n; ++i) all += fit(*texts[i], size[i], "the SPC axis labels share 30 bytes") + '\0';
+    return all;
+  }
+
+  const spectrum::Records& log() const { return log_; }
+  const std::vector<std::string>& notes() const { return notes_; }
+
+ private:
+  const spectrum::Description& d_;
+  spectrum::Records log_;
+  std::vector<std::string> notes_;
+};
+
+// The log block after the data: its header, the binary part the source's
+// log kept, the text.
+void write_log(ValueWriter& out, ByteOrder order, const std::string& binary, const std::string& text) {
+  LogHeader log;
+  log.logbins = static_cast<std::uint32_t>(binary.size());
+  log.logtxto = LogHeader::kSize + log.logbins;
+  log.logsizd = log.logtxto + static_cast<std::uint32_t>(text.size());
+  log.logsizm = (log.logsizd + 4095) / 4096 * 4096;
+  std::uint8_t head[LogHeader::kSize] = {};
+  log.encode(head, order);
+  out.bytes(head);
+  out.bytes(std::span(reinterpret_cast<const std::uint8_t*>(binary.data()), binary.size()));
+  out.bytes(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+// A map's W planes, where the spectra written fill them evenly; else none,
+// and a note.
+void set_w_planes(NewHeader& h, const spectrum::Description& d, std::size_t count, std::vector<std::string>& notes) {
+  if (d.w_planes == 0) return;
+  if (count % d.w_planes == 0) {
+    h.fwplanes = d.w_planes;
+    h.fwinc = d.w_step;
+    h.fwtype = d.w_code;
+    return;
+  }
+  notes.push_back("the " + std::to_string(d.w_planes) + " W planes of the source do not share the " +
+                  std::to_string(count) + (count == 1 ? " spectrum" : " spectra") + " written: no W planes are written");
+}
+
+// The bytes of the header and the subfiles: where the log block begins.
+std::uint64_t data_size(std::span<const Spectrum> spectra, const NewLayout& layout) {
+  std::uint64_t size = NewHeader::kSize;
+  const bool own_pairs = layout.flags & kOwnXyPairs;
+  if (!own_pairs && !layout.even) size += 4 * std::uint64_t(spectra.front().NPTS);
+  for (const Spectrum& s : spectra) size += kSubheaderSize + (own_pairs ? 8 : 4) * std::uint64_t(s.NPTS);
+  return size;
 }
 
 void write_abscissae(ValueWriter& out, const Spectrum& s) {
   for (std::int32_t I = 1; I <= s.NPTS; ++I) out.f32(s.x(I));
 }
 
-void write_new_format(recio::Runtime& rt, UnitPool& pool, std::string_view name, std::span<const Spectrum> spectra,
-                      const WriteOptions& options) {
+std::vector<std::string> write_new_format(recio::Runtime& rt, UnitPool& pool, std::string_view name,
+                                          std::span<const Spectrum> spectra, const WriteOptions& options) {
   const NewLayout layout = layout_of(spectra);
   const bool own_pairs = layout.flags & kOwnXyPairs;
   const Spectrum& first = spectra.front();
-  const spectrum::Description& d = first.description;
+  spectrum::Description d = first.description;
+  if (options.memo) d.title = *options.memo;
 
   NewHeader h;
   // Units named in words are kept as the file's axis labels.
-  const bool labels = !d.x_label.empty() || !d.y_label.empty();
+  const bool labels = !d.x_label.empty() || !d.y_label.empty() || !d.z_label.empty();
   h.flags = layout.flags | (labels ? kAxisLabels : 0);
+  // The Z values' order is the source's, for several spectra.
+  if (spectra.size() > 1) h.flags |= d.flags & (kRandomZ | kOrderedZ);
   h.fexper = d.technique;
   h.fexp = kFloatOrdinates;
   h.fnpts = own_pairs ? 0 : static_cast<std::uint32_t>(first.NPTS);  // no directory
@@ -140,13 +221,34 @@ void write_new_format(recio::Runtime& rt, UnitPool& pool, std::string_view name,
   h.fytype = d.y_code.value_or(0);
   h.fztype = d.z_code.value_or(0);
   h.fdate = pack_date(d.date);
+  h.fzinc = d.z_step;
+  std::vector<std::string> notes;
+  set_w_planes(h, d, spectra.size(), notes);
+  HeaderTexts texts(d);
+  const std::string resolution =
+      texts.fit(kHeaderTexts[kResolutionText], NewHeader::kShortTextSize, "the SPC resolution field holds 9 bytes");
+  const std::string instrument =
+      texts.fit(kHeaderTexts[kInstrumentText], NewHeader::kShortTextSize, "the SPC instrument field holds 9 bytes");
+  const std::string memo = texts.fit(kHeaderTexts[kMemoText], NewHeader::kCommentSize, "the SPC memo holds 130 bytes");
+  const std::string label_texts = labels ? texts.labels() : std::string();
+  const std::string log_text = texts.log().empty() ? std::string() : log_text_of(texts.log());
+  const bool log = !log_text.empty() || !d.log_binary.empty();
+  const std::uint64_t log_at = data_size(spectra, layout);
+  const std::uint64_t log_end = log_at + LogHeader::kSize + d.log_binary.size() + log_text.size();
+  if (log && log_end <= UINT32_MAX) {
+    h.flogoff = static_cast<std::uint32_t>(log_at);
+  } else if (log) {
+    notes.push_back("the file is too large for a log block after its data: its log text is not written");
+  }
+  notes.insert(notes.end(), texts.notes().begin(), texts.notes().end());
+
   std::uint8_t head[NewHeader::kSize] = {};
   h.encode(head);
-  FieldWriter texts(head, h.order());
-  texts.text(NewHeader::kResolutionAt, NewHeader::kShortTextSize, d.resolution);
-  texts.text(NewHeader::kSourceAt, NewHeader::kShortTextSize, d.instrument);
-  texts.text(NewHeader::kCommentAt, NewHeader::kCommentSize, options.memo ? *options.memo : d.title);
-  if (labels) texts.text(NewHeader::kLabelsAt, NewHeader::kLabelsSize, label_texts(d));
+  FieldWriter fields(head, h.order());
+  fields.text(NewHeader::kResolutionAt, NewHeader::kShortTextSize, resolution);
+  fields.text(NewHeader::kSourceAt, NewHeader::kShortTextSize, instrument);
+  fields.text(NewHeader::kCommentAt, NewHeader::kCommentSize, memo);
+  if (labels) fields.text(NewHeader::kLabelsAt, NewHeader::kLabelsSize, label_texts);
 
   PoolFile file(rt, pool, name, PoolOpen::CreateIfMissing, "ERROR OPENING SPECTRA-CALC FILE IN WSPC77", true);
   ValueWriter out(rt, file.unit(), h.order());
@@ -157,15 +259,19 @@ void write_new_format(recio::Runtime& rt, UnitPool& pool, std::string_view name,
     Subheader sub;
     sub.subexp = kFloatOrdinates;
     sub.subindx = static_cast<std::uint16_t>(K);
-    sub.subtime = sub.subnext = s.description.z;
+    sub.subtime = s.description.z;
+    sub.subnext = s.description.z_end.value_or(s.description.z);
     sub.subnpts = own_pairs ? static_cast<std::uint32_t>(s.NPTS) : 0;
+    if (h.fwplanes > 0) sub.subwlevel = s.description.w;
     std::uint8_t sub_bytes[kSubheaderSize] = {};
     sub.encode(sub_bytes, h.order());
     out.bytes(sub_bytes);
     if (own_pairs) write_abscissae(out, s);
     for (std::int32_t I = 1; I <= s.NPTS; ++I) out.f32(s.y(I));
   }
+  if (h.flogoff != 0) write_log(out, h.order(), d.log_binary, log_text);
   finish(rt, file, out);
+  return notes;
 }
 
 }  // namespace
@@ -185,14 +291,48 @@ std::string cannot_keep(std::span<const Spectrum> spectra, const WriteOptions& o
   return {};
 }
 
-void write_spc(recio::Runtime& rt, UnitPool& pool, std::string_view name, std::span<const Spectrum> spectra,
-               const WriteOptions& options, const spectrum::Limits& limits) {
+namespace {
+
+// What the old format cannot hold of a description: a memo or a resolution
+// beyond its field, and the texts it has no field for.
+std::vector<std::string> old_format_notes(const spectrum::Description& d) {
+  std::vector<std::string> notes;
+  const std::string whole = " (the new SPC format keeps it whole in its log text)";
+  auto cut = [&](const std::string& text, std::size_t size, const char* field) {
+    if (text.size() > size)
+      notes.push_back(std::string("the old SPC ") + field + " holds " + std::to_string(size) + " bytes: \"" +
+                      text.substr(size) + "\" of \"" + text + "\" is cut" + whole);
+  };
+  cut(d.title, OldHeader::kCommentSize, "memo");
+  cut(d.resolution, OldHeader::kResolutionSize, "resolution field");
+  std::vector<std::string> lost;
+  if (!d.instrument.empty()) lost.push_back("the instrument");
+  if (!d.x_label.empty() || !d.y_label.empty() || !d.z_label.empty()) lost.push_back("the axis labels");
+  if (!d.records.empty())
+    lost.push_back(std::to_string(d.records.size()) + (d.records.size() == 1 ? " record" : " records") + " of the source");
+  if (!d.log_binary.empty()) lost.push_back("the binary part of the log block");
+  if (lost.empty()) return notes;
+  std::string list;
+  for (std::size_t i = 0; i < lost.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == lost.size() ? " and " : ", ") + lost[i];
+  notes.push_back("the old SPC format has no field for " + list + ": not written (the new SPC format keeps " +
+                  (lost.size() == 1 ? "it" : "them") + ")");
+  return notes;
+}
+
+}  // namespace
+
+std::vector<std::string> write_spc(recio::Runtime& rt, UnitPool& pool, std::string_view name,
+                                   std::span<const Spectrum> spectra, const WriteOptions& options,
+                                   const spectrum::Limits& limits) {
   if (limits.strict) {
     if (std::string why = cannot_keep(spectra, options); !why.empty()) rt.fail(recio::Failure{std::string(name), why});
   }
-  if (spectra.empty()) return;
+  if (spectra.empty()) return {};
   if (options.format == WriteOptions::Format::New) return write_new_format(rt, pool, name, spectra, options);
   const Spectrum& s = spectra.front();
+  spectrum::Description d = s.description;
+  if (options.memo) d.title = *options.memo;
   SpcHeaderValues values;
   values.first = s.x(1);
   values.last = s.last_abscissa();
@@ -200,8 +340,9 @@ void write_spc(recio::Runtime& rt, UnitPool& pool, std::string_view name, std::s
   values.YTYPE = s.description.y_code.value_or(0);
   values.date = s.description.date;
   values.resolution = s.description.resolution;
-  values.MEMO.assign(options.memo ? *options.memo : s.description.title);
+  values.MEMO.assign(d.title);
   WSPC77(rt, pool, name, s, values, limits.strict);
+  return old_format_notes(d);
 }
 
 void WRSPC(recio::Runtime& rt, UnitPool& pool, std::string_view FNAME, const Spectrum& s, const recio::Text<130>& MEMO) {

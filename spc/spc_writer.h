@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "recio/runtime.h"
 #include "recio/text.h"
@@ -36,12 +37,19 @@ std::string cannot_keep(std::span<const spectrum::Spectrum> spectra, const Write
 // share one count and one axis, else C4h (X-Y pairs: each subfile its count
 // and abscissae). Ordinates are binary32 floats, every bit kept. The header
 // carries the first spectrum's description (the memo of the options when
-// given), each subheader its spectrum's Z value; a unit nobody stated is
-// the arbitrary code 0. The old format: the classic writer's file, with the
-// description's units (0 where none was stated), date and resolution. With strict limits what cannot_keep names is refused
+// given), each subheader its spectrum's Z values (and W value in a map); a
+// unit nobody stated is the arbitrary code 0. The X, Y and Z labels share
+// their 30 bytes; a text too long for its field (memo, instrument,
+// resolution, labels) is cut there and kept whole in the log text, which
+// holds the source's records (spectrum/records.h) after the data, with the
+// binary part of the source's log block. The old format: the classic
+// writer's file, with the description's units (0 where none was stated),
+// date and resolution. Returns the notes for the user: what was cut, what the
+// format does not hold. With strict limits what cannot_keep names is refused
 // (rt.fail) before the file is opened.
-void write_spc(recio::Runtime& rt, UnitPool& pool, std::string_view name, std::span<const spectrum::Spectrum> spectra,
-               const WriteOptions& options, const spectrum::Limits& limits);
+std::vector<std::string> write_spc(recio::Runtime& rt, UnitPool& pool, std::string_view name,
+                                   std::span<const spectrum::Spectrum> spectra, const WriteOptions& options,
+                                   const spectrum::Limits& limits);
 
 // The output step of the dialogue and the job file: the old format, x cm-1,
 // y arbitrary, the memo as typed.

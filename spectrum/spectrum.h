@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "spectrum/points.h"
+#include "spectrum/records.h"
 
 namespace spectrum {
 
@@ -49,7 +51,21 @@ struct Description {
   std::string resolution;      // as the file writes it, e.g. "4.0"
   std::string instrument;
   float z = 0.0f;              // the Z value of one spectrum of a series
+  std::optional<float> z_end;  // its end Z value where the file gives one (SPC subnext)
   std::optional<std::uint8_t> z_code;  // the unit code of the Z values
+  std::string z_label;         // the Z values' unit in words (an SPC file's third label text)
+  float z_step = 0.0f;         // the Z step of an SPC series (fzinc; 0: from the subheaders)
+  // The W planes of an SPC map: their count (0 for none), step and unit
+  // code, and this spectrum's W value.
+  std::uint32_t w_planes = 0;
+  float w_step = 0.0f;
+  std::uint8_t w_code = 0;
+  float w = 0.0f;
+  // Every other text the file keeps of itself, in its order (records.h):
+  // JCAMP-DX records that no field above holds, the lines of an SPC log text.
+  Records records;
+  // The binary part of an SPC log block, kept for SPC output.
+  std::string log_binary;
   // The points are peaks (centroids: a peak table, a mass spectrum), not
   // samples of a curve: a plot draws each as a stick from zero.
   bool peaks = false;
@@ -109,6 +125,9 @@ class Spectrum {
   // rule that tells an even axis from an uneven one allows for it.
   double x_resolution = 0.0;
   Description description;
+  // What the reading decided that the user is told in a note (the part of a
+  // complex spectrum read, a count the file gives wrong).
+  std::vector<std::string> notes;
 
  private:
   static std::size_t index(std::int32_t I) { return static_cast<std::size_t>(I - 1); }

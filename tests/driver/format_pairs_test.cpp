@@ -39,7 +39,12 @@ TEST(FormatPairs, EveryPairConvertsInEveryMode) {
       if (g == 5) args.insert(args.begin(), {"--spc-format", "old", "--x-units", "cm-1"});
       Outcome c = run_program(dir, "", args);
       EXPECT_EQ(c.code, 0) << tag << c.err;
-      EXPECT_EQ(c.out + c.err, "") << tag;
+      // A text output holds no title: a note says that -m is not written.
+      const char* format = g == 1 ? "Y" : g == 2 ? "XY" : "6XY";
+      EXPECT_EQ(c.out + c.err, g == 5 ? std::string()
+                                      : "spcconv: " + std::string(kName[f]) + ": the " + format +
+                                            " format holds no title: -m is not written\n")
+          << tag;
       jobs.append("'").append(kName[f]).append("' ").append(std::to_string(f));
       jobs.append(" 'B").append(tag).append("' ").append(std::to_string(g)).append("\n");
       if (g == 5) jobs += "memo\n";

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "recio/display_text.h"
@@ -48,6 +49,30 @@ PeerReading points_of(const std::string& file, int status, const std::string& lo
   }
   if (r.x.size() != n) r.read = false;
   return r;
+}
+
+std::vector<std::string> lines_in(const std::string& file);
+
+// jcampconverter turns an abscissa in HZ into PPM where the file gives the
+// observe frequency (.OBSERVE FREQUENCY or $SFO1), and then moves the axis
+// so that it begins at $OFFSET: the hertz of the file, given back from what it
+// reads. A file that carries its source's NMR records over has them.
+void hertz_again(PeerReading& p, const std::string& file) {
+  std::optional<double> frequency, offset, first;
+  bool hz = false;
+  for (const std::string& line : lines_in(file)) {
+    const std::size_t eq = line.find('=');
+    if (line.rfind("##", 0) != 0 || eq == std::string::npos) continue;
+    const std::string label = line.substr(2, eq - 2);
+    const double v = std::strtod(line.c_str() + eq + 1, nullptr);
+    if ((label == ".OBSERVE FREQUENCY" || label == "$SFO1") && !frequency) frequency = v;
+    if (label == "$OFFSET" && !offset) offset = v;
+    if (label == "FIRSTX") first = v;
+    if (label == "XUNITS") hz = line.find("HZ") != std::string::npos;
+  }
+  if (!frequency || !hz || !first) return;
+  const double shift = offset ? *first / *frequency - *offset : 0.0;
+  for (double& x : p.x) x = (x + shift) * *frequency;
 }
 
 std::vector<std::string> lines_in(const std::string& file) {
@@ -165,8 +190,11 @@ TEST_F(Peers, ReadTheRealFilesAsTheProgramWritesThem) {
     const spectrum::Spectrum& written = back.spectra[0];  // the points the file holds
     if (python_missing_.empty())
       expect_same_points(jcamp_py(dir, "out.jdx"), written, true, pairs, std::string("jcamp.py, ") + name);
-    if (converter_missing_.empty() && !pairs)
-      expect_same_points(jcampconverter(dir, "out.jdx"), written, true, pairs, std::string("jcampconverter, ") + name);
+    if (converter_missing_.empty() && !pairs) {
+      PeerReading p = jcampconverter(dir, "out.jdx");
+      hertz_again(p, dir.file("out.jdx"));
+      expect_same_points(p, written, true, pairs, std::string("jcampconverter, ") + name);
+    }
   }
 }
 

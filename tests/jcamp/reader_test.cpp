@@ -229,6 +229,128 @@ TEST(Reader, NTuplesPages) {
   EXPECT_EQ(r.spectra[0].x(2), 43.0f);
 }
 
+// The records a writer carries over: every record of the table's block that
+// the writer does not compute, in file order, as labelled and valued in the
+// file (a value over several lines joined with a blank, the last of a label
+// given twice), private and specific ones among them, the page's after the
+// block's; no record of a LINK block above it; no date record where a date
+// is read, which the description holds.
+TEST(Reader, RecordsCarriedOver) {
+  const std::string file =
+      "##TITLE=benzene\n##JCAMP-DX=4.24\n##DATA TYPE=INFRARED SPECTRUM\n##ORIGIN=NIST Mass Spectrometry Data Center\n"
+      "##OWNER=COPYRIGHT (C) 2001 by the U.S. Secretary of Commerce\n  on behalf of the United States of America\n"
+      "##CAS NAME=BENZENE\n##MOLFORM=C 6 H 6\n##CAS REGISTRY NO=71-43-2\n##$NIST SOURCE=COBLENTZ\n"
+      "##STATE=gas $$ a comment\n##PRESSURE=200 mmHg\n##TEMPERATURE=25 C\n##.OBSERVE FREQUENCY=100.4\n"
+      "##STATE=GAS\n##DATE=86/03/05\n##TIME=10:11:12\n##SPECTROMETER/DATA SYSTEM=Perkin-Elmer\n##RESOLUTION=4\n"
+      "##XUNITS=1/CM\n##YUNITS=ABSORBANCE\n##FIRSTX=1\n##LASTX=2\n##NPOINTS=2\n##XYDATA=(X++(Y..Y))\n1 5 6\n##END=\n";
+  Reading r = read_text(file);
+  ASSERT_FALSE(r.failure) << described(r);
+  const spectrum::Records want = {
+      {"ORIGIN", "NIST Mass Spectrometry Data Center"},
+      {"OWNER", "COPYRIGHT (C) 2001 by the U.S. Secretary of Commerce on behalf of the United States of America"},
+      {"CAS NAME", "BENZENE"},
+      {"MOLFORM", "C 6 H 6"},
+      {"CAS REGISTRY NO", "71-43-2"},
+      {"$NIST SOURCE", "COBLENTZ"},
+      {"STATE", "GAS"},
+      {"PRESSURE", "200 mmHg"},
+      {"TEMPERATURE", "25 C"},
+      {".OBSERVE FREQUENCY", "100.4"}};
+  EXPECT_EQ(r.spectra[0].description.records, want);
+  EXPECT_EQ(r.spectra[0].description.instrument, "Perkin-Elmer");
+  // A date that reads no day stays a record; a LINK's records are its own;
+  // a page's records follow its block's.
+  r = read_text("##TITLE=link\n##DATA TYPE=LINK\n##BLOCKS=1\n##$LINKED=x\n##TITLE=t\n##DATE=sometime\n"
+                "##XYPOINTS=(XY..XY)\n1,2\n##END=\n##END=\n");
+  ASSERT_FALSE(r.failure) << described(r);
+  EXPECT_EQ(r.spectra[0].description.records, (spectrum::Records{{"DATE", "sometime"}}));
+  const std::string paged = kNTuples.substr(0, kNTuples.find("##PAGE= N=1")) + "##$BLOCK=b\n##PAGE= N=1\n##$PAGE ONE=1\n" +
+                            kNTuples.substr(kNTuples.find("##DATA TABLE"));
+  r = read_text(paged, spectrum::Selection::every());
+  ASSERT_FALSE(r.failure) << described(r);
+  EXPECT_EQ(r.spectra[0].description.records, (spectrum::Records{{"$BLOCK", "b"}, {"$PAGE ONE", "1"}}));
+  EXPECT_EQ(r.spectra[1].description.records, (spectrum::Records{{"$BLOCK", "b"}}));
+}
+
+// A 1-D NMR spectrum as Bruker writes one: the words say nD (DATA TYPE,
+// NTUPLES, NUM DIM= 2), the pages are written ##PAGE= =1, and the variables
+// hold one independent one, the tables' abscissa. It is read, the real part
+// as the spectrum, and a note says so. A block whose variables hold two
+// independent ones stays 2-D.
+TEST(Reader, OneDimensionalNmrInTheWordsOfnD) {
+  const std::string file =
+      "##TITLE=13C\n##JCAMP-DX=6.00\n##DATA TYPE=nD NMR SPECTRUM\n##DATA CLASS=NTUPLES\n##NUM DIM=2\n"
+      "##NTUPLES=nD NMR SPECTRUM\n##VAR_NAME=FREQUENCY, SPECTRUM/REAL, SPECTRUM/IMAG, PAGE NUMBER\n"
+      "##SYMBOL=X, R, I, N\n##VAR_TYPE=INDEPENDENT, DEPENDENT, DEPENDENT, PAGE\n##VAR_FORM=AFFN, ASDF, ASDF, AFFN\n"
+      "##VAR_DIM=4, 4, 4, 2\n##UNITS=HZ, ARBITRARY UNITS, ARBITRARY UNITS,\n##FIRST=30, 1, 2,\n##LAST=0, 4, 8,\n"
+      "##FACTOR=10, 1, 1,\n##PAGE= =1\n##DATA TABLE= (X++(R..R)), XYDATA\n3 1 2 3 4\n"
+      "##PAGE= =2\n##DATA TABLE= (X++(I..I)), XYDATA\n3 8 7 6 5\n##END NTUPLES=nD NMR SPECTRUM\n##END=\n";
+  Reading r = read_text(file, spectrum::Selection::every());
+  ASSERT_FALSE(r.failure) << described(r);
+  ASSERT_EQ(r.count, 2);
+  EXPECT_EQ(ordinates(r, 0), (std::vector<float>{1, 2, 3, 4}));
+  EXPECT_EQ(r.spectra[0].x(1), 30.0f);
+  EXPECT_EQ(r.spectra[0].notes, std::vector<std::string>{"the real part (SPECTRUM/REAL) of a complex spectrum is read as "
+                                                          "the spectrum; the imaginary part (SPECTRUM/IMAG) is a table "
+                                                          "of its own"});
+  EXPECT_EQ(r.spectra[1].notes, std::vector<std::string>{"the imaginary part (SPECTRUM/IMAG) of a complex spectrum is "
+                                                          "read as a spectrum; the real part (SPECTRUM/REAL) is a table "
+                                                          "of its own"});
+  // Two independent variables: 2-D, named by the words that said so.
+  std::string two = file;
+  two.replace(two.find("DEPENDENT, DEPENDENT, PAGE"), 9, "INDEPENDENT");
+  r = read_text(two);
+  ASSERT_TRUE(r.failure);
+  EXPECT_EQ(r.failure->reason, "2-D data, which is no 1-D spectrum");
+  EXPECT_EQ(r.failure->line, 3);
+}
+
+// A table one point short of NPOINTS whose lines' abscissae place every
+// point: on the axis of NPOINTS's step (the table lacks its last point,
+// as a Varian file writes it), or from FIRSTX to LASTX (NPOINTS counts one
+// too many); read with a note of both counts. Where the lines tell neither,
+// or both, or the table is short by more, it is refused.
+TEST(Reader, OnePointShortOfNPoints) {
+  // 21 points from 100 to 120 stated, 20 held on lines of five.
+  auto file = [](const std::string& lines, const std::string& more = "##LASTX=120\n") {
+    return "##TITLE=varian\n##FIRSTX=100\n" + more + "##NPOINTS=21\n##XFACTOR=0.1\n##XYDATA=(X++(Y..Y))\n" + lines +
+           "##END=\n";
+  };
+  const std::string stated = "1000 1 2 3 4 5\n1050 6 7 8 9 10\n1100 11 12 13 14 15\n1150 16 17 18 19 20\n";
+  const std::string held = "1000 1 2 3 4 5\n1053 6 7 8 9 10\n1105 11 12 13 14 15\n1158 16 17 18 19 20\n";
+  Reading r = read_text(file(stated));
+  ASSERT_FALSE(r.failure) << described(r);
+  ASSERT_EQ(r.spectra[0].NPTS, 20);
+  EXPECT_EQ(r.spectra[0].x(1), 100.0f);
+  EXPECT_EQ(r.spectra[0].x(20), 119.0f);
+  EXPECT_EQ(r.spectra[0].notes, std::vector<std::string>{"NPOINTS is 21 but the table holds 20 points: its lines' "
+                                                          "abscissae place them on the axis of NPOINTS's step, whose "
+                                                          "last point the table lacks"});
+  r = read_text(file(held));
+  ASSERT_FALSE(r.failure) << described(r);
+  EXPECT_EQ(r.spectra[0].x(20), 120.0f);
+  EXPECT_EQ(r.spectra[0].notes, std::vector<std::string>{"NPOINTS is 21 but the table holds 20 points: its lines' "
+                                                          "abscissae place them from FIRSTX to LASTX, one fewer than "
+                                                          "NPOINTS counts"});
+  // DELTAX without LASTX: its step.
+  r = read_text(file(stated, "##DELTAX=1\n"));
+  ASSERT_FALSE(r.failure) << described(r);
+  EXPECT_EQ(r.spectra[0].x(20), 119.0f);
+  struct Refused {
+    const char* what;
+    std::string file;
+  } refused[] = {
+      {"lines one step off", file("1000 1 2 3 4 5\n1060 6 7 8 9 10\n1110 11 12 13 14 15\n1160 16 17 18 19 20\n")},
+      {"one line, which both axes place", file("1000 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20\n")},
+      {"two points short", file("1000 1 2 3 4 5\n1050 6 7 8 9 10\n1100 11 12 13 14 15\n1150 16 17 18 19\n")},
+  };
+  for (const Refused& c : refused) {
+    r = read_text(c.file);
+    ASSERT_TRUE(r.failure) << c.what;
+    EXPECT_EQ(r.failure->reason.substr(0, 25), "NPOINTS is 21 but the tab") << c.what;
+  }
+}
+
 TEST(Reader, Refusals) {
   const spectrum::Limits four{4, true};
   const spectrum::Limits six_a_file{4, true, 6};
@@ -287,6 +409,8 @@ TEST(Reader, Refusals) {
       {"no 1-D table", "##TITLE=structure\n##JCAMP-CS=3.7\n##END=\n", "no 1-D spectrum in the file", 0, ""},
       {"2-D by its DATA TYPE", "##TITLE=t\n##DATA TYPE=2D NMR SPECTRUM\n##FIRSTX=1\n##LASTX=2\n##XYDATA=(X++(Y..Y))\n1 5 6\n##END=\n",
        "2-D data, which is no 1-D spectrum", 2, "##DATA TYPE=2D NMR SPECTRUM"},
+      {"2-D by its words, without a table", "##TITLE=t\n##DATA TYPE=nD NMR SPECTRUM\n##END=\n",
+       "2-D data, which is no 1-D spectrum", 2, "##DATA TYPE=nD NMR SPECTRUM"},
       {"2-D by its pages",
        "##TITLE=t\n##NTUPLES=NMR SPECTRUM\n##SYMBOL=F1, F2, Y\n##VAR_TYPE=INDEPENDENT, INDEPENDENT, DEPENDENT\n"
        "##FIRST=1, 1, 0\n##LAST=2, 2, 0\n##VAR_DIM=2, 2, 2\n##PAGE= F1=1\n##DATA TABLE= (F2++(Y..Y)), PROFILE\n1 5 6\n"

@@ -133,6 +133,34 @@ TEST(Writer, HeaderRecords) {
   for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(lines[i], want[i]);
 }
 
+// The source's records go in as they stand, in their order, after the
+// header records the writer writes: ORIGIN and OWNER in their own place, as
+// the source gives them; none the writer computes (a TITLE or an XUNITS of
+// an SPC log text), and no date record where a date is known, which LONGDATE
+// states: no date twice, or two ways. A label that would break a record
+// line is written as one.
+TEST(Writer, CarriesTheSourcesRecords) {
+  spectrum::Spectrum s = even_spectrum(2, 1.0f, 2.0f, [](std::int32_t I) { return static_cast<float>(I); });
+  s.description.records = {{"$MODEL", "PE Spectrum 2000"}, {"OWNER", "COPYRIGHT (C) 2001 by the U.S. Secretary of Commerce"},
+                           {"TITLE", "a log's title"},   {"CAS NAME", "BENZENE"},
+                           {"DATE", "10.04.2017 10:38"}, {"ORIGIN", "NIST"},
+                           {"$A$$B\r\nC", "v"},          {std::string(spectrum::kLogLine), "a line"}};
+  s.description.date = {2017, 3, 27, 14, 22};
+  Folder dir;
+  ASSERT_FALSE(write_file(dir.file("out.jdx"), s, "t"));
+  std::vector<std::string> lines = lines_of(dir.read("out.jdx"));
+  lines.resize(11);
+  EXPECT_EQ(lines, (std::vector<std::string>{"##TITLE=t", "##JCAMP-DX=4.24", "##DATA TYPE=SPECTRUM", "##ORIGIN=NIST",
+                                             "##OWNER=COPYRIGHT (C) 2001 by the U.S. Secretary of Commerce",
+                                             "##LONGDATE=2017/03/27 14:22:00", "##$MODEL=PE Spectrum 2000",
+                                             "##CAS NAME=BENZENE", "##$A$ $B  C=v", "##$SPC LOG LINE=a line",
+                                             "##XUNITS=ARBITRARY UNITS"}));
+  // Without a date read, the source's date records are its own.
+  s.description.date = {};
+  ASSERT_FALSE(write_file(dir.file("out.jdx"), s, "t"));
+  EXPECT_NE(dir.read("out.jdx").find("\r\n##DATE=10.04.2017 10:38\r\n"), std::string::npos);
+}
+
 TEST(Writer, DataTypeFromTechniqueAndUnits) {
   struct Case {
     std::uint8_t technique;

@@ -196,5 +196,37 @@ TEST_F(Interop, ParserReadsEverySpectrumOfTheNewFormat) {
   }
 }
 
+// The log block the writer adds after the data (the records of the source,
+// a text too long for its field): the parser still reads every spectrum, and
+// reads the log text's lines and the memo as written.
+TEST_F(Interop, ParserReadsTheLogText) {
+  using spectrum::Spectrum;
+  Spectrum s(spectrum::kMaxPoints);
+  s.NPTS = 3;
+  for (std::int32_t I = 1; I <= 3; ++I) {
+    s.x(I) = static_cast<float>(I);
+    s.y(I) = 0.5f * static_cast<float>(I);
+  }
+  s.XFIRST = 1;
+  s.XLAST = 3;
+  s.axis = spectrum::Axis::Even;
+  s.description.title = "memo";
+  s.description.instrument = "IFS66V (Bruker)";
+  s.description.records = {{"$MODEL", "PE Spectrum 2000"}, {"CAS NAME", "BENZENE"}};
+  recio::Runtime rt;
+  spc::UnitPool pool;
+  Folder dir;
+  (void)spc::write_spc(rt, pool, dir.file("LOG.SPC"), std::vector{s}, {}, spectrum::kCommandLineLimits);
+  for (const char* script : {"parse_log.js", "parse_all.js"}) {
+    const std::string cmd = "node '" + dir_ + "/" + script + "' '" + dir.file("LOG.SPC") + "' > '" + dir.file("out.txt") + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << script;
+  }
+  EXPECT_EQ(dir.read("out.txt"), "# 1 3\n1 0.5\n2 1\n3 1.5\n");
+  const std::string cmd = "node '" + dir_ + "/parse_log.js' '" + dir.file("LOG.SPC") + "' > '" + dir.file("log.txt") + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_EQ(dir.read("log.txt"),
+            "memo\nMODEL = PE Spectrum 2000\nCAS NAME = BENZENE\nSPECTROMETER/DATA SYSTEM = IFS66V (Bruker)\n");
+}
+
 }  // namespace
 }  // namespace spcconv_test

@@ -166,6 +166,159 @@ TEST(NewFormatWriterHeader, KeepsWholeLabelsWhereTheyFit) {
   }
 }
 
+// Reads a file as the command line does.
+std::vector<Spectrum> read_back(const std::string& path) {
+  recio::Runtime rt;
+  spc::UnitPool pool;
+  std::vector<Spectrum> out;
+  (void)spc::read_spc(rt, pool, path, spectrum::Selection::every(), spectrum::kCommandLineLimits, out);
+  return out;
+}
+
+// A text too long for its field is cut before the first character that does
+// not fit, a note names the field and what was cut, and the log text keeps
+// the whole text, which the reader takes back into its field. The three axis
+// labels share their 30 bytes, the room shared evenly where they do not all
+// fit, a short one leaving the rest to the longer.
+TEST(NewFormatWriterHeader, TextsTooLongForTheirFieldsAreNotedAndKeptInTheLog) {
+  struct Texts {
+    std::string title{}, resolution{}, instrument{}, x_label{}, y_label{}, z_label{};
+  };
+  struct Case {
+    const char* what;
+    Texts d;
+    std::string field_bytes;  // at `at`
+    std::size_t at;
+    std::vector<std::string> notes;
+  } cases[] = {
+      {"an instrument", {.instrument = "IFS66V (Bruker)"}, std::string("IFS66V (B"), 45,
+       {"the SPC instrument field holds 9 bytes: \"ruker)\" of the instrument \"IFS66V (Bruker)\" is cut; the log "
+        "text keeps it whole"}},
+      {"a resolution cut before a character of three bytes", {.resolution = "4.00 cm\xE2\x81\xBB\xC2\xB9"},
+       std::string("4.00 cm\0\0", 9), 36,
+       {"the SPC resolution field holds 9 bytes: \"\xE2\x81\xBB\xC2\xB9\" of the resolution \"4.00 cm\xE2\x81\xBB\xC2\xB9\" "
+        "is cut; the log text keeps it whole"}},
+      {"a memo of 131 bytes", {.title = std::string(130, 'm') + "!"}, std::string(130, 'm'), 88,
+       {"the SPC memo holds 130 bytes: \"!\" of the memo \"" + std::string(130, 'm') +
+        "!\" is cut; the log text keeps it whole"}},
+      {"two labels that do not fit", {.x_label = "Wavenumber (cm-1)", .y_label = "(micromol/mol)-1m-1 (base 10)"},
+       std::string("Wavenumber (cm\0(micromol/mol)\0", 30), 218,
+       {"the SPC axis labels share 30 bytes: \"-1)\" of the X label \"Wavenumber (cm-1)\" is cut; the log text keeps "
+        "it whole",
+        "the SPC axis labels share 30 bytes: \"-1m-1 (base 10)\" of the Y label \"(micromol/mol)-1m-1 (base 10)\" is "
+        "cut; the log text keeps it whole"}},
+      {"three labels, the short one whole", {.x_label = "Wavenumber (cm-1)", .y_label = "ARBITRARY UNITS", .z_label = "min"},
+       std::string("Wavenumber (\0ARBITRARY UN\0min\0", 30), 218,
+       {"the SPC axis labels share 30 bytes: \"cm-1)\" of the X label \"Wavenumber (cm-1)\" is cut; the log text keeps "
+        "it whole",
+        "the SPC axis labels share 30 bytes: \"ITS\" of the Y label \"ARBITRARY UNITS\" is cut; the log text keeps it "
+        "whole"}},
+      {"three labels that fit", {.x_label = "Wavenumber (cm-1)", .y_label = "counts", .z_label = "s"},
+       std::string("Wavenumber (cm-1)\0counts\0s\0", 27), 218, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    recio::Runtime rt;
+    spc::UnitPool pool;
+    Folder dir;
+    Spectrum s = make({1, 2}, {1, 2}, kEven);
+    s.description.title = c.d.title;
+    s.description.resolution = c.d.resolution;
+    s.description.instrument = c.d.instrument;
+    s.description.x_label = c.d.x_label;
+    s.description.y_label = c.d.y_label;
+    s.description.z_label = c.d.z_label;
+    const std::vector<std::string> notes =
+        spc::write_spc(rt, pool, dir.file("A.SPC"), std::vector{s}, {}, spectrum::kCommandLineLimits);
+    EXPECT_EQ(notes, c.notes);
+    const std::string f = dir.read("A.SPC");
+    EXPECT_EQ(f.substr(c.at, c.field_bytes.size()), c.field_bytes);
+    const std::uint32_t flogoff = static_cast<std::uint8_t>(f[248]) | static_cast<std::uint8_t>(f[249]) << 8;
+    EXPECT_EQ(flogoff != 0, !c.notes.empty()) << "a log block only for what was cut";
+    const std::vector<Spectrum> back = read_back(dir.file("A.SPC"));
+    ASSERT_EQ(back.size(), 1u);
+    const spectrum::Description& d = back[0].description;
+    EXPECT_EQ(d.instrument, c.d.instrument);
+    EXPECT_EQ(d.resolution, c.d.resolution);
+    EXPECT_EQ(d.title, c.d.title);
+    EXPECT_EQ(d.x_label, c.d.x_label);
+    EXPECT_EQ(d.y_label, c.d.y_label);
+    EXPECT_EQ(d.z_label, c.d.z_label);
+    EXPECT_TRUE(d.records.empty()) << "the whole texts went back into their fields";
+  }
+}
+
+// The log block after the data: the records as KEY = VALUE lines ended CR
+// LF, then a zero; the source's binary part before the text; sizes that
+// spc-parser's reading of the header follows. A text of the source that
+// names a header text but does not go on from it stays a record.
+TEST(NewFormatWriterHeader, WritesTheRecordsAndTheBinaryPartAsTheLogBlock) {
+  recio::Runtime rt;
+  spc::UnitPool pool;
+  Folder dir;
+  Spectrum s = make({1, 2, 3}, {1, 2, 3}, kEven);
+  s.description.title = "short";
+  s.description.records = {{"$MODEL", "PE Spectrum 2000"}, {"CAS NAME", "benzene"}, {"TITLE", "another title"},
+                           {std::string(spectrum::kLogLine), "Multifile:  All subfiles processed"}};
+  s.description.log_binary = std::string("\x01\0\x02", 3);
+  EXPECT_TRUE(spc::write_spc(rt, pool, dir.file("A.SPC"), std::vector{s}, {}, spectrum::kCommandLineLimits).empty());
+  const std::string f = dir.read("A.SPC");
+  const std::size_t at = 512 + 32 + 12;
+  EXPECT_EQ(f.substr(248, 4), number(at, 4));
+  const std::string text = "MODEL = PE Spectrum 2000\r\nCAS NAME = benzene\r\nTITLE = another title\r\n"
+                           "Multifile:  All subfiles processed\r\n" + std::string(1, '\0');
+  EXPECT_EQ(f.substr(at, 16), number(64 + 3 + text.size(), 4) + number(4096, 4) + number(67, 4) + number(3, 4));
+  EXPECT_EQ(f.substr(at + 64), std::string("\x01\0\x02", 3) + text);
+  const std::vector<Spectrum> back = read_back(dir.file("A.SPC"));
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0].description.records, s.description.records);
+  EXPECT_EQ(back[0].description.log_binary, s.description.log_binary);
+  EXPECT_EQ(back[0].description.title, "short");
+}
+
+// A map's W planes (their count, step and unit, each subfile's W value) and
+// the Z values (subtime, subnext, their unit and step) go through SPC to SPC;
+// spectra that no longer fill the planes evenly get none, and a note.
+TEST(NewFormatWriterHeader, KeepsTheWPlanesAndTheZValues) {
+  std::vector<Spectrum> spectra;
+  for (int k = 0; k < 4; ++k) {
+    Spectrum s = make({1, 2}, {1, static_cast<float>(k)}, kEven, 10.0f + static_cast<float>(k));
+    spectrum::Description& d = s.description;
+    d.z_end = 10.5f + static_cast<float>(k);
+    d.z_code = 5;
+    d.z_step = 1.0f;
+    d.w_planes = 2;
+    d.w_step = 0.25f;
+    d.w_code = 21;
+    d.w = 300.0f + 0.25f * static_cast<float>(k / 2);
+    spectra.push_back(s);
+  }
+  recio::Runtime rt;
+  spc::UnitPool pool;
+  Folder dir;
+  EXPECT_TRUE(spc::write_spc(rt, pool, dir.file("MAP.SPC"), spectra, {}, spectrum::kCommandLineLimits).empty());
+  const std::string f = dir.read("MAP.SPC");
+  EXPECT_EQ(f.substr(312, 13), f32(1.0f) + number(2, 4) + f32(0.25f) + bytes({21}));
+  const std::vector<Spectrum> back = read_back(dir.file("MAP.SPC"));
+  ASSERT_EQ(back.size(), 4u);
+  for (std::size_t k = 0; k < 4; ++k) {
+    const spectrum::Description &a = spectra[k].description, &b = back[k].description;
+    EXPECT_EQ(b.z, a.z);
+    EXPECT_EQ(b.z_end, a.z_end);
+    EXPECT_EQ(b.z_code, a.z_code);
+    EXPECT_EQ(b.z_step, a.z_step);
+    EXPECT_EQ(b.w_planes, 2u);
+    EXPECT_EQ(b.w_step, a.w_step);
+    EXPECT_EQ(b.w_code, a.w_code);
+    EXPECT_EQ(b.w, a.w);
+  }
+  const std::vector<std::string> notes =
+      spc::write_spc(rt, pool, dir.file("ONE.SPC"), std::span(spectra).first(1), {}, spectrum::kCommandLineLimits);
+  EXPECT_EQ(notes, std::vector<std::string>{"the 2 W planes of the source do not share the 1 spectrum written: no W "
+                                            "planes are written"});
+  EXPECT_EQ(dir.read("ONE.SPC").substr(316, 4), number(0, 4));
+}
+
 // The old format holds one spectrum on an even axis with finite ordinates
 // that are not all zero; anything else is refused, naming the formats that
 // keep it, and no file is made.
