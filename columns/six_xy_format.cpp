@@ -1,13 +1,13 @@
 #include "columns/six_xy_format.h"
 
-#include <algorithm>
-#include <climits>
 #include <string>
+#include <vector>
 
 #include "columns/strict_lines.h"
 #include "recio/compiled_layout.h"
 #include "recio/read.h"
 #include "recio/write.h"
+#include "spectrum/even_axis.h"
 
 namespace columns {
 
@@ -18,7 +18,7 @@ namespace {
 void read_strictly(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spectrum::Limits& limits) {
   StrictLines lines(rt, unit);
   std::int32_t count = 0;
-  int coarsest = INT_MIN;  // the place of the last digit of the least precise abscissa
+  std::vector<std::int8_t> places;  // of each abscissa's last digit, for the even-axis rule
   float v[6] = {};
   int place[3] = {};
   PlainBlock<6> block;
@@ -26,7 +26,7 @@ void read_strictly(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const sp
     // Whole lines of three points as they come, any other line by its statement.
     if (const std::int32_t n = lines.plain(6, block.values((limits.capacity - count) / 3), block.places())) {
       store_pairs(s, count, block.v, 3 * n);
-      for (std::int32_t j = 0; j < 3 * n; ++j) coarsest = std::max(coarsest, block.place[2 * j]);
+      for (std::int32_t j = 0; j < 3 * n; ++j) places.push_back(spectrum::place_byte(block.place[2 * j]));
       count += 3 * n;
       continue;
     }
@@ -38,14 +38,14 @@ void read_strictly(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const sp
       ++count;
       s.x(count) = v[2 * k];
       s.y(count) = v[2 * k + 1];
-      coarsest = std::max(coarsest, place[k]);
+      places.push_back(spectrum::place_byte(place[k]));
     }
   }
   s.NPTS = count;
   s.XFIRST = s.x(1);
   s.XLAST = s.last_abscissa();
   s.axis = spectrum::Axis::Stored;
-  s.x_resolution = count > 0 ? step_of_place(coarsest) : 0.0;
+  spectrum::decide_axis(s, places);
 }
 
 }  // namespace

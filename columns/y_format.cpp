@@ -18,8 +18,11 @@ namespace {
 void read_strictly(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spectrum::Limits& limits) {
   StrictLines lines(rt, unit);
   float count = 0.0f;
-  for (float* header : {&s.XFIRST, &s.XLAST, &count})
-    if (lines.next({*header}) == 0) lines.fail("the header ends before its three values: first abscissa, last abscissa, count");
+  int place[3] = {};
+  float* header[3] = {&s.XFIRST, &s.XLAST, &count};
+  for (int k = 0; k < 3; ++k)
+    if (lines.next({{*header[k], place[k]}}) == 0)
+      lines.fail("the header ends before its three values: first abscissa, last abscissa, count");
   if (!(count >= 0.0f) || std::trunc(count) != count) lines.fail("the point count is no whole number");
   if (count > static_cast<float>(limits.capacity))
     lines.fail("more than " + std::to_string(limits.capacity) + " points");
@@ -37,7 +40,10 @@ void read_strictly(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const sp
   }
   float more = 0.0f;
   if (lines.next({more}) != 0) lines.fail("more ordinates than the count of " + std::to_string(s.NPTS));
+  // The ends are the header's decimals as written.
   s.axis = spectrum::Axis::Even;
+  s.even = spectrum::EvenAxis{spectrum::end_as_written(s.XFIRST, place[0]), spectrum::end_as_written(s.XLAST, place[1])};
+  spectrum::decide_axis(s);
   spectrum::fill_exact_even_axis(rt, s);
 }
 

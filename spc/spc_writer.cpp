@@ -9,6 +9,7 @@
 #include "recio/write.h"
 #include "spc/spc_header.h"
 #include "spectrum/even_axis.h"
+#include "spectrum/exact_axis.h"
 
 namespace spc {
 
@@ -73,6 +74,20 @@ bool all_zero(const Spectrum& s) {
 }
 
 bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The ends the header gives an even axis: binary64 values, those the file
+// gave (an SPC file's own, the nearest to a JCAMP-DX file's decimals:
+// even_axis_gives_back tells whether they give back every point), or the
+// first and last stored abscissa.
+struct HeaderEnds {
+  double first, last;
+};
+HeaderEnds header_ends(const Spectrum& s) {
+  if (s.axis != spectrum::Axis::Even) return {s.x(1), s.last_abscissa()};
+  const spectrum::EvenAxis e = spectrum::even_axis_of(s);
+  return {e.first.value, e.last.value};
+}
 
 // How a set of spectra goes into one new-format file.
 struct NewLayout {
@@ -93,7 +108,8 @@ NewLayout layout_of(std::span<const Spectrum> spectra) {
       one_axis = false;
       break;
     }
-    const bool same_ends = same_bits(s.XFIRST, first.XFIRST) && same_bits(s.XLAST, first.XLAST);
+    const HeaderEnds a = header_ends(s), b = header_ends(first);
+    const bool same_ends = same_bits(a.first, b.first) && same_bits(a.last, b.last);
     if (even && same_ends && spectrum::even_axis_gives_back(s)) continue;
     for (std::int32_t I = 1; I <= s.NPTS && one_axis; ++I) one_axis = same_bits(s.x(I), first.x(I));
     if (!one_axis) break;
@@ -122,8 +138,9 @@ void write_new_format(recio::Runtime& rt, UnitPool& pool, std::string_view name,
   h.fexp = kFloatOrdinates;
   h.fnpts = own_pairs ? 0 : static_cast<std::uint32_t>(first.NPTS);  // no directory
   // Binary64 holds every binary32 value exactly.
-  h.ffirst = layout.even ? first.XFIRST : first.x(1);
-  h.flast = layout.even ? first.XLAST : first.last_abscissa();
+  const HeaderEnds ends = header_ends(first);
+  h.ffirst = layout.even ? ends.first : first.x(1);
+  h.flast = layout.even ? ends.last : first.last_abscissa();
   h.fnsub = static_cast<std::uint32_t>(spectra.size());
   h.fxtype = d.x_code.value_or(1);
   h.fytype = d.y_code.value_or(0);

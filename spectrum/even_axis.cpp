@@ -1,11 +1,16 @@
 #include "spectrum/even_axis.h"
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
 #include <optional>
 
+#include "recio/exact_decimal.h"
 #include "recio/extended.h"
+#include "spectrum/exact_axis.h"
+#include "spectrum/straight_line.h"
 
 namespace spectrum {
 namespace {
@@ -50,10 +55,9 @@ void rebuild_even_axis(recio::Runtime& rt, Spectrum& s) {
 
 namespace {
 
-// X(I) of the exact even axis of n points from `first` over `span`. Binary64
-// keeps the error far below a binary32 step; every IEEE machine computes the
-// same value, since each operation is rounded as the standard says.
-float exact_even_point(double first, double span, std::int32_t I, std::int32_t n) {
+// X(I) of the even axis of n points from `first` over `span` in binary64,
+// for ends that are no finite numbers: what the arithmetic gives of them.
+float binary64_point(double first, double span, std::int32_t I, std::int32_t n) {
   return static_cast<float>(first + span * static_cast<double>(I - 1) / static_cast<double>(n - 1));
 }
 
@@ -63,52 +67,188 @@ void fill_exact_even_axis(recio::Runtime& rt, Spectrum& s) {
   const std::int32_t n = s.NPTS < s.capacity() ? s.NPTS : s.capacity();
   if (n < 1) return;
   s.reserve(n);
+  const ExactAxis axis(even_axis_of(s), s.NPTS);
+  if (axis.finite()) {
+    for (std::int32_t I = n; I >= 1; --I) s.x(I) = axis.point(I);  // the last first: the storage grows once
+    return;
+  }
   rt.fp_checked([&] {
     const double first = s.XFIRST, span = static_cast<double>(s.XLAST) - first;
     s.x(1) = s.XFIRST;
-    for (std::int32_t I = 2; I < n; ++I) s.x(I) = exact_even_point(first, span, I, s.NPTS);
+    for (std::int32_t I = 2; I < n; ++I) s.x(I) = binary64_point(first, span, I, s.NPTS);
     if (n > 1 && n == s.NPTS) s.x(n) = s.XLAST;
     return n;
   });
 }
 
-bool even_axis_gives_back(const Spectrum& s) {
-  if (s.axis == Axis::Even) return true;
-  const std::int32_t n = s.NPTS;
-  if (n < 1 || !std::isfinite(s.x(1)) || !std::isfinite(s.x(n))) return false;
-  const double first = s.x(1), span = static_cast<double>(s.x(n)) - first;
-  for (std::int32_t I = 2; I < n; ++I) {
-    const float e = exact_even_point(first, span, I, n), x = s.x(I);
-    if (std::memcmp(&e, &x, sizeof e) != 0) return false;
+std::int8_t place_byte(int place) {
+  return static_cast<std::int8_t>(place < -127 ? -127 : place > 127 ? 127 : place);
+}
+
+double nearest_double(const Decimal& d) {
+  // The standard library's conversion rounds once, on every machine.
+  char text[48];
+  char* end = std::to_chars(text, text + 24, d.m).ptr;
+  *end++ = 'e';
+  end = std::to_chars(end, text + sizeof text, d.e).ptr;
+  double v = 0.0;
+  (void)std::from_chars(text, end, v);  // beyond the range: +-0 or +-inf, which the readers refuse
+  return v;
+}
+
+namespace {
+
+using u128 = unsigned __int128;
+
+// A binary32 value as (-1)^s M x 2^E, M below 2^24.
+struct Binary {
+  bool negative;
+  std::uint32_t M;
+  int E;
+};
+Binary binary_of(float f) {
+  const auto bits = std::bit_cast<std::uint32_t>(f);
+  const std::uint32_t biased = (bits >> 23) & 0xff, frac = bits & 0x7fffff;
+  return {(bits >> 31) != 0, biased ? frac | 0x800000u : frac, biased ? static_cast<int>(biased) - 150 : -149};
+}
+
+// The decimal at `place` that a text value read as f was written as, when
+// only one decimal at that place rounds to f: when 10^place is at least
+// f's binary32 step (otherwise several do, and the text had more digits
+// than binary32 keeps).
+std::optional<Decimal> written_decimal(float f, int place) {
+  const Binary b = binary_of(f);
+  const bool one = place > recio::floor_log10_pow2(b.E) || (place == 0 && b.E == 0);
+  if (!one) return std::nullopt;
+  // m = |f| / 10^place, rounded: below 2^25 since 10^place >= 2^E.
+  u128 m;
+  if (place <= 0) {
+    u128 v = b.M;
+    for (int i = 0; i < -place; ++i) v *= 5;  // 5^44 x 2^24 < 2^128
+    const int shift = b.E - place;              // |f| / 10^place = M 5^-place 2^(E - place)
+    m = shift >= 0 ? v << shift : (v + (u128{1} << (-shift - 1))) >> -shift;
+  } else {
+    u128 ten = 1;
+    for (int i = 0; i < place; ++i) ten *= 10;  // place <= 38
+    if (b.E >= 0) {
+      const u128 v = static_cast<u128>(b.M) << b.E;  // E <= 104: below 2^128
+      m = (v + ten / 2) / ten;
+    } else {  // |f| below 2^24 over 10^place x 2^-E: 0 unless the denominator is small
+      const bool small = -b.E < 100 && std::bit_width(static_cast<std::uint64_t>(ten >> 64)) == 0 &&
+                         std::bit_width(static_cast<std::uint64_t>(ten)) - b.E < 127;
+      m = small ? (b.M + (ten << -b.E) / 2) / (ten << -b.E) : 0;
+    }
   }
+  const auto mm = static_cast<std::int64_t>(m);
+  return Decimal{b.negative ? -mm : mm, place};
+}
+
+// The values that round to f: its rounding interval, its ends halfway to
+// its neighbours (the step below a power of two is half the step above).
+ExactInterval binary_interval(float f) {
+  const Binary b = binary_of(f);
+  const std::int64_t M = b.M;
+  ExactInterval v;
+  if (M == 0) return {-1, 1, -150, 0};
+  const bool power_of_two = M == 0x800000 && b.E > -149;
+  std::int64_t lo = power_of_two ? 4 * M - 1 : 2 * (2 * M - 1), hi = 2 * (2 * M + 1);
+  v.twos = b.E - 2;
+  if (b.negative) {
+    const std::int64_t t = lo;
+    lo = -hi;
+    hi = -t;
+  }
+  v.lo = lo;
+  v.hi = hi;
+  return v;
+}
+
+// The interval of abscissa I as the rule takes it.
+ExactInterval interval_of(const Spectrum& s, std::span<const std::int8_t> places, std::int64_t I) {
+  const float f = s.x(static_cast<std::int32_t>(I));
+  const int place = places.empty() ? kBinaryValue : places[static_cast<std::size_t>(I - 1)];
+  if (place != kBinaryValue) {
+    // A zero written with a place beyond any binary32 value's is taken at 10^38.
+    if (const std::optional<Decimal> d = written_decimal(f, place > 38 ? 38 : place)) {
+      return {2 * d->m - 1, 2 * d->m + 1, d->e - 1, d->e};  // (2m -+ 1) / 2 x 10^place
+    }
+  }
+  return binary_interval(f);
+}
+
+bool all_finite(const Spectrum& s) {
+  for (std::int32_t I = 1; I <= s.NPTS; ++I)
+    if (!std::isfinite(s.x(I))) return false;
   return true;
 }
 
-bool is_even(const Spectrum& s) {
-  if (s.axis == Axis::Even || s.NPTS <= 2) return true;
-  const std::int32_t n = s.NPTS;
-  double largest = 0.0;
-  for (std::int32_t I = 1; I <= n; ++I) {
-    const double x = s.x(I);
-    if (!std::isfinite(x)) return false;
-    largest = std::fmax(largest, std::fabs(x));
+bool on_one_line(const Spectrum& s, std::span<const std::int8_t> places) {
+  if (!all_finite(s)) return false;
+  return one_line_through(s.NPTS, [&](std::int64_t i) { return interval_of(s, places, i + 1); });
+}
+
+}  // namespace
+
+AxisEnd end_as_written(float f, int place) {
+  AxisEnd e;
+  e.value = f;
+  if (place == kBinaryValue) return e;
+  if (std::optional<Decimal> d = written_decimal(f, place > 38 ? 38 : place)) {
+    e.decimal = d;
+    e.value = nearest_double(*d);
   }
-  if (largest == 0.0) return true;
-  // Binary64 is more than wide enough here: the rule compares differences of
-  // binary32 values with steps of at least one binary32 spacing. The power of
-  // ten is found by IEEE multiplications and divisions alone, so that every
-  // machine draws the same line.
-  double decade = 1.0;  // the power of ten of the largest abscissa's first digit
-  while (decade * 10.0 <= largest) decade *= 10.0;
-  while (decade > largest) decade /= 10.0;
-  const double seventh = decade / 1e6;
-  const double step = std::fmax(s.x_resolution, seventh);
-  const double first = s.x(1), span = static_cast<double>(s.x(n)) - first;
-  for (std::int32_t I = 2; I < n; ++I) {
-    const double x = s.x(I);
-    const double on_axis = first + span * static_cast<double>(I - 1) / static_cast<double>(n - 1);
-    const double spacing = std::ldexp(1.0, std::ilogb(std::fmax(std::fabs(x), 1e-38)) - 23);
-    if (std::fabs(x - on_axis) > step + 2 * spacing) return false;
+  return e;
+}
+
+void decide_axis(Spectrum& s, std::span<const std::int8_t> places) {
+  s.axis_decided = true;
+  if (s.axis == Axis::Even) {
+    if (!s.even) s.even = even_axis_of(s);
+    return;
+  }
+  s.even.reset();
+  if (s.NPTS < 1 || !on_one_line(s, places)) return;
+  const auto place = [&](std::int32_t I) { return places.empty() ? kBinaryValue : places[static_cast<std::size_t>(I - 1)]; };
+  EvenAxis a;
+  a.first = end_as_written(s.x(1), place(1));
+  a.last = end_as_written(s.x(s.NPTS), place(s.NPTS));
+  a.source = EvenAxis::Source::Fitted;
+  s.even = a;
+}
+
+bool is_even(const Spectrum& s) {
+  if (s.axis == Axis::Even) return true;
+  if (s.axis_decided) return s.even.has_value();
+  return s.NPTS >= 1 && on_one_line(s, {});
+}
+
+const char* axis_words(const Spectrum& s) {
+  if (s.axis == Axis::Even) return "even, as the file defines it (first and last abscissa and the count)";
+  if (is_even(s)) return "even: one straight axis rounds to every abscissa as written (stored in the file)";
+  return "stored, uneven: no straight axis rounds to every abscissa as written";
+}
+
+bool even_axis_gives_back(const Spectrum& s) {
+  const std::int32_t n = s.NPTS;
+  if (n < 1 || !std::isfinite(s.x(1)) || !std::isfinite(s.x(n))) return s.axis == Axis::Even;
+  // An even axis whose ends are binary64 values gives back its points from
+  // them; one with decimal ends, or stored abscissae, from binary64 ends as
+  // a binary file keeps them.
+  EvenAxis binary;
+  if (s.axis == Axis::Even) {
+    const EvenAxis e = even_axis_of(s);
+    if (!e.first.decimal && !e.last.decimal) return true;
+    binary.first.value = e.first.value;
+    binary.last.value = e.last.value;
+  } else {
+    binary.first.value = s.x(1);
+    binary.last.value = s.x(n);
+  }
+  const ExactAxis axis(binary, n);
+  if (!axis.finite()) return false;
+  for (std::int32_t I = 1; I <= n; ++I) {
+    const float e = axis.point(I), x = s.x(I);
+    if (std::memcmp(&e, &x, sizeof e) != 0) return false;
   }
   return true;
 }
