@@ -8,6 +8,7 @@
 #include "recio/read.h"
 #include "recio/write.h"
 #include "spectrum/even_axis.h"
+#include "spectrum/exact_axis.h"
 
 namespace columns {
 
@@ -81,24 +82,41 @@ void RD6XY(recio::Runtime& rt, int unit, std::string_view INFILE, spectrum::Spec
   s.XLAST = s.last_abscissa();  // no point read: the first abscissa, as XFIRST
 }
 
-void WR6XY(recio::Runtime& rt, int unit, const spectrum::Spectrum& s) {
+namespace {
+
+// The lines of three, then the last of one, two or three points, each
+// abscissa as abscissa(I) gives it.
+template <class Abscissa>
+void write_lines(recio::Runtime& rt, int unit, const spectrum::Spectrum& s, Abscissa abscissa) {
   static constexpr Layout kThree("(3(F9.3,1X,E14.7,10X))");
   static constexpr Layout kTwo("(2(F9.3,1X,E14.7,10X))");
   static constexpr Layout kOne("(F9.3,1X,E14.7)");
-  if (s.NPTS < 1) return;
   const std::int32_t NLINES = s.NPTS / 3 + (s.NPTS % 3 != 0 ? 1 : 0);
   const std::int32_t NLAST = s.NPTS - 3 * (NLINES - 1);
   for (std::int32_t L = 1; L <= NLINES; ++L) {
     std::int32_t J = 3 * (L - 1) + 1;
     std::int32_t pairs = L < NLINES ? 3 : NLAST;
     if (pairs == 3) {
-      recio::write_formatted<kThree>(rt, unit, s.x(J), s.y(J), s.x(J + 1), s.y(J + 1), s.x(J + 2), s.y(J + 2));
+      recio::write_formatted<kThree>(rt, unit, abscissa(J), s.y(J), abscissa(J + 1), s.y(J + 1), abscissa(J + 2), s.y(J + 2));
     } else if (pairs == 2) {
-      recio::write_formatted<kTwo>(rt, unit, s.x(J), s.y(J), s.x(J + 1), s.y(J + 1));
+      recio::write_formatted<kTwo>(rt, unit, abscissa(J), s.y(J), abscissa(J + 1), s.y(J + 1));
     } else {
-      recio::write_formatted<kOne>(rt, unit, s.x(J), s.y(J));
+      recio::write_formatted<kOne>(rt, unit, abscissa(J), s.y(J));
     }
   }
+}
+
+}  // namespace
+
+void WR6XY(recio::Runtime& rt, int unit, const spectrum::Spectrum& s) {
+  if (s.NPTS < 1) return;
+  // An even axis of the command line: each abscissa's exact value rounded
+  // once to the field.
+  if (s.axis == spectrum::Axis::Even && s.even) {
+    const spectrum::ExactAxis axis(*s.even, s.NPTS);
+    if (axis.finite()) return write_lines(rt, unit, s, [&](std::int32_t I) { return axis.digits(I); });
+  }
+  write_lines(rt, unit, s, [&](std::int32_t I) { return s.x(I); });
 }
 
 }  // namespace columns

@@ -7,6 +7,7 @@
 #include "recio/compiled_layout.h"
 #include "recio/read.h"
 #include "spectrum/even_axis.h"
+#include "spectrum/exact_axis.h"
 
 namespace columns {
 
@@ -61,6 +62,15 @@ void read_pairs(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spect
 
 void WRXY(recio::Runtime& rt, int unit, const spectrum::Spectrum& s) {
   static constexpr recio::Layout kLine("(1X,F9.3,2X,E14.7)");
+  // An even axis of the command line: each abscissa's exact value rounded
+  // once to the field, not its binary32 value rounded again.
+  if (s.axis == spectrum::Axis::Even && s.even) {
+    const spectrum::ExactAxis axis(*s.even, s.NPTS);
+    if (axis.finite()) {
+      for (std::int32_t I = 1; I <= s.NPTS; ++I) recio::write_formatted<kLine>(rt, unit, axis.digits(I), s.y(I));
+      return;
+    }
+  }
   for (std::int32_t I = 1; I <= s.NPTS; ++I) recio::write_formatted<kLine>(rt, unit, s.x(I), s.y(I));
 }
 

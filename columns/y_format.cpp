@@ -8,6 +8,7 @@
 #include "recio/read.h"
 #include "recio/write.h"
 #include "spectrum/even_axis.h"
+#include "spectrum/exact_axis.h"
 
 namespace columns {
 
@@ -84,8 +85,16 @@ void WRY(recio::Runtime& rt, int unit, const spectrum::Spectrum& s) {
   // the readers read it free-form.
   static constexpr Layout kCount[] = {Layout("(I5)"), Layout("(I6)"), Layout("(I7)"), Layout("(I8)")};
   const int wider = s.NPTS > 9999999 ? 3 : s.NPTS > 999999 ? 2 : s.NPTS > 99999 ? 1 : 0;
-  recio::write_formatted(rt, unit, kAbscissa, {s.XFIRST});
-  recio::write_formatted(rt, unit, kAbscissa, {s.XLAST});
+  // The ends of an even axis of the command line as the file gave them,
+  // rounded once to the field.
+  const spectrum::ExactAxis axis(s.even ? *s.even : spectrum::EvenAxis{}, s.NPTS);
+  if (s.even && axis.finite() && s.NPTS >= 1) {
+    recio::write_formatted<kAbscissa>(rt, unit, axis.digits(1));
+    recio::write_formatted<kAbscissa>(rt, unit, axis.digits(s.NPTS));
+  } else {
+    recio::write_formatted(rt, unit, kAbscissa, {s.XFIRST});
+    recio::write_formatted(rt, unit, kAbscissa, {s.XLAST});
+  }
   recio::write_formatted(rt, unit, kCount[wider], {s.NPTS});
   for (std::int32_t I = 1; I <= s.NPTS; ++I) recio::write_formatted<kOrdinate>(rt, unit, s.y(I));
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -90,6 +91,13 @@ class BigUint {
   void shr1() {
     for (int i = 0; i < n_; ++i) d_[i] = (d_[i] >> 1) | (i + 1 < n_ ? d_[i + 1] << 31 : 0);
     trim();
+  }
+  // An estimate of the value (its three leading limbs), for a first guess.
+  double estimate() const {
+    double d = 0.0;
+    const int low = n_ > 3 ? n_ - 3 : 0;
+    for (int i = n_ - 1; i >= low; --i) d = d * 4294967296.0 + d_[i];
+    return std::ldexp(d, 32 * low);
   }
   int bits() const { return n_ == 0 ? 0 : 32 * (n_ - 1) + std::bit_width(d_[n_ - 1]); }
   bool zero() const { return n_ == 0; }

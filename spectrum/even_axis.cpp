@@ -149,7 +149,7 @@ ExactInterval binary_interval(float f) {
   const Binary b = binary_of(f);
   const std::int64_t M = b.M;
   ExactInterval v;
-  if (M == 0) return {-1, 1, -150, 0};
+  if (M == 0) return {-1, 1, -150, 0, false, false};  // the halves round to zero, which is even
   const bool power_of_two = M == 0x800000 && b.E > -149;
   std::int64_t lo = power_of_two ? 4 * M - 1 : 2 * (2 * M - 1), hi = 2 * (2 * M + 1);
   v.twos = b.E - 2;
@@ -160,6 +160,8 @@ ExactInterval binary_interval(float f) {
   }
   v.lo = lo;
   v.hi = hi;
+  // A value halfway to a neighbour rounds to the even one of the two.
+  v.lo_open = v.hi_open = (M & 1) != 0;
   return v;
 }
 
@@ -170,7 +172,9 @@ ExactInterval interval_of(const Spectrum& s, std::span<const std::int8_t> places
   if (place != kBinaryValue) {
     // A zero written with a place beyond any binary32 value's is taken at 10^38.
     if (const std::optional<Decimal> d = written_decimal(f, place > 38 ? 38 : place)) {
-      return {2 * d->m - 1, 2 * d->m + 1, d->e - 1, d->e};  // (2m -+ 1) / 2 x 10^place
+      // (2m -+ 1) / 2 x 10^place: a value halfway rounds neither way, since
+      // writers round halves differently.
+      return {2 * d->m - 1, 2 * d->m + 1, d->e - 1, d->e, true, true};
     }
   }
   return binary_interval(f);
@@ -182,9 +186,45 @@ bool all_finite(const Spectrum& s) {
   return true;
 }
 
-bool on_one_line(const Spectrum& s, std::span<const std::int8_t> places) {
+bool on_one_line(const Spectrum& s, std::span<const std::int8_t> places, SlopeRoom* slopes = nullptr) {
   if (!all_finite(s)) return false;
-  return one_line_through(s.NPTS, [&](std::int64_t i) { return interval_of(s, places, i + 1); });
+  return one_line_through(s.NPTS, [&](std::int64_t i) { return interval_of(s, places, i + 1); }, slopes);
+}
+
+// Whether the exact axis from these ends lies in every abscissa's interval.
+bool rounds_to_every(const Spectrum& s, std::span<const std::int8_t> places, const EvenAxis& ends) {
+  const ExactAxis axis(ends, s.NPTS);
+  if (!axis.finite()) return false;
+  for (std::int32_t I = 1; I <= s.NPTS; ++I) {
+    const ExactInterval v = interval_of(s, places, I);
+    const int lo = axis.compare(I, v.lo, v.twos, v.fives), hi = axis.compare(I, v.hi, v.twos, v.fives);
+    if (lo < 0 || (lo == 0 && v.lo_open) || hi > 0 || (hi == 0 && v.hi_open)) return false;
+  }
+  return true;
+}
+
+double estimate(std::int64_t c, int twos, int fives) {
+  return std::ldexp(static_cast<double>(c) * std::pow(5.0, fives), twos);
+}
+
+// A straight axis through every interval with binary64 ends: the middle of
+// the slopes left, and at that slope the middle of the offsets every
+// interval allows, estimated in binary64; rounds_to_every then checks it.
+EvenAxis found_axis(const Spectrum& s, std::span<const std::int8_t> places, const SlopeRoom& room) {
+  const double b = room.least / 2 + room.most / 2;
+  double low = -HUGE_VAL, high = HUGE_VAL;
+  for (std::int32_t I = 1; I <= s.NPTS; ++I) {
+    const ExactInterval v = interval_of(s, places, I);
+    const double at = b * static_cast<double>(I - 1);
+    low = std::fmax(low, estimate(v.lo, v.twos, v.fives) - at);
+    high = std::fmin(high, estimate(v.hi, v.twos, v.fives) - at);
+  }
+  const double a = low / 2 + high / 2;
+  EvenAxis e;
+  e.first.value = a;
+  e.last.value = a + b * static_cast<double>(s.NPTS - 1);
+  e.source = EvenAxis::Source::Fitted;
+  return e;
 }
 
 }  // namespace
@@ -207,13 +247,22 @@ void decide_axis(Spectrum& s, std::span<const std::int8_t> places) {
     return;
   }
   s.even.reset();
-  if (s.NPTS < 1 || !on_one_line(s, places)) return;
+  SlopeRoom room;
+  if (s.NPTS < 1 || !on_one_line(s, places, &room)) return;
+  // The axis between the first and the last abscissa as written where it
+  // rounds to every one (as most even axes do), else one found between them.
   const auto place = [&](std::int32_t I) { return places.empty() ? kBinaryValue : places[static_cast<std::size_t>(I - 1)]; };
-  EvenAxis a;
-  a.first = end_as_written(s.x(1), place(1));
-  a.last = end_as_written(s.x(s.NPTS), place(s.NPTS));
-  a.source = EvenAxis::Source::Fitted;
-  s.even = a;
+  EvenAxis written;
+  written.first = end_as_written(s.x(1), place(1));
+  written.last = end_as_written(s.x(s.NPTS), place(s.NPTS));
+  written.source = EvenAxis::Source::Fitted;
+  if (rounds_to_every(s, places, written)) {
+    s.even = written;
+    return;
+  }
+  const EvenAxis found = found_axis(s, places, room);
+  if (rounds_to_every(s, places, found)) s.even = found;
+  // Else the room is finer than binary64 ends resolve: the axis stays stored.
 }
 
 bool is_even(const Spectrum& s) {

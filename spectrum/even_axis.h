@@ -47,8 +47,10 @@ AxisEnd end_as_written(float f, int place);
 // written as text to half a unit of its own last digit (places[I - 1]; "16"
 // allows half a unit, "16.00000" half a unit of the fifth decimal), a
 // binary value, and a text value with more digits than binary32 keeps, to
-// the binary32 value it is (every value within its rounding interval). A
-// value exactly halfway counts as rounding either way. A NaN or an infinity
+// the binary32 value it is (every value within its rounding interval, a
+// value halfway to a neighbour where binary32 rounds it to this one). A
+// value halfway between two decimals counts as rounding to neither, since
+// writers round halves differently. A NaN or an infinity
 // among them is uneven. The ends of an even stored axis are then its first
 // and last abscissa as written: the decimal of a text value, the binary32
 // value of the others. Sets s.even (empty when uneven) and s.axis_decided.

@@ -328,6 +328,26 @@ std::int64_t ExactAxis::scaled(std::int64_t I, int place) const {
   return -(q + (Q.rest > Rest::Half ? 1 : 0));
 }
 
+int ExactAxis::compare(std::int64_t I, std::int64_t c, int twos, int fives) const {
+  // The sign of A 2^(a2 + a10) 5^a10 - c D 2^twos 5^fives, both sides
+  // brought to the smaller powers.
+  const Numerator a = numerator(I);
+  const bool c_negative = c < 0;
+  const std::uint64_t cm = c_negative ? 0 - static_cast<std::uint64_t>(c) : static_cast<std::uint64_t>(c);
+  const int sa = a.zero() ? 0 : (a.negative ? -1 : 1), sc = cm == 0 ? 0 : (c_negative ? -1 : 1);
+  if (sa != sc) return sa < sc ? -1 : 1;
+  if (sa == 0) return 0;
+  const int t = std::min(a2_ + a10_, twos), f5 = std::min(a10_, fives);
+  Big left = a.small ? Big::of(a.mag) : a.big, right(cm);
+  right.mul_u64(static_cast<std::uint64_t>(D_));
+  multiply_by_power_of_five(left, a10_ - f5);
+  left.shl(a2_ + a10_ - t);
+  multiply_by_power_of_five(right, fives - f5);
+  right.shl(twos - t);
+  const int m = left.compare(right);
+  return sa > 0 ? m : -m;
+}
+
 EvenAxis even_axis_of(const Spectrum& s) {
   if (s.even) return *s.even;
   EvenAxis a;

@@ -32,6 +32,8 @@ class ExactAxis {
   // X(I) / 10^place rounded to the nearest integer, a tie upward; the result
   // must fit 63 bits.
   std::int64_t scaled(std::int64_t I, int place) const;
+  // The sign of X(I) - c x 2^twos x 5^fives.
+  int compare(std::int64_t I, std::int64_t c, int twos, int fives) const;
 
   // Ends beyond 2^-1100 and 2^1100 apart in scale would need more bits than
   // the big integers hold; the readers never give them (an end is a binary32

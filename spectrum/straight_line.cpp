@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <vector>
 
 #include "recio/big_uint.h"
@@ -25,17 +26,29 @@ int bit_width(u128 v) {
   return hi ? 64 + std::bit_width(hi) : std::bit_width(static_cast<std::uint64_t>(v));
 }
 
+// Each number is v + k x epsilon, an infinitesimal epsilon > 0 (k counts
+// how many open ends went into it, with their signs): sums, differences and
+// products with an index difference keep that form, and numbers compare by
+// v, then by k.
+//
 // The native numbers: values below 2^96 in magnitude, so that a difference
 // times an index difference (below 2^25) and the difference of two such
 // products stay below 2^127.
 struct Native {
-  using Num = i128;
-  static Num make(std::int64_t c, int twos, int fives) {
-    return static_cast<i128>(c) * static_cast<i128>(kPow5[static_cast<std::size_t>(fives)]) * (i128{1} << twos);
+  struct Num {
+    i128 v = 0;
+    std::int64_t k = 0;
+  };
+  static Num make(std::int64_t c, int twos, int fives, int k) {
+    return {static_cast<i128>(c) * static_cast<i128>(kPow5[static_cast<std::size_t>(fives)]) * (i128{1} << twos), k};
   }
-  static Num minus(const Num& a, const Num& b) { return a - b; }
-  static Num times(const Num& a, std::int64_t k) { return a * k; }
-  static int compare(const Num& a, const Num& b) { return a < b ? -1 : a > b ? 1 : 0; }
+  static Num minus(const Num& a, const Num& b) { return {a.v - b.v, a.k - b.k}; }
+  static Num times(const Num& a, std::int64_t n) { return {a.v * n, a.k * n}; }
+  static double estimate(const Num& a) { return static_cast<double>(a.v); }
+  static int compare(const Num& a, const Num& b) {
+    if (a.v != b.v) return a.v < b.v ? -1 : 1;
+    return a.k < b.k ? -1 : a.k > b.k ? 1 : 0;
+  }
 };
 
 // Signed big integers for the rest: the widest scale is that of binary32
@@ -46,14 +59,16 @@ struct Wide {
   struct Num {
     bool negative = false;
     Magnitude m;
+    std::int64_t k = 0;
   };
-  static Num make(std::int64_t c, int twos, int fives) {
+  static Num make(std::int64_t c, int twos, int fives, int k) {
     Num n;
     n.negative = c < 0;
     n.m = Magnitude(c < 0 ? 0 - static_cast<std::uint64_t>(c) : static_cast<std::uint64_t>(c));
     for (; fives >= 13; fives -= 13) n.m.mul_small(1220703125u);
     for (; fives > 0; --fives) n.m.mul_small(5);
     n.m.shl(twos);
+    n.k = k;
     return n;
   }
   static Num minus(const Num& a, const Num& b) {
@@ -61,10 +76,7 @@ struct Wide {
     if (a.negative != b.negative) {  // a - b = a + |b| with a's sign
       r = a;
       r.m.add(b.m);
-      return r;
-    }
-    const int c = a.m.compare(b.m);
-    if (c >= 0) {
+    } else if (a.m.compare(b.m) >= 0) {
       r = a;
       r.m.subtract(b.m);
     } else {
@@ -73,21 +85,27 @@ struct Wide {
       r.negative = !a.negative;
     }
     if (r.m.zero()) r.negative = false;
+    r.k = a.k - b.k;
     return r;
   }
-  static Num times(const Num& a, std::int64_t k) {  // k >= 0
+  static Num times(const Num& a, std::int64_t n) {  // n >= 0
     Num r = a;
-    r.m.mul_u64(static_cast<std::uint64_t>(k));
+    r.m.mul_u64(static_cast<std::uint64_t>(n));
     if (r.m.zero()) r.negative = false;
+    r.k = a.k * n;
     return r;
   }
+  static double estimate(const Num& a) { return a.negative ? -a.m.estimate() : a.m.estimate(); }
   static int compare(const Num& a, const Num& b) {
-    if (a.negative != b.negative) {
-      if (a.m.zero() && b.m.zero()) return 0;
-      return a.negative ? -1 : 1;
+    int c;
+    if (a.negative != b.negative && !(a.m.zero() && b.m.zero())) {
+      c = a.negative ? -1 : 1;
+    } else {
+      c = a.m.compare(b.m);
+      if (a.negative) c = -c;
     }
-    const int c = a.m.compare(b.m);
-    return a.negative ? -c : c;
+    if (c != 0) return c;
+    return a.k < b.k ? -1 : a.k > b.k ? 1 : 0;
   }
 };
 
@@ -123,6 +141,11 @@ class Walk {
     while (lows_.size() >= 2 && less(most_, slope(lows_.at(0), lows_.at(1)))) lows_.pop_front();
     while (highs_.size() >= 2 && less(slope(highs_.at(0), highs_.at(1)), least_)) highs_.pop_front();
     return true;
+  }
+  // The slopes left, as estimates (after two points at least).
+  SlopeRoom room() const {
+    auto value = [](const Slope& s) { return A::estimate(s.dy) / static_cast<double>(s.dx); };
+    return {value(least_), value(most_)};
   }
 
  private:
@@ -184,20 +207,31 @@ class Walk {
 };
 
 template <class A>
-bool walk(std::int64_t n, const std::function<ExactInterval(std::int64_t)>& interval, int twos, int fives) {
+bool walk(std::int64_t n, const std::function<ExactInterval(std::int64_t)>& interval, int twos, int fives,
+          SlopeRoom* slopes) {
   Walk<A> w;
   for (std::int64_t i = 0; i < n; ++i) {
     const ExactInterval v = interval(i);
-    if (!w.add(i, A::make(v.lo, v.twos - twos, v.fives - fives), A::make(v.hi, v.twos - twos, v.fives - fives)))
+    if (!w.add(i, A::make(v.lo, v.twos - twos, v.fives - fives, v.lo_open ? 1 : 0),
+               A::make(v.hi, v.twos - twos, v.fives - fives, v.hi_open ? -1 : 0)))
       return false;
+  }
+  if (slopes) {  // in the values' own units, from those of the common scale
+    const double unit = std::ldexp(std::pow(5.0, fives), twos);
+    *slopes = w.room();
+    slopes->least *= unit;
+    slopes->most *= unit;
   }
   return true;
 }
 
 }  // namespace
 
-bool one_line_through(std::int64_t n, const std::function<ExactInterval(std::int64_t)>& interval) {
-  if (n <= 2) return true;
+bool one_line_through(std::int64_t n, const std::function<ExactInterval(std::int64_t)>& interval, SlopeRoom* slopes) {
+  if (n <= 2) {
+    if (slopes) *slopes = {};  // any slope: the callers take the line through the first and last
+    return true;
+  }
   int twos = 0, fives = 0, twos_top = 0, fives_top = 0, bits = 0;
   for (std::int64_t i = 0; i < n; ++i) {
     const ExactInterval v = interval(i);
@@ -212,8 +246,8 @@ bool one_line_through(std::int64_t n, const std::function<ExactInterval(std::int
   // common scale (5^k below 2^(2.33 k)).
   const int spread5 = fives_top - fives;
   const int widest = bits + (twos_top - twos) + (spread5 < 56 ? bit_width(kPow5[static_cast<std::size_t>(spread5)]) : 3 * spread5);
-  if (widest <= 95) return walk<Native>(n, interval, twos, fives);
-  return walk<Wide>(n, interval, twos, fives);
+  if (widest <= 95) return walk<Native>(n, interval, twos, fives, slopes);
+  return walk<Wide>(n, interval, twos, fives, slopes);
 }
 
 }  // namespace spectrum
