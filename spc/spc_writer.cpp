@@ -256,6 +256,12 @@ void WSPC77(recio::Runtime& rt, UnitPool& pool, std::string_view FNAME, const Sp
 
   OldHeader h;
   h.IEXP = exponent_for(YBIG);
+  // The command line rounds each scaled ordinate to the nearest integer (a
+  // half away from zero); rounding is monotone, so the largest magnitude
+  // tells whether any reaches 2^31, and the exponent grows until none does
+  // (it scales into [2^30, 2^31) exactly, so none does). The dialogue cuts
+  // toward zero.
+  while (strict && std::round(std::ldexp(static_cast<double>(YBIG), 32 - h.IEXP)) > 2147483647.0) ++h.IEXP;
   h.count = static_cast<float>(NPTS);
   h.first = values.first;
   h.last = values.last;
@@ -280,7 +286,12 @@ void WSPC77(recio::Runtime& rt, UnitPool& pool, std::string_view FNAME, const Sp
   // lies between 2^-246 and 2^31. The truncation keeps the low 32 bits.
   // |V| < 2^31 for every finite Y: the conversion cannot fail.
   const int scale = 32 - h.IEXP;
-  for (std::int32_t I = 1; I <= NPTS; ++I) out.i32(rt.real_to_int32(std::ldexp(static_cast<double>(s.y(I)), scale)));
+  if (strict) {
+    for (std::int32_t I = 1; I <= NPTS; ++I)
+      out.i32(static_cast<std::int32_t>(std::round(std::ldexp(static_cast<double>(s.y(I)), scale))));
+  } else {
+    for (std::int32_t I = 1; I <= NPTS; ++I) out.i32(rt.real_to_int32(std::ldexp(static_cast<double>(s.y(I)), scale)));
+  }
   finish(rt, file, out);
 }
 
