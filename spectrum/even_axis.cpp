@@ -272,8 +272,8 @@ bool is_even(const Spectrum& s) {
 }
 
 const char* axis_words(const Spectrum& s) {
-  if (s.axis == Axis::Even) return "even, as the file defines it (first and last abscissa and the count)";
-  if (is_even(s)) return "even: one straight axis rounds to every abscissa as written (stored in the file)";
+  if (s.axis == Axis::Even) return "even, as the file defines it (first and last abscissa, count)";
+  if (is_even(s)) return "even: one straight axis rounds to every stored abscissa as written";
   return "stored, uneven: no straight axis rounds to every abscissa as written";
 }
 

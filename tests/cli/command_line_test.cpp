@@ -397,9 +397,10 @@ TEST(CommandLine, InfoTellsWhatEachFileHolds) {
   EXPECT_EQ(r.err, "spcconv: missing.spc: file not found [F6416]\n");
   EXPECT_EQ(r.out,
             "file: a.xy\nformat: xy\nspectra: 1\npoints: 100\nfirst abscissa: 4000\nlast abscissa: 3010\n"
-            "axis: even\nx units: arbitrary\ny units: arbitrary\n\n"
+            "axis: even: one straight axis rounds to every stored abscissa as written\nx units: arbitrary\ny units: arbitrary\n\n"
             "file: b.spc\nformat: SPC 4Bh\nspectra: 1\npoints: 2\nfirst abscissa: 10\nlast abscissa: 20\n"
-            "axis: even\nx units: wavenumber (cm-1)\ny units: arbitrary intensity\nflags: 04h (several spectra)\n");
+            "axis: even, as the file defines it (first and last abscissa, count)\nx units: wavenumber (cm-1)\n"
+            "y units: arbitrary intensity\nflags: 04h (several spectra)\n");
   Outcome full = run_program(dir, "", {"--info", "a.xy"}, {.stdout_path = "/dev/full"});
   EXPECT_EQ(full.code, 1);
   EXPECT_EQ(full.err, "spcconv: standard output: disk full [F6422]\n");
