@@ -1,5 +1,6 @@
 #include "spectrum/even_axis.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -165,16 +166,55 @@ ExactInterval binary_interval(float f) {
   return v;
 }
 
-// The interval of abscissa I as the rule takes it.
+// The place a text value counts to: its last digit, but never finer than its
+// seventh significant digit (what binary32 and the classic layouts keep: the
+// F9.3 field writes zeros after it), nor coarser than 10^38.
+int counted_place(float f, int place) {
+  if (f != 0.0f) place = std::max(place, recio::leading_digits(f).p - 7);
+  return place > 38 ? 38 : place;
+}
+
+// c x 2^twos x 5^fives in units of 2^t0 x 5^f0 (t0 <= twos, f0 <= fives),
+// false beyond 63 bits.
+bool in_units(std::int64_t c, int twos, int fives, int t0, int f0, std::int64_t& out) {
+  out = c;
+  for (int k = fives - f0; k > 0; --k)
+    if (__builtin_mul_overflow(out, 5, &out)) return false;
+  const int shift = twos - t0;
+  if (shift >= 62 || (out != 0 && std::bit_width(static_cast<std::uint64_t>(out < 0 ? -out : out)) + shift > 62)) return false;
+  out *= std::int64_t{1} << shift;
+  return true;
+}
+
+// The union of two intervals that overlap (both hold the value read), or the
+// first where their ends do not fit one scale.
+ExactInterval union_of(const ExactInterval& a, const ExactInterval& b) {
+  ExactInterval u;
+  u.twos = std::min(a.twos, b.twos);
+  u.fives = std::min(a.fives, b.fives);
+  std::int64_t alo, ahi, blo, bhi;
+  if (!in_units(a.lo, a.twos, a.fives, u.twos, u.fives, alo) || !in_units(a.hi, a.twos, a.fives, u.twos, u.fives, ahi) ||
+      !in_units(b.lo, b.twos, b.fives, u.twos, u.fives, blo) || !in_units(b.hi, b.twos, b.fives, u.twos, u.fives, bhi))
+    return a;
+  u.lo = std::min(alo, blo);
+  u.lo_open = (alo != u.lo || a.lo_open) && (blo != u.lo || b.lo_open);
+  u.hi = std::max(ahi, bhi);
+  u.hi_open = (ahi != u.hi || a.hi_open) && (bhi != u.hi || b.hi_open);
+  return u;
+}
+
+// The interval of abscissa I as the rule takes it: a text value's values
+// that round to it at the place it counts to, joined with those that round
+// to the binary32 value it reads as; a binary value's these alone.
 ExactInterval interval_of(const Spectrum& s, std::span<const std::int8_t> places, std::int64_t I) {
   const float f = s.x(static_cast<std::int32_t>(I));
   const int place = places.empty() ? kBinaryValue : places[static_cast<std::size_t>(I - 1)];
   if (place != kBinaryValue) {
-    // A zero written with a place beyond any binary32 value's is taken at 10^38.
-    if (const std::optional<Decimal> d = written_decimal(f, place > 38 ? 38 : place)) {
+    if (const std::optional<Decimal> d = written_decimal(f, counted_place(f, place))) {
       // (2m -+ 1) / 2 x 10^place: a value halfway rounds neither way, since
       // writers round halves differently.
-      return {2 * d->m - 1, 2 * d->m + 1, d->e - 1, d->e, true, true};
+      const ExactInterval text{2 * d->m - 1, 2 * d->m + 1, d->e - 1, d->e, true, true};
+      return union_of(text, binary_interval(f));
     }
   }
   return binary_interval(f);
@@ -233,7 +273,7 @@ AxisEnd end_as_written(float f, int place) {
   AxisEnd e;
   e.value = f;
   if (place == kBinaryValue) return e;
-  if (std::optional<Decimal> d = written_decimal(f, place > 38 ? 38 : place)) {
+  if (std::optional<Decimal> d = written_decimal(f, counted_place(f, place))) {
     e.decimal = d;
     e.value = nearest_double(*d);
   }

@@ -43,18 +43,22 @@ AxisEnd end_as_written(float f, int place);
 
 // The one rule that tells an even axis from an uneven one. An axis the file
 // defines as even is even. Stored abscissae are even when some straight axis
-// rounds at every point to the abscissa as written (ends included): a value
-// written as text to half a unit of its own last digit (places[I - 1]; "16"
-// allows half a unit, "16.00000" half a unit of the fifth decimal), a
-// binary value, and a text value with more digits than binary32 keeps, to
-// the binary32 value it is (every value within its rounding interval, a
-// value halfway to a neighbour where binary32 rounds it to this one). A
-// value halfway between two decimals counts as rounding to neither, since
-// writers round halves differently. A NaN or an infinity
-// among them is uneven. The ends of an even stored axis are then its first
-// and last abscissa as written: the decimal of a text value, the binary32
-// value of the others. Sets s.even (empty when uneven) and s.axis_decided.
-// `places` is empty when every abscissa is a binary value.
+// rounds at every point to the abscissa as written (its first and last
+// included, one_line_through decides it exactly). A text value (places[I -
+// 1]) allows half a unit of its own last digit ("16" half a unit, "16.00000"
+// half a unit of the fifth decimal), never finer than its seventh
+// significant digit (all that binary32 and the classic layouts keep), and
+// any value that rounds to the binary32 value it reads as; a binary value
+// allows the values that round to it. A value halfway between two decimals
+// rounds to neither (writers round halves differently), one halfway between
+// two binary32 values to the even one. A NaN or an infinity is uneven. The
+// ends of an even stored axis are its first and last abscissa as written
+// (the decimal of a text value, the binary32 value of the others) where the
+// axis between them rounds to every abscissa, else the binary64 ends of an
+// axis that does, found between the intervals (where binary64 ends do not
+// resolve the room left, the axis stays stored). Sets s.even (empty when
+// uneven) and s.axis_decided. `places` is empty when every abscissa is a
+// binary value.
 void decide_axis(Spectrum& s, std::span<const std::int8_t> places = {});
 
 // Whether the axis is even: as decide_axis decided it, or for a spectrum
