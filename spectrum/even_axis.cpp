@@ -166,12 +166,34 @@ ExactInterval binary_interval(float f) {
   return v;
 }
 
-// The place a text value counts to: its last digit, but never finer than its
-// seventh significant digit (what binary32 and the classic layouts keep: the
-// F9.3 field writes zeros after it), nor coarser than 10^38.
+// The place a text value counts to: its last digit, but its seventh
+// significant digit where the digits after that are zeros (the F9.3 field
+// writes zeros after the seventh, all that binary32 keeps), as they are when
+// the value reads as the binary32 value of its first seven digits; never
+// coarser than 10^38.
 int counted_place(float f, int place) {
-  if (f != 0.0f) place = std::max(place, recio::leading_digits(f).p - 7);
-  return place > 38 ? 38 : place;
+  if (place > 38) return 38;
+  if (f == 0.0f) return place;
+  // Seven digits or fewer written: |f| clearly below 10^(place + 7) decides
+  // it without the digits (the common case); near it the digits do.
+  static constexpr double kTens[] = {1e-38, 1e-37, 1e-36, 1e-35, 1e-34, 1e-33, 1e-32, 1e-31, 1e-30, 1e-29, 1e-28,
+                                     1e-27, 1e-26, 1e-25, 1e-24, 1e-23, 1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17,
+                                     1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9,  1e-8,  1e-7,  1e-6,
+                                     1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,   1e5,
+                                     1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,  1e15,  1e16,
+                                     1e17,  1e18,  1e19,  1e20,  1e21,  1e22,  1e23,  1e24,  1e25,  1e26,  1e27,
+                                     1e28,  1e29,  1e30,  1e31,  1e32,  1e33,  1e34,  1e35,  1e36,  1e37,  1e38};
+  const int k = place + 7;
+  if (k >= -38 && k <= 38 && std::fabs(f) < 0.99999 * kTens[k + 38]) return place;
+  const int seventh = recio::leading_digits(f).p - 7;
+  if (place >= seventh) return place;
+  const std::optional<Decimal> d = written_decimal(f, seventh);
+  float g = 0.0f;
+  const bool negative = d && d->m < 0;
+  if (!d || recio::decimal_to_float_once(negative, static_cast<unsigned __int128>(negative ? -d->m : d->m), d->e, g) ||
+      std::memcmp(&g, &f, sizeof g) != 0)
+    return place;
+  return seventh;
 }
 
 // c x 2^twos x 5^fives in units of 2^t0 x 5^f0 (t0 <= twos, f0 <= fives),
@@ -244,7 +266,9 @@ bool rounds_to_every(const Spectrum& s, std::span<const std::int8_t> places, con
 }
 
 double estimate(std::int64_t c, int twos, int fives) {
-  return std::ldexp(static_cast<double>(c) * std::pow(5.0, fives), twos);
+  static constexpr double kFives[] = {1.0, 5.0, 25.0, 125.0, 625.0, 3125.0, 15625.0, 78125.0, 390625.0, 1953125.0};
+  const double five = fives >= 0 && fives < 10 ? kFives[fives] : fives < 0 && fives > -10 ? 1.0 / kFives[-fives] : std::pow(5.0, fives);
+  return std::ldexp(static_cast<double>(c) * five, twos);
 }
 
 // A straight axis through every interval with binary64 ends: the middle of

@@ -46,9 +46,9 @@ AxisEnd end_as_written(float f, int place);
 // rounds at every point to the abscissa as written (its first and last
 // included, one_line_through decides it exactly). A text value (places[I -
 // 1]) allows half a unit of its own last digit ("16" half a unit, "16.00000"
-// half a unit of the fifth decimal), never finer than its seventh
-// significant digit (all that binary32 and the classic layouts keep), and
-// any value that rounds to the binary32 value it reads as; a binary value
+// half a unit of the fifth decimal; one whose digits after the seventh
+// significant one are zeros, as F9.3 writes them, of its seventh), and any
+// value that rounds to the binary32 value it reads as; a binary value
 // allows the values that round to it. A value halfway between two decimals
 // rounds to neither (writers round halves differently), one halfway between
 // two binary32 values to the even one. A NaN or an infinity is uneven. The

@@ -209,22 +209,22 @@ ExactAxis::Numerator ExactAxis::numerator(std::int64_t I) const {
   l.mul_u64(static_cast<std::uint64_t>(j));
   if (first_negative_ == last_negative_) {
     f.add(l);
-    a.big = f;
+    a.big = std::make_unique<Big>(f);
     a.negative = first_negative_;
   } else if (f.compare(l) >= 0) {
     f.subtract(l);
-    a.big = f;
+    a.big = std::make_unique<Big>(f);
     a.negative = first_negative_;
   } else {
     l.subtract(f);
-    a.big = l;
+    a.big = std::make_unique<Big>(l);
     a.negative = last_negative_;
   }
   return a;
 }
 
 double ExactAxis::approximate_log2(const Numerator& a) const {
-  const double m = a.small ? std::log2(static_cast<double>(a.mag)) : a.big.bits() - 0.5;
+  const double m = a.small ? std::log2(static_cast<double>(a.mag)) : a.big->bits() - 0.5;
   return m + a2_ + a10_ * 3.321928094887362 - std::log2(static_cast<double>(D_));
 }
 
@@ -236,7 +236,7 @@ template <class Numerator>
 Quotient quotient(const Numerator& a, int s2, int s10, std::int64_t D) {
   Quotient q;
   if (a.small && quotient_native(a.mag, s2, s10, D, q)) return q;
-  return quotient_big(a.small ? Big::of(a.mag) : a.big, s2, s10, D);
+  return quotient_big(a.small ? Big::of(a.mag) : *a.big, s2, s10, D);
 }
 
 }  // namespace
@@ -338,7 +338,18 @@ int ExactAxis::compare(std::int64_t I, std::int64_t c, int twos, int fives) cons
   if (sa != sc) return sa < sc ? -1 : 1;
   if (sa == 0) return 0;
   const int t = std::min(a2_ + a10_, twos), f5 = std::min(a10_, fives);
-  Big left = a.small ? Big::of(a.mag) : a.big, right(cm);
+  if (a.small) {  // in 128 bits where both sides fit
+    u128 left = a.mag, right = static_cast<u128>(cm) * static_cast<u128>(D_);
+    const int l5 = a10_ - f5, r5 = fives - f5, l2 = a2_ + a10_ - t, r2 = twos - t;
+    if (l5 < 56 && r5 < 56 && bit_width(left) + bit_width(kPow5[static_cast<std::size_t>(l5)]) + l2 <= 127 &&
+        bit_width(right) + bit_width(kPow5[static_cast<std::size_t>(r5)]) + r2 <= 127) {
+      left = (left * kPow5[static_cast<std::size_t>(l5)]) << l2;
+      right = (right * kPow5[static_cast<std::size_t>(r5)]) << r2;
+      const int m = left < right ? -1 : left > right ? 1 : 0;
+      return sa > 0 ? m : -m;
+    }
+  }
+  Big left = a.small ? Big::of(a.mag) : *a.big, right(cm);
   right.mul_u64(static_cast<std::uint64_t>(D_));
   multiply_by_power_of_five(left, a10_ - f5);
   left.shl(a2_ + a10_ - t);

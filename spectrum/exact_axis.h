@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "recio/big_uint.h"
 #include "recio/field_edit.h"
@@ -47,8 +48,8 @@ class ExactAxis {
     bool negative = false;
     bool small = true;     // held in `mag`, else in `big`
     unsigned __int128 mag = 0;
-    Big big;
-    bool zero() const { return small ? mag == 0 : big.zero(); }
+    std::unique_ptr<Big> big;  // made only for ends far apart in scale
+    bool zero() const { return small ? mag == 0 : big->zero(); }
   };
   Numerator numerator(std::int64_t I) const;
   // An estimate of log2 |X(I)| (within a few units), for the exact paths'
