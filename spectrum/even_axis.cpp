@@ -233,9 +233,9 @@ ExactInterval interval_of(const Spectrum& s, std::span<const std::int8_t> places
   const int place = places.empty() ? kBinaryValue : places[static_cast<std::size_t>(I - 1)];
   if (place != kBinaryValue) {
     if (const std::optional<Decimal> d = written_decimal(f, counted_place(f, place))) {
-      // (2m -+ 1) / 2 x 10^place: a value halfway rounds neither way, since
+      // (2m -+ 1) / 2 x 10^place: a value halfway rounds either way, since
       // writers round halves differently.
-      const ExactInterval text{2 * d->m - 1, 2 * d->m + 1, d->e - 1, d->e, true, true};
+      const ExactInterval text{2 * d->m - 1, 2 * d->m + 1, d->e - 1, d->e, false, false};
       return union_of(text, binary_interval(f));
     }
   }
@@ -291,6 +291,17 @@ EvenAxis found_axis(const Spectrum& s, std::span<const std::int8_t> places, cons
   return e;
 }
 
+// v rounded to a decimal at `place` (a candidate: nothing depends on how
+// exactly), false when its digits do not fit 62 bits.
+bool as_decimal(double v, int place, AxisEnd& out) {
+  if (place < -300 || place > 300) return false;
+  const double m = std::nearbyint(place <= 0 ? v * std::pow(10.0, -place) : v / std::pow(10.0, place));
+  if (!(std::fabs(m) < 0x1p62)) return false;
+  out.decimal = Decimal{static_cast<std::int64_t>(m), place};
+  out.value = nearest_double(*out.decimal);
+  return true;
+}
+
 }  // namespace
 
 AxisEnd end_as_written(float f, int place) {
@@ -324,9 +335,25 @@ void decide_axis(Spectrum& s, std::span<const std::int8_t> places) {
     s.even = written;
     return;
   }
+  // The ends of the axis found, as decimals of one to three digits more
+  // than the first and last abscissa's (a room that a single axis fills,
+  // as ties that round both ways leave it, is then met exactly where those
+  // ends are short decimals), else as binary64 values.
   const EvenAxis found = found_axis(s, places, room);
+  if (place(1) != kBinaryValue && place(s.NPTS) != kBinaryValue) {
+    const int finest = std::min(counted_place(s.x(1), place(1)), counted_place(s.x(s.NPTS), place(s.NPTS)));
+    for (int more = 1; more <= 3; ++more) {
+      EvenAxis d = found;
+      if (!as_decimal(found.first.value, finest - more, d.first) || !as_decimal(found.last.value, finest - more, d.last))
+        break;
+      if (rounds_to_every(s, places, d)) {
+        s.even = d;
+        return;
+      }
+    }
+  }
   if (rounds_to_every(s, places, found)) s.even = found;
-  // Else the room is finer than binary64 ends resolve: the axis stays stored.
+  // Else the room is finer than these ends resolve: the axis stays stored.
 }
 
 bool is_even(const Spectrum& s) {

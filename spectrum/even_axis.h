@@ -50,12 +50,13 @@ AxisEnd end_as_written(float f, int place);
 // significant one are zeros, as F9.3 writes them, of its seventh), and any
 // value that rounds to the binary32 value it reads as; a binary value
 // allows the values that round to it. A value halfway between two decimals
-// rounds to neither (writers round halves differently), one halfway between
+// rounds to either (writers round halves differently), one halfway between
 // two binary32 values to the even one. A NaN or an infinity is uneven. The
 // ends of an even stored axis are its first and last abscissa as written
 // (the decimal of a text value, the binary32 value of the others) where the
-// axis between them rounds to every abscissa, else the binary64 ends of an
-// axis that does, found between the intervals (where binary64 ends do not
+// axis between them rounds to every abscissa, else the ends of an axis that
+// does, found between the intervals: decimals of up to three digits more than
+// the first and last abscissa, else binary64 values (where these do not
 // resolve the room left, the axis stays stored). Sets s.even (empty when
 // uneven) and s.axis_decided. `places` is empty when every abscissa is a
 // binary value.

@@ -165,7 +165,7 @@ TEST(Reader, TuplesTables) {
       {"10", {"1.2", "2.5", "3.9"}, true},   // 12 25 39: 12.25 25.5 38.75 rounds to them
       {"10", {"1.2", "2.5", "4.1"}, false},  // 12 25 41: a second difference of 3 units, one more than rounding allows
       {"1E1", {"1.2", "2.5", "4.1"}, false},
-      {"10", {"1.2", "2.5", "4.0"}, false},  // 12 25 40: only 12.5 24.5 39.5 would do, each halfway
+      {"10", {"1.2", "2.5", "4.0"}, true},   // 12 25 40: 12.5 24.5 39.5 does, each halfway
       {"3", {"1", "2", "3"}, true},          // binary values on a line
       {"3", {"1", "2", "3.1"}, false},
   };

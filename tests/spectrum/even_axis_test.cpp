@@ -165,6 +165,9 @@ TEST(EvenAxisRule, TextAxes) {
        {rounded_line(1000002, 4, 2502, 1), -3}, true},
       {"the XY writer's even axis 4000 - 0.2197 i", {rounded_line(40000000, -2197, 16384, 1), -3}, true},
       {"a jittered axis: one value two thousandths off", {{1000, 2000, 3002, 4000}, -3}, false},
+      {"a tie rounded down: 4000 - 0.225 i, 3999.55 written 3999.5", {{40000, 39998, 39995, 39993, 39991}, -1}, true},
+      {"ties rounded both ways: only 0.5 + i rounds to 0 2 2 4 (to even), ends found a digit finer",
+       {{0, 2, 2, 4}, 0}, true},
       {"five decimals with a gap of two steps", {{1599900, 1599905, 1599915, 1599920}, -5}, false},
   };
   std::vector<std::int8_t> places;
@@ -173,12 +176,12 @@ TEST(EvenAxisRule, TextAxes) {
     decide_axis(s, places);
     EXPECT_EQ(is_even(s), c.even) << c.what;
     if (!is_even(s)) continue;
-    // The axis decided rounds to every value at its place, strictly.
+    // The axis decided rounds to every value at its place (a half either way).
     const ExactAxis axis(*s.even, s.NPTS);
     for (std::int32_t I = 1; I <= s.NPTS; ++I) {
       const std::int64_t m = c.axis.m[static_cast<std::size_t>(I - 1)];
-      ASSERT_GT(axis.compare(I, 2 * m - 1, c.axis.place - 1, c.axis.place), 0) << c.what << " point " << I;
-      ASSERT_LT(axis.compare(I, 2 * m + 1, c.axis.place - 1, c.axis.place), 0) << c.what << " point " << I;
+      ASSERT_GE(axis.compare(I, 2 * m - 1, c.axis.place - 1, c.axis.place), 0) << c.what << " point " << I;
+      ASSERT_LE(axis.compare(I, 2 * m + 1, c.axis.place - 1, c.axis.place), 0) << c.what << " point " << I;
     }
   }
   // "16" among five-decimal values allows half a unit: on a straight axis
