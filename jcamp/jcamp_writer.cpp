@@ -125,7 +125,7 @@ struct LineAbscissae {
 // ordinate in SQZ form, differences up to 80 characters; each line after the
 // first begins with the last ordinate of the line before (the Y check), and a
 // last line holds the check of the last difference alone.
-void write_dif_table(Writer& w, const spectrum::Spectrum& s, const OrdinateScale& sc, const LineAbscissae& xs) {
+void write_dif_table(Writer& w, const OrdinateScale& sc, const LineAbscissae& xs) {
   const std::vector<std::int64_t>& n = sc.integers;
   const std::size_t N = n.size();
   std::string text;
@@ -200,7 +200,7 @@ void write_jcamp(recio::Runtime& rt, int unit, std::string_view name, const spec
   w.record("FIRSTY", recio::shortest_text(s.y(1)));
   if (dif) {
     w.record("XYDATA", "(X++(Y..Y))");
-    write_dif_table(w, s, sc, xs);
+    write_dif_table(w, sc, xs);
   } else {
     w.record("XYPOINTS", "(XY..XY)");
     write_pairs(w, s);

@@ -169,7 +169,7 @@ struct Record {
       static_assert(!std::is_same_v<Item, ExactReal> || p.field.kind == LayoutElement::F,
                     "an exact real stands under an F field");
       if constexpr (std::is_same_v<Item, ExactReal>) {
-        edit_fixed(std::span<char>(o, w), d, v);
+        edit_fixed<w, d>(o, v);
       } else if constexpr (p.field.kind == LayoutElement::G) {
         if constexpr (p.item_kind == ItemKind::Real) return edit_shortest(o, v);
         else return edit_integer_digits(o, v);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <optional>
+#include <vector>
 
 #include "recio/exact_decimal.h"
 #include "recio/extended.h"
@@ -248,19 +249,40 @@ bool all_finite(const Spectrum& s) {
   return true;
 }
 
-bool on_one_line(const Spectrum& s, std::span<const std::int8_t> places, SlopeRoom* slopes = nullptr) {
+// The intervals of a spectrum's abscissae, each worked out once and kept
+// while they take little room (the rule's walks read them several times).
+class Intervals {
+ public:
+  Intervals(const Spectrum& s, std::span<const std::int8_t> places) : s_(s), places_(places) {
+    if (s.NPTS <= kKept) {
+      kept_.resize(static_cast<std::size_t>(s.NPTS));
+      for (std::int32_t I = 1; I <= s.NPTS; ++I) kept_[static_cast<std::size_t>(I - 1)] = interval_of(s, places, I);
+    }
+  }
+  ExactInterval at(std::int32_t I) const {
+    return kept_.empty() ? interval_of(s_, places_, I) : kept_[static_cast<std::size_t>(I - 1)];
+  }
+
+ private:
+  static constexpr std::int32_t kKept = 1 << 16;  // 2 MiB at most: beyond, memory stays with the points
+  const Spectrum& s_;
+  std::span<const std::int8_t> places_;
+  std::vector<ExactInterval> kept_;
+};
+
+bool on_one_line(const Spectrum& s, const Intervals& v, SlopeRoom* slopes = nullptr) {
   if (!all_finite(s)) return false;
-  return one_line_through(s.NPTS, [&](std::int64_t i) { return interval_of(s, places, i + 1); }, slopes);
+  return one_line_through(s.NPTS, [&](std::int64_t i) { return v.at(static_cast<std::int32_t>(i + 1)); }, slopes);
 }
 
 // Whether the exact axis from these ends lies in every abscissa's interval.
-bool rounds_to_every(const Spectrum& s, std::span<const std::int8_t> places, const EvenAxis& ends) {
+bool rounds_to_every(const Spectrum& s, const Intervals& intervals, const EvenAxis& ends) {
   const ExactAxis axis(ends, s.NPTS);
   if (!axis.finite()) return false;
   for (std::int32_t I = 1; I <= s.NPTS; ++I) {
-    const ExactInterval v = interval_of(s, places, I);
-    const int lo = axis.compare(I, v.lo, v.twos, v.fives), hi = axis.compare(I, v.hi, v.twos, v.fives);
-    if (lo < 0 || (lo == 0 && v.lo_open) || hi > 0 || (hi == 0 && v.hi_open)) return false;
+    const ExactInterval v = intervals.at(I);
+    const ExactAxis::Signs c = axis.compare(I, v.lo, v.hi, v.twos, v.fives);
+    if (c.lo < 0 || (c.lo == 0 && v.lo_open) || c.hi > 0 || (c.hi == 0 && v.hi_open)) return false;
   }
   return true;
 }
@@ -274,11 +296,11 @@ double estimate(std::int64_t c, int twos, int fives) {
 // A straight axis through every interval with binary64 ends: the middle of
 // the slopes left, and at that slope the middle of the offsets every
 // interval allows, estimated in binary64; rounds_to_every then checks it.
-EvenAxis found_axis(const Spectrum& s, std::span<const std::int8_t> places, const SlopeRoom& room) {
+EvenAxis found_axis(const Spectrum& s, const Intervals& intervals, const SlopeRoom& room) {
   const double b = room.least / 2 + room.most / 2;
   double low = -HUGE_VAL, high = HUGE_VAL;
   for (std::int32_t I = 1; I <= s.NPTS; ++I) {
-    const ExactInterval v = interval_of(s, places, I);
+    const ExactInterval v = intervals.at(I);
     const double at = b * static_cast<double>(I - 1);
     low = std::fmax(low, estimate(v.lo, v.twos, v.fives) - at);
     high = std::fmin(high, estimate(v.hi, v.twos, v.fives) - at);
@@ -315,6 +337,53 @@ AxisEnd end_as_written(float f, int place) {
   return e;
 }
 
+namespace {
+
+// The least-squares straight axis through the abscissae, in binary64: a
+// first guess of an even axis, which rounds_to_every then checks exactly.
+EvenAxis least_squares_axis(const Spectrum& s) {
+  const double n = s.NPTS, middle = (n - 1) / 2, x0 = s.x(1);
+  double sum = 0, moment = 0;
+  for (std::int32_t I = 1; I <= s.NPTS; ++I) {
+    const double d = static_cast<double>(s.x(I)) - x0;
+    sum += d;
+    moment += (static_cast<double>(I - 1) - middle) * d;
+  }
+  const double b = n > 1 ? moment / (n * (n * n - 1) / 12) : 0.0;
+  const double a = x0 + sum / n - b * middle;
+  EvenAxis e;
+  e.first.value = a;
+  e.last.value = a + b * (n - 1);
+  e.source = EvenAxis::Source::Fitted;
+  return e;
+}
+
+// The ends of an axis estimated in binary64, as decimals of one to three
+// digits more than the first and last abscissa's (where both are text
+// values; a room that one axis alone fills, as ties rounded both ways leave
+// it, is then met exactly when its ends are short decimals), then as the
+// binary64 values: the first that rounds to every abscissa.
+std::optional<EvenAxis> with_ends_near(const Spectrum& s, std::span<const std::int8_t> places,
+                                       const Intervals& intervals, const EvenAxis& estimate) {
+  const auto place = [&](std::int32_t I) { return places.empty() ? kBinaryValue : places[static_cast<std::size_t>(I - 1)]; };
+  if (!places.empty() && place(1) != kBinaryValue && place(s.NPTS) != kBinaryValue) {
+    const int finest = std::min(counted_place(s.x(1), place(1)), counted_place(s.x(s.NPTS), place(s.NPTS)));
+    for (int more = 1; more <= 3; ++more) {
+      EvenAxis d = estimate;
+      if (!as_decimal(estimate.first.value, finest - more, d.first) ||
+          !as_decimal(estimate.last.value, finest - more, d.last))
+        break;
+      if (rounds_to_every(s, intervals, d)) return d;
+    }
+  }
+  if (std::isfinite(estimate.first.value) && std::isfinite(estimate.last.value) &&
+      rounds_to_every(s, intervals, estimate))
+    return estimate;
+  return std::nullopt;
+}
+
+}  // namespace
+
 void decide_axis(Spectrum& s, std::span<const std::int8_t> places) {
   s.axis_decided = true;
   if (s.axis == Axis::Even) {
@@ -322,44 +391,36 @@ void decide_axis(Spectrum& s, std::span<const std::int8_t> places) {
     return;
   }
   s.even.reset();
-  SlopeRoom room;
-  if (s.NPTS < 1 || !on_one_line(s, places, &room)) return;
-  // The axis between the first and the last abscissa as written where it
-  // rounds to every one (as most even axes do), else one found between them.
+  if (s.NPTS < 1 || !all_finite(s)) return;
+  const Intervals intervals(s, places);
+  // An axis that rounds to every abscissa shows the axis even: the one
+  // between the first and last abscissa as written (as most even axes have
+  // it), else one near the least-squares axis. Only when neither does, the
+  // walk of one_line_through decides, and an axis between its slopes is
+  // sought.
   const auto place = [&](std::int32_t I) { return places.empty() ? kBinaryValue : places[static_cast<std::size_t>(I - 1)]; };
   EvenAxis written;
   written.first = end_as_written(s.x(1), place(1));
   written.last = end_as_written(s.x(s.NPTS), place(s.NPTS));
   written.source = EvenAxis::Source::Fitted;
-  if (rounds_to_every(s, places, written)) {
+  if (rounds_to_every(s, intervals, written)) {
     s.even = written;
     return;
   }
-  // The ends of the axis found, as decimals of one to three digits more
-  // than the first and last abscissa's (a room that a single axis fills,
-  // as ties that round both ways leave it, is then met exactly where those
-  // ends are short decimals), else as binary64 values.
-  const EvenAxis found = found_axis(s, places, room);
-  if (place(1) != kBinaryValue && place(s.NPTS) != kBinaryValue) {
-    const int finest = std::min(counted_place(s.x(1), place(1)), counted_place(s.x(s.NPTS), place(s.NPTS)));
-    for (int more = 1; more <= 3; ++more) {
-      EvenAxis d = found;
-      if (!as_decimal(found.first.value, finest - more, d.first) || !as_decimal(found.last.value, finest - more, d.last))
-        break;
-      if (rounds_to_every(s, places, d)) {
-        s.even = d;
-        return;
-      }
-    }
+  if (std::optional<EvenAxis> fitted = with_ends_near(s, places, intervals, least_squares_axis(s))) {
+    s.even = fitted;
+    return;
   }
-  if (rounds_to_every(s, places, found)) s.even = found;
-  // Else the room is finer than these ends resolve: the axis stays stored.
+  SlopeRoom room;
+  if (!on_one_line(s, intervals, &room)) return;
+  s.even = with_ends_near(s, places, intervals, found_axis(s, intervals, room));
+  // Empty when the room is finer than these ends resolve: the axis stays stored.
 }
 
 bool is_even(const Spectrum& s) {
   if (s.axis == Axis::Even) return true;
   if (s.axis_decided) return s.even.has_value();
-  return s.NPTS >= 1 && on_one_line(s, {});
+  return s.NPTS >= 1 && all_finite(s) && on_one_line(s, Intervals(s, {}));
 }
 
 const char* axis_words(const Spectrum& s) {

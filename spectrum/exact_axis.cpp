@@ -175,6 +175,7 @@ Quotient quotient_big(Big num, int s2, int s10, std::int64_t D) {
 }  // namespace
 
 ExactAxis::ExactAxis(const EvenAxis& axis, std::int64_t n) : D_(n > 1 ? n - 1 : 1) {
+  log2_D_ = std::log2(static_cast<double>(D_));
   const Parts f = parts_of(axis.first), l = parts_of(axis.last);
   finite_ = f.finite && l.finite;
   if (!finite_) return;
@@ -224,8 +225,10 @@ ExactAxis::Numerator ExactAxis::numerator(std::int64_t I) const {
 }
 
 double ExactAxis::approximate_log2(const Numerator& a) const {
-  const double m = a.small ? std::log2(static_cast<double>(a.mag)) : a.big->bits() - 0.5;
-  return m + a2_ + a10_ * 3.321928094887362 - std::log2(static_cast<double>(D_));
+  // log2 x ~ e - 1 + (2f - 1) for x = f 2^e, f in [0.5, 1): within 0.09.
+  int e = 0;
+  const double f = a.small ? std::frexp(static_cast<double>(a.mag), &e) : (e = a.big->bits(), 0.75);
+  return e - 1 + (2 * f - 1) + a2_ + a10_ * 3.321928094887362 - log2_D_;
 }
 
 namespace {
@@ -252,7 +255,7 @@ float ExactAxis::point(std::int64_t I) const {
     // close, q's binary32 rounding is X(I)'s.
     double q = (a.mag >> 64) == 0 ? static_cast<double>(static_cast<std::uint64_t>(a.mag)) : static_cast<double>(a.mag);
     q /= static_cast<double>(D_);
-    q = std::ldexp(q, a2_);
+    if (a2_ != 0) q = std::ldexp(q, a2_);
     if (a10_ > 0) q *= kPow10[a10_];
     if (a10_ < 0) q /= kPow10[-a10_];
     if (q >= 0x1p-125 && q < 0x1p127) {
@@ -262,9 +265,14 @@ float ExactAxis::point(std::int64_t I) const {
         // The 24 leading bits, one more past the midpoint: an integer that
         // binary32 holds, scaled exactly.
         const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-        const std::uint64_t M = (significand >> 29) + (low > mid ? 1 : 0);
-        const int exponent = static_cast<int>((bits >> 52) & 0x7ff) - 1075 + 29;
-        const float f = std::ldexp(static_cast<float>(M), exponent);
+        std::uint64_t M = (significand >> 29) + (low > mid ? 1 : 0);  // 2^23 to 2^24
+        int biased = static_cast<int>((bits >> 52) & 0x7ff) - 1023 + 127;  // q >= 2^-125: a normal result
+        if (M == (std::uint64_t{1} << 24)) {
+          M >>= 1;
+          ++biased;
+        }
+        const auto f = std::bit_cast<float>(static_cast<std::uint32_t>(biased) << 23 |
+                                            static_cast<std::uint32_t>(M - (std::uint64_t{1} << 23)));
         return a.negative ? -f : f;
       }
     }
@@ -302,8 +310,15 @@ recio::ExactReal ExactAxis::digits(std::int64_t I) const {
   recio::ExactReal r;
   if (a.zero()) return r;
   // |X| = 0.D1D2... x 10^p: the guess of p corrected until the eight digits
-  // are eight.
+  // are eight. A binary64 estimate of X guesses right but next to a power of
+  // ten.
   int p = static_cast<int>(std::floor(approximate_log2(a) * 0.30102999566398120)) + 1;
+  if (a.small && a2_ == 0 && a10_ >= -22 && a10_ <= 22) {
+    double q = static_cast<double>(a.mag) / static_cast<double>(D_);
+    q = a10_ >= 0 ? q * kPow10[a10_] : q / kPow10[-a10_];
+    while (p < 23 && p > -22 && q >= (p >= 0 ? kPow10[p] : 1 / kPow10[-p])) ++p;
+    while (p < 23 && p > -21 && q < (p - 1 >= 0 ? kPow10[p - 1] : 1 / kPow10[1 - p])) --p;
+  }
   for (;;) {
     const Quotient Q = quotient(a, a2_, a10_ + 8 - p, D_);
     if (Q.over || Q.q >= 100000000u) {
@@ -329,9 +344,17 @@ std::int64_t ExactAxis::scaled(std::int64_t I, int place) const {
 }
 
 int ExactAxis::compare(std::int64_t I, std::int64_t c, int twos, int fives) const {
+  return compare(numerator(I), c, twos, fives);
+}
+
+ExactAxis::Signs ExactAxis::compare(std::int64_t I, std::int64_t lo, std::int64_t hi, int twos, int fives) const {
+  const Numerator a = numerator(I);
+  return {compare(a, lo, twos, fives), compare(a, hi, twos, fives)};
+}
+
+int ExactAxis::compare(const Numerator& a, std::int64_t c, int twos, int fives) const {
   // The sign of A 2^(a2 + a10) 5^a10 - c D 2^twos 5^fives, both sides
   // brought to the smaller powers.
-  const Numerator a = numerator(I);
   const bool c_negative = c < 0;
   const std::uint64_t cm = c_negative ? 0 - static_cast<std::uint64_t>(c) : static_cast<std::uint64_t>(c);
   const int sa = a.zero() ? 0 : (a.negative ? -1 : 1), sc = cm == 0 ? 0 : (c_negative ? -1 : 1);

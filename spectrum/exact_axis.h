@@ -35,6 +35,11 @@ class ExactAxis {
   std::int64_t scaled(std::int64_t I, int place) const;
   // The sign of X(I) - c x 2^twos x 5^fives.
   int compare(std::int64_t I, std::int64_t c, int twos, int fives) const;
+  // The signs of X(I) - lo x 2^twos x 5^fives and of X(I) - hi x 2^twos x 5^fives.
+  struct Signs {
+    int lo, hi;
+  };
+  Signs compare(std::int64_t I, std::int64_t lo, std::int64_t hi, int twos, int fives) const;
 
   // Ends beyond 2^-1100 and 2^1100 apart in scale would need more bits than
   // the big integers hold; the readers never give them (an end is a binary32
@@ -52,6 +57,7 @@ class ExactAxis {
     bool zero() const { return small ? mag == 0 : big->zero(); }
   };
   Numerator numerator(std::int64_t I) const;
+  int compare(const Numerator& a, std::int64_t c, int twos, int fives) const;
   // An estimate of log2 |X(I)| (within a few units), for the exact paths'
   // first guess of where the digits begin.
   double approximate_log2(const Numerator& a) const;
@@ -64,6 +70,7 @@ class ExactAxis {
   Big big_first_, big_last_;
   int a2_ = 0, a10_ = 0;
   std::int64_t D_ = 1;  // n - 1, or 1 for a single point
+  double log2_D_ = 0.0;
 };
 
 // The even axis of a spectrum: its own description where a reader gave it,
