@@ -128,7 +128,13 @@ std::optional<Decimal> written_decimal(float f, int place) {
     u128 v = b.M;
     for (int i = 0; i < -place; ++i) v *= 5;  // 5^44 x 2^24 < 2^128
     const int shift = b.E - place;              // |f| / 10^place = M 5^-place 2^(E - place)
-    m = shift >= 0 ? v << shift : (v + (u128{1} << (-shift - 1))) >> -shift;
+    if (shift >= 0) {
+      m = v << shift;
+    } else if (-shift < 128) {
+      m = (v >> -shift) + ((v >> (-shift - 1)) & 1);  // half up
+    } else {  // below half a unit (v < 2^128), or just half of it
+      m = -shift == 128 ? v >> 127 : 0;
+    }
   } else {
     u128 ten = 1;
     for (int i = 0; i < place; ++i) ten *= 10;  // place <= 38
