@@ -205,6 +205,15 @@ void write_spc(recio::Runtime& rt, UnitPool& pool, std::string_view name, std::s
   SpcHeaderValues values;
   values.first = s.x(1);
   values.last = s.last_abscissa();
+  // Stored abscissae on a straight axis: the ends of that axis (the first
+  // and last as written, or those of the axis found), rounded once.
+  if (s.axis == spectrum::Axis::Stored && s.even) {
+    const spectrum::ExactAxis axis(*s.even, s.NPTS);
+    if (axis.finite()) {
+      values.first = axis.point(1);
+      values.last = axis.point(s.NPTS);
+    }
+  }
   values.XTYPE = s.description.x_code.value_or(1);
   values.YTYPE = s.description.y_code.value_or(0);
   values.date = s.description.date;
