@@ -60,7 +60,7 @@ namespace constant_fields {
 // units of 10^-D (q <= 10^7), the blanks in front of them; false where the
 // field cannot hold it in this form (a sign with no blank left for it).
 template <int W, int D>
-bool fixed_from_units(char* out, std::uint64_t q, bool negative) {
+[[gnu::always_inline]] inline bool fixed_from_units(char* out, std::uint64_t q, bool negative) {
   const std::uint64_t digits = digit_bytes(static_cast<std::uint32_t>(q));
   // The zeros in front of the first digit before the point are blanks (at
   // most seven: D == 0 keeps a lone zero).
@@ -123,7 +123,19 @@ void edit_fixed(char* out, const ExactReal& v) {
     if (!v.zero) {
       const int drop = 8 - (v.lead.p + D);  // digits after the D-th decimal
       if (drop <= 0) return edit_fixed(std::span<char>(out, W), D, v);
-      q = drop > 9 ? 0 : (v.lead.digits + 5 * pow10(drop - 1)) / pow10(drop);
+      // A division by a constant for each count of digits dropped.
+      const std::uint64_t d = v.lead.digits;
+      switch (drop) {
+        case 1: q = (d + 5) / 10; break;
+        case 2: q = (d + 50) / 100; break;
+        case 3: q = (d + 500) / 1000; break;
+        case 4: q = (d + 5000) / 10000; break;
+        case 5: q = (d + 50000) / 100000; break;
+        case 6: q = (d + 500000) / 1000000; break;
+        case 7: q = (d + 5000000) / 10000000; break;
+        case 8: q = (d + 50000000) / 100000000; break;
+        default: q = 0; break;  // below half a unit of the last decimal
+      }
     }
     if (q > 10000000u || !fixed_from_units<W, D>(out, q, v.negative && q != 0)) edit_fixed(std::span<char>(out, W), D, v);
   }
