@@ -147,7 +147,9 @@ void edit_each(benchmark::State& st, const std::vector<float>& v, Edit edit) {
   st.SetItemsProcessed(st.iterations() * static_cast<std::int64_t>(v.size()));
 }
 void BM_CompiledE14_7(benchmark::State& st) { edit_each(st, ordinates(), recio::edit_exponent<14, 7>); }
-void BM_CompiledF9_3(benchmark::State& st) { edit_each(st, abscissae(), recio::edit_fixed<9, 3>); }
+void BM_CompiledF9_3(benchmark::State& st) {
+  edit_each(st, abscissae(), static_cast<void (*)(char*, float)>(recio::edit_fixed<9, 3>));
+}
 
 // The text of a 16384-line XY file as the XY writer makes it.
 std::string xy_text() {

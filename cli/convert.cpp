@@ -17,6 +17,7 @@
 #include "spc/spc_writer.h"
 #include "svg/svg_writer.h"
 #include "spectrum/even_axis.h"
+#include "spectrum/exact_axis.h"
 #include "spectrum/limits.h"
 #include "spectrum/units.h"
 
@@ -166,6 +167,20 @@ std::int64_t abscissae_shown_alike(const Format& to, const Spectrum& s) {
   if (to.id != FormatId::XY && to.id != FormatId::SixXY) return 0;
   std::int64_t alike = 0;
   char a[9], b[9];
+  // An even axis is shown from its exact abscissae, as the writers show it.
+  if (s.axis == spectrum::Axis::Even && s.even) {
+    const spectrum::ExactAxis axis(*s.even, s.NPTS);
+    if (axis.finite()) {
+      for (std::int32_t I = 2; I <= s.NPTS; ++I) {
+        const double x0 = s.x(I - 1), x1 = s.x(I);  // within a binary32 step of the exact values
+        if (std::fmax(std::fabs(x0), std::fabs(x1)) < 1e4 && !(std::fabs(x1 - x0) < 0.002)) continue;
+        recio::edit_fixed(a, 3, axis.digits(I - 1));
+        recio::edit_fixed(b, 3, axis.digits(I));
+        alike += std::equal(a, a + 9, b);
+      }
+      return alike;
+    }
+  }
   for (std::int32_t I = 2; I <= s.NPTS; ++I) {
     // Only neighbours within a step of the third decimal can show alike; from
     // 10000 on, the seven digits the layout shows leave fewer decimals.

@@ -76,7 +76,7 @@ void describe(recio::Runtime& rt, const Job& job, std::int32_t count, const spec
   if (s.NPTS > 0) {
     number_line(rt, "first abscissa", s.x(1));
     number_line(rt, "last abscissa", s.x(s.NPTS));
-    text_line(rt, "axis", spectrum::is_even(s) ? "even" : "stored, uneven");
+    text_line(rt, "axis", spectrum::axis_words(s));
   }
   text_line(rt, "x units", unit_text(spectrum::x_axis_title(d), d.x_label, d.x_code));
   text_line(rt, "y units", unit_text(spectrum::y_axis_title(d), d.y_label, d.y_code));

@@ -1,13 +1,14 @@
 #include "columns/six_xy_format.h"
 
-#include <algorithm>
-#include <climits>
 #include <string>
+#include <vector>
 
 #include "columns/strict_lines.h"
 #include "recio/compiled_layout.h"
 #include "recio/read.h"
 #include "recio/write.h"
+#include "spectrum/even_axis.h"
+#include "spectrum/exact_axis.h"
 
 namespace columns {
 
@@ -18,7 +19,7 @@ namespace {
 void read_strictly(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spectrum::Limits& limits) {
   StrictLines lines(rt, unit);
   std::int32_t count = 0;
-  int coarsest = INT_MIN;  // the place of the last digit of the least precise abscissa
+  std::vector<std::int8_t> places;  // of each abscissa's last digit, for the even-axis rule
   float v[6] = {};
   int place[3] = {};
   PlainBlock<6> block;
@@ -26,7 +27,7 @@ void read_strictly(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const sp
     // Whole lines of three points as they come, any other line by its statement.
     if (const std::int32_t n = lines.plain(6, block.values((limits.capacity - count) / 3), block.places())) {
       store_pairs(s, count, block.v, 3 * n);
-      for (std::int32_t j = 0; j < 3 * n; ++j) coarsest = std::max(coarsest, block.place[2 * j]);
+      for (std::int32_t j = 0; j < 3 * n; ++j) places.push_back(spectrum::place_byte(block.place[2 * j]));
       count += 3 * n;
       continue;
     }
@@ -38,14 +39,14 @@ void read_strictly(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const sp
       ++count;
       s.x(count) = v[2 * k];
       s.y(count) = v[2 * k + 1];
-      coarsest = std::max(coarsest, place[k]);
+      places.push_back(spectrum::place_byte(place[k]));
     }
   }
   s.NPTS = count;
   s.XFIRST = s.x(1);
   s.XLAST = s.last_abscissa();
   s.axis = spectrum::Axis::Stored;
-  s.x_resolution = count > 0 ? step_of_place(coarsest) : 0.0;
+  spectrum::decide_axis(s, places);
 }
 
 }  // namespace
@@ -81,24 +82,41 @@ void RD6XY(recio::Runtime& rt, int unit, std::string_view INFILE, spectrum::Spec
   s.XLAST = s.last_abscissa();  // no point read: the first abscissa, as XFIRST
 }
 
-void WR6XY(recio::Runtime& rt, int unit, const spectrum::Spectrum& s) {
+namespace {
+
+// The lines of three, then the last of one, two or three points, each
+// abscissa as abscissa(I) gives it.
+template <class Abscissa>
+void write_lines(recio::Runtime& rt, int unit, const spectrum::Spectrum& s, Abscissa abscissa) {
   static constexpr Layout kThree("(3(F9.3,1X,E14.7,10X))");
   static constexpr Layout kTwo("(2(F9.3,1X,E14.7,10X))");
   static constexpr Layout kOne("(F9.3,1X,E14.7)");
-  if (s.NPTS < 1) return;
   const std::int32_t NLINES = s.NPTS / 3 + (s.NPTS % 3 != 0 ? 1 : 0);
   const std::int32_t NLAST = s.NPTS - 3 * (NLINES - 1);
   for (std::int32_t L = 1; L <= NLINES; ++L) {
     std::int32_t J = 3 * (L - 1) + 1;
     std::int32_t pairs = L < NLINES ? 3 : NLAST;
     if (pairs == 3) {
-      recio::write_formatted<kThree>(rt, unit, s.x(J), s.y(J), s.x(J + 1), s.y(J + 1), s.x(J + 2), s.y(J + 2));
+      recio::write_formatted<kThree>(rt, unit, abscissa(J), s.y(J), abscissa(J + 1), s.y(J + 1), abscissa(J + 2), s.y(J + 2));
     } else if (pairs == 2) {
-      recio::write_formatted<kTwo>(rt, unit, s.x(J), s.y(J), s.x(J + 1), s.y(J + 1));
+      recio::write_formatted<kTwo>(rt, unit, abscissa(J), s.y(J), abscissa(J + 1), s.y(J + 1));
     } else {
-      recio::write_formatted<kOne>(rt, unit, s.x(J), s.y(J));
+      recio::write_formatted<kOne>(rt, unit, abscissa(J), s.y(J));
     }
   }
+}
+
+}  // namespace
+
+void WR6XY(recio::Runtime& rt, int unit, const spectrum::Spectrum& s) {
+  if (s.NPTS < 1) return;
+  // An even axis of the command line: each abscissa's exact value rounded
+  // once to the field.
+  if (s.axis == spectrum::Axis::Even && s.even) {
+    const spectrum::ExactAxis axis(*s.even, s.NPTS);
+    if (axis.finite()) return write_lines(rt, unit, s, [&](std::int32_t I) { return axis.digits(I); });
+  }
+  write_lines(rt, unit, s, [&](std::int32_t I) { return s.x(I); });
 }
 
 }  // namespace columns

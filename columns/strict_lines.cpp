@@ -51,11 +51,4 @@ void store_pairs(spectrum::Spectrum& s, std::int32_t count, const float* v, std:
   }
 }
 
-double step_of_place(int place) {
-  double step = 1.0;
-  for (int i = 0; i < place; ++i) step *= 10.0;
-  for (int i = 0; i > place; --i) step /= 10.0;
-  return step;
-}
-
 }  // namespace columns

@@ -66,7 +66,4 @@ struct PlainBlock {
 // all of them.
 void store_pairs(spectrum::Spectrum& s, std::int32_t count, const float* v, std::int32_t n);
 
-// The step of a decimal place, 10^place, as every machine computes it.
-double step_of_place(int place);
-
 }  // namespace columns

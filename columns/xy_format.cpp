@@ -1,12 +1,13 @@
 #include "columns/xy_format.h"
 
-#include <algorithm>
-#include <climits>
 #include <string>
+#include <vector>
 
 #include "columns/strict_lines.h"
 #include "recio/compiled_layout.h"
 #include "recio/read.h"
+#include "spectrum/even_axis.h"
+#include "spectrum/exact_axis.h"
 
 namespace columns {
 
@@ -33,12 +34,12 @@ void RDXY(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spectrum::L
 void read_pairs(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spectrum::Limits& limits) {
   StrictLines lines(rt, unit);
   std::int32_t count = 0;
-  int coarsest = INT_MIN;  // the place of the last digit of the least precise abscissa
+  std::vector<std::int8_t> places;  // of each abscissa's last digit, for the even-axis rule
   PlainBlock<2> block;
   for (float x = 0, y = 0;;) {
     if (const std::int32_t n = lines.plain(2, block.values(limits.capacity - count), block.places())) {
       store_pairs(s, count, block.v, n);
-      for (std::int32_t j = 0; j < n; ++j) coarsest = std::max(coarsest, block.place[2 * j]);
+      for (std::int32_t j = 0; j < n; ++j) places.push_back(spectrum::place_byte(block.place[2 * j]));
       count += n;
       continue;
     }
@@ -50,17 +51,26 @@ void read_pairs(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spect
     ++count;
     s.x(count) = x;
     s.y(count) = y;
-    coarsest = std::max(coarsest, place);
+    places.push_back(spectrum::place_byte(place));
   }
   s.NPTS = count;
   s.XFIRST = s.x(1);
   s.XLAST = s.last_abscissa();
   s.axis = spectrum::Axis::Stored;
-  s.x_resolution = count > 0 ? step_of_place(coarsest) : 0.0;
+  spectrum::decide_axis(s, places);
 }
 
 void WRXY(recio::Runtime& rt, int unit, const spectrum::Spectrum& s) {
   static constexpr recio::Layout kLine("(1X,F9.3,2X,E14.7)");
+  // An even axis of the command line: each abscissa's exact value rounded
+  // once to the field, not its binary32 value rounded again.
+  if (s.axis == spectrum::Axis::Even && s.even) {
+    const spectrum::ExactAxis axis(*s.even, s.NPTS);
+    if (axis.finite()) {
+      for (std::int32_t I = 1; I <= s.NPTS; ++I) recio::write_formatted<kLine>(rt, unit, axis.digits(I), s.y(I));
+      return;
+    }
+  }
   for (std::int32_t I = 1; I <= s.NPTS; ++I) recio::write_formatted<kLine>(rt, unit, s.x(I), s.y(I));
 }
 

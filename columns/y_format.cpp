@@ -8,6 +8,7 @@
 #include "recio/read.h"
 #include "recio/write.h"
 #include "spectrum/even_axis.h"
+#include "spectrum/exact_axis.h"
 
 namespace columns {
 
@@ -18,8 +19,11 @@ namespace {
 void read_strictly(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spectrum::Limits& limits) {
   StrictLines lines(rt, unit);
   float count = 0.0f;
-  for (float* header : {&s.XFIRST, &s.XLAST, &count})
-    if (lines.next({*header}) == 0) lines.fail("the header ends before its three values: first abscissa, last abscissa, count");
+  int place[3] = {};
+  float* header[3] = {&s.XFIRST, &s.XLAST, &count};
+  for (int k = 0; k < 3; ++k)
+    if (lines.next({{*header[k], place[k]}}) == 0)
+      lines.fail("the header ends before its three values: first abscissa, last abscissa, count");
   if (!(count >= 0.0f) || std::trunc(count) != count) lines.fail("the point count is no whole number");
   if (count > static_cast<float>(limits.capacity))
     lines.fail("more than " + std::to_string(limits.capacity) + " points");
@@ -37,7 +41,10 @@ void read_strictly(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const sp
   }
   float more = 0.0f;
   if (lines.next({more}) != 0) lines.fail("more ordinates than the count of " + std::to_string(s.NPTS));
+  // The ends are the header's decimals as written.
   s.axis = spectrum::Axis::Even;
+  s.even = spectrum::EvenAxis{spectrum::end_as_written(s.XFIRST, place[0]), spectrum::end_as_written(s.XLAST, place[1])};
+  spectrum::decide_axis(s);
   spectrum::fill_exact_even_axis(rt, s);
 }
 
@@ -78,8 +85,16 @@ void WRY(recio::Runtime& rt, int unit, const spectrum::Spectrum& s) {
   // the readers read it free-form.
   static constexpr Layout kCount[] = {Layout("(I5)"), Layout("(I6)"), Layout("(I7)"), Layout("(I8)")};
   const int wider = s.NPTS > 9999999 ? 3 : s.NPTS > 999999 ? 2 : s.NPTS > 99999 ? 1 : 0;
-  recio::write_formatted(rt, unit, kAbscissa, {s.XFIRST});
-  recio::write_formatted(rt, unit, kAbscissa, {s.XLAST});
+  // The ends of an even axis of the command line as the file gave them,
+  // rounded once to the field.
+  const spectrum::ExactAxis axis(s.even ? *s.even : spectrum::EvenAxis{}, s.NPTS);
+  if (s.even && axis.finite() && s.NPTS >= 1) {
+    recio::write_formatted<kAbscissa>(rt, unit, axis.digits(1));
+    recio::write_formatted<kAbscissa>(rt, unit, axis.digits(s.NPTS));
+  } else {
+    recio::write_formatted(rt, unit, kAbscissa, {s.XFIRST});
+    recio::write_formatted(rt, unit, kAbscissa, {s.XLAST});
+  }
   recio::write_formatted(rt, unit, kCount[wider], {s.NPTS});
   for (std::int32_t I = 1; I <= s.NPTS; ++I) recio::write_formatted<kOrdinate>(rt, unit, s.y(I));
 }

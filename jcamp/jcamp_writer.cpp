@@ -17,6 +17,7 @@
 #include "recio/text_characters.h"
 #include "recio/write.h"
 #include "spectrum/even_axis.h"
+#include "spectrum/exact_axis.h"
 #include "spectrum/units.h"
 
 #ifndef SPCCONV_VERSION
@@ -171,36 +172,30 @@ void append_dif(std::string& out, std::int64_t v) { append_coded(out, v, "%JKLMN
 // The abscissae of the data lines, checks that readers may compare: integers
 // of seven significant digits of the axis's largest abscissa, XFACTOR the
 // power of ten that gives them.
+// Each is the exact abscissa over XFACTOR rounded to the nearest integer, so
+// that a reader's check of it against FIRSTX, LASTX and the count is off by
+// less than one.
 struct LineAbscissae {
   int place = 0;  // XFACTOR = 10^place
-  double scale = 1.0;
-  bool divide = false;
+  spectrum::ExactAxis axis;
 
-  explicit LineAbscissae(const spectrum::Spectrum& s) {
+  explicit LineAbscissae(const spectrum::Spectrum& s) : axis(spectrum::even_axis_of(s), s.NPTS) {
     const float largest = std::fmax(std::fabs(s.x(1)), std::fabs(s.x(s.NPTS)));
-    if (largest == 0.0f) return;
-    place = recio::leading_digits(largest).p - 7;
-    // The scale is a power of ten computed the same way on every machine;
-    // the line abscissae are only checks, rounded to integers.
-    for (int k = place < 0 ? -place : place; k > 0; --k) scale *= 10.0;
-    divide = place > 0;
+    if (largest != 0.0f) place = recio::leading_digits(largest).p - 7;
   }
-  std::int64_t at(float x) const {
-    const double v = divide ? static_cast<double>(x) / scale : static_cast<double>(x) * scale;
-    return static_cast<std::int64_t>(std::nearbyint(v));
-  }
+  std::int64_t at(std::int32_t I) const { return axis.scaled(I, place); }
 };
 
 // The ordinates in DIF form: each line the abscissa, a blank, the first
 // ordinate in SQZ form, differences up to 80 characters; each line after the
 // first begins with the last ordinate of the line before (the Y check), and a
 // last line holds the check of the last difference alone.
-void write_dif_table(Writer& w, const spectrum::Spectrum& s, const OrdinateScale& sc, const LineAbscissae& xs) {
+void write_dif_table(Writer& w, const OrdinateScale& sc, const LineAbscissae& xs) {
   const std::vector<std::int64_t>& n = sc.integers;
   const std::size_t N = n.size();
   std::string text;
   for (std::size_t first = 0;;) {
-    text = integer_text(xs.at(s.x(static_cast<std::int32_t>(first + 1))));
+    text = integer_text(xs.at(static_cast<std::int32_t>(first + 1)));
     text += ' ';
     append_sqz(text, n[first]);
     std::size_t next = first + 1;
@@ -214,7 +209,7 @@ void write_dif_table(Writer& w, const spectrum::Spectrum& s, const OrdinateScale
     w.line(text);
     if (next == first + 1) return;  // a single point: no difference to check
     if (next == N) {
-      text = integer_text(xs.at(s.x(static_cast<std::int32_t>(N))));
+      text = integer_text(xs.at(static_cast<std::int32_t>(N)));
       text += ' ';
       append_sqz(text, n[N - 1]);
       w.line(text);
@@ -268,13 +263,15 @@ void write_jcamp(recio::Runtime& rt, int unit, std::string_view name, const spec
   const LineAbscissae xs(s);
   w.record("XFACTOR", dif ? decimal_text(Decimal{1, xs.place}) : "1");
   w.record("YFACTOR", dif ? decimal_text(power_of_two(sc.power)) : "1");
-  w.record("FIRSTX", recio::shortest_text(s.x(1)));
-  w.record("LASTX", recio::shortest_text(s.x(s.NPTS)));
+  // An even axis's ends as the file gave them; stored abscissae's first and last.
+  const spectrum::EvenAxis ends = spectrum::even_axis_of(s);
+  w.record("FIRSTX", dif ? recio::shortest_text(ends.first.value) : recio::shortest_text(s.x(1)));
+  w.record("LASTX", dif ? recio::shortest_text(ends.last.value) : recio::shortest_text(s.x(s.NPTS)));
   w.record("NPOINTS", integer_text(s.NPTS));
   w.record("FIRSTY", recio::shortest_text(s.y(1)));
   if (dif) {
     w.record("XYDATA", "(X++(Y..Y))");
-    write_dif_table(w, s, sc, xs);
+    write_dif_table(w, sc, xs);
   } else {
     w.record("XYPOINTS", "(XY..XY)");
     write_pairs(w, s);

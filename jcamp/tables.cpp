@@ -1,6 +1,7 @@
 #include "jcamp/tables.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <utility>
 
@@ -244,6 +245,15 @@ TableReader::TableReader(TableSetup setup, const spectrum::Limits& limits, std::
   if (setup_.npoints && *setup_.npoints > limit_) too_many(setup_.line, setup_.text);
   // Room without memory: its pages are taken as the points come.
   if (setup_.npoints) s_.reserve(static_cast<std::int32_t>(*setup_.npoints));
+  // An XFACTOR of 10^k scales each abscissa's digits to another place; any
+  // other factor makes them binary values for the even-axis rule.
+  Decimal f = setup_.xfactor;
+  while (f.m != 0 && f.m % 10 == 0) {
+    f.m /= 10;
+    ++f.e;
+  }
+  x_places_ = f.m == 1 || f.m == -1;
+  x_place_ = f.e;
 }
 
 void TableReader::too_many(std::int64_t number, std::string_view raw) const {
@@ -371,7 +381,7 @@ void TableReader::tuple_line(std::string_view body, std::int64_t number, std::st
       ++count_;
       s_.x(count_) = x;
       s_.y(count_) = y;
-      if (x_.e > coarsest_) coarsest_ = x_.e;
+      places_.push_back(x_places_ ? spectrum::place_byte(x_.e + x_place_) : spectrum::kBinaryValue);
     }
     return true;
   };
@@ -401,44 +411,55 @@ spectrum::Spectrum TableReader::finish() {
   auto real = [&](const Decimal& d, float& out) {
     if (to_float(d, Decimal{1, 0}, out)) refusal_.fail("an abscissa beyond the range of single precision", setup_.line, setup_.text);
   };
+  // An end of the even axis: its decimal, and the binary64 value nearest to
+  // it, which must be a normal one (so that the axis's exact arithmetic has
+  // a bounded scale).
+  auto end_of = [&](const Decimal& d) {
+    spectrum::AxisEnd e{spectrum::nearest_double(spectrum::Decimal{d.m, d.e}), spectrum::Decimal{d.m, d.e}};
+    if (d.m != 0 && !(std::fabs(e.value) >= DBL_MIN))
+      refusal_.fail("an abscissa too close to zero for double precision", setup_.line, setup_.text);
+    return e;
+  };
   if (setup_.form.kind == TableForm::Tuples) {
     s_.axis = spectrum::Axis::Stored;
     s_.XFIRST = s_.x(1);
     s_.XLAST = s_.x(count_);
-    float step = 0.0f;
-    real(Decimal{1, coarsest_}, step);
-    float factor = 0.0f;
-    real(setup_.xfactor, factor);
-    s_.x_resolution = static_cast<double>(step) * (factor < 0 ? -factor : factor);
+    spectrum::decide_axis(s_, places_);
+    places_ = {};
     return std::move(s_);
   }
-  // The even axis from FIRSTX and LASTX (DELTAX only without LASTX); the
-  // abscissae of the lines are never used.
-  real(*setup_.firstx, s_.XFIRST);
+  // The even axis from FIRSTX and LASTX (DELTAX only without LASTX), their
+  // decimals as written; the abscissae of the lines are never used.
+  Decimal last = *setup_.firstx;
   if (setup_.lastx) {
-    real(*setup_.lastx, s_.XLAST);
+    last = *setup_.lastx;
   } else if (count_ == 1) {
-    s_.XLAST = s_.XFIRST;
   } else if (setup_.deltax) {
-    Decimal span{0, setup_.deltax->e}, last;
+    Decimal span{0, setup_.deltax->e};
     if (__builtin_mul_overflow(setup_.deltax->m, static_cast<std::int64_t>(count_ - 1), &span.m) ||
         !add(*setup_.firstx, span, last))
       refusal_.fail("FIRSTX and DELTAX give an abscissa beyond 19 digits", setup_.line, setup_.text);
-    real(last, s_.XLAST);
   } else {
     refusal_.fail("the table on an even axis has neither LASTX nor DELTAX", setup_.line, setup_.text);
   }
+  real(*setup_.firstx, s_.XFIRST);
+  real(last, s_.XLAST);
   s_.axis = spectrum::Axis::Even;
+  s_.even = spectrum::EvenAxis{end_of(*setup_.firstx), end_of(last)};
   if (last_missing) {
-    // The points of the NPOINTS axis that the table holds, as abscissae of their own.
+    // The points of the NPOINTS axis that the table holds, as abscissae of
+    // their own, on the straight axis they lie on.
     s_.NPTS = static_cast<std::int32_t>(*setup_.npoints);
     s_.x(s_.NPTS) = 0.0f;
     spectrum::fill_exact_even_axis(refusal_.rt, s_);
     s_.NPTS = count_;
     s_.XLAST = s_.x(count_);
     s_.axis = spectrum::Axis::Stored;
+    s_.even.reset();
+    spectrum::decide_axis(s_);
     return std::move(s_);
   }
+  spectrum::decide_axis(s_);
   s_.x(count_) = 0.0f;  // the abscissae's storage at once
   spectrum::fill_exact_even_axis(refusal_.rt, s_);
   return std::move(s_);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "jcamp/asdf.h"
 #include "jcamp/block.h"
@@ -112,7 +113,9 @@ class TableReader {
   // Tuples.
   std::int64_t values_ = 0;
   Decimal x_;
-  int coarsest_ = -1000000;  // the place of the last digit of the least precise abscissa
+  int x_place_ = 0;                 // XFACTOR = 10^x_place_, when it is a power of ten
+  bool x_places_ = false;           // whether it is: the abscissae are then decimals of known places
+  std::vector<std::int8_t> places_;  // of each abscissa's last digit, for the even-axis rule
 };
 
 }  // namespace jcamp

@@ -128,9 +128,9 @@ consteval RecordPlan plan_record(const Layout& layout, const std::array<ItemKind
 
 template <class T>
 constexpr ItemKind item_kind() {
-  static_assert(std::is_same_v<T, float> || std::is_same_v<T, std::int32_t>,
-                "a compiled record takes reals (float) and integers (std::int32_t)");
-  return std::is_same_v<T, float> ? ItemKind::Real : ItemKind::Integer;
+  static_assert(std::is_same_v<T, float> || std::is_same_v<T, ExactReal> || std::is_same_v<T, std::int32_t>,
+                "a compiled record takes reals (float, or ExactReal under an F field) and integers (std::int32_t)");
+  return std::is_same_v<T, std::int32_t> ? ItemKind::Integer : ItemKind::Real;
 }
 
 // One record from items of the kinds Kinds under the layout L.
@@ -165,7 +165,12 @@ struct Record {
     } else {
       constexpr int w = p.field.w, d = p.field.d;
       const auto& v = std::get<static_cast<std::size_t>(p.item)>(items);
-      if constexpr (p.field.kind == LayoutElement::G) {
+      using Item = std::decay_t<decltype(v)>;
+      static_assert(!std::is_same_v<Item, ExactReal> || p.field.kind == LayoutElement::F,
+                    "an exact real stands under an F field");
+      if constexpr (std::is_same_v<Item, ExactReal>) {
+        edit_fixed<w, d>(o, v);
+      } else if constexpr (p.field.kind == LayoutElement::G) {
         if constexpr (p.item_kind == ItemKind::Real) return edit_shortest(o, v);
         else return edit_integer_digits(o, v);
       } else if constexpr (p.field.kind == LayoutElement::F) {
@@ -194,7 +199,8 @@ void write_record_statement(Runtime& rt, int unit, std::string_view record);
 
 // The record that the constant layout L makes of the items, written to a
 // unit (or kConsole): the statement write_formatted(rt, unit, L, {items...}),
-// compiled. The items are reals (float) and 32-bit integers.
+// compiled. The items are reals (float, and ExactReal under F fields) and
+// 32-bit integers.
 template <const Layout& L, class... Items>
 void write_formatted(Runtime& rt, int unit, Items... items) {
   using Record = compiled::Record<L, compiled::item_kind<Items>()...>;

@@ -67,6 +67,38 @@ inline std::uint64_t get_bytes(const char* in) {
 
 }  // namespace constant_fields
 
+namespace constant_fields {
+
+// The last nine characters of Fw.d (W >= 9, D <= 7) of a shown value of q
+// units of 10^-D (q <= 10^7), the blanks in front of them; false where the
+// field cannot hold it in this form (a sign with no blank left for it).
+template <int W, int D>
+[[gnu::always_inline]] inline bool fixed_from_units(char* out, std::uint64_t q, bool negative) {
+  const std::uint64_t digits = digit_bytes(static_cast<std::uint32_t>(q));
+  // The zeros in front of the first digit before the point are blanks (at
+  // most seven: D == 0 keeps a lone zero).
+  const int lead = std::countr_zero(digits | (std::uint64_t{1} << 63)) / 8;
+  const int blanks = std::min(lead, 8 - D - (D == 0 ? 1 : 0));
+  if (negative && blanks == 0 && W == 9) return false;  // asterisks
+  const std::uint64_t text = (digits + kZeros) - (0x1010101010101010ull & ((std::uint64_t{1} << (8 * blanks)) - 1));
+  // The last nine characters: the digits before the point, the point, the decimals.
+  char* const tail = out + (W - 9);
+  put_blanks(out, W - 9);
+  if constexpr (D == 0) {
+    put_bytes<8>(tail, text);
+    tail[8] = '.';
+  } else {
+    constexpr int before = 8 - D;
+    const std::uint64_t front = text & ((std::uint64_t{1} << (8 * before)) - 1);
+    put_bytes<8>(tail, front | (std::uint64_t{'.'} << (8 * before)) | ((text >> (8 * before)) << (8 * before + 8)));
+    tail[8] = static_cast<char>(text >> 56);
+  }
+  if (negative) tail[blanks - 1] = '-';
+  return true;
+}
+
+}  // namespace constant_fields
+
 // Fw.d into the W characters at out.
 template <int W, int D>
 void edit_fixed(char* out, float v) {
@@ -88,27 +120,37 @@ void edit_fixed(char* out, float v) {
     const int s = std::min(biased == 0 ? 149 : 150 - static_cast<int>(biased), 63);
     const std::uint64_t q = (m * pow10(D) + ((std::uint64_t{1} << s) >> 1)) >> s;
     if (q > 10000000u) return edit_fixed(std::span<char>(out, W), D, v);
-    const std::uint64_t digits = digit_bytes(static_cast<std::uint32_t>(q));
-    // The zeros in front of the first digit before the point are blanks (at
-    // most seven: D == 0 keeps a lone zero).
-    const int lead = std::countr_zero(digits | (std::uint64_t{1} << 63)) / 8;
-    const int blanks = std::min(lead, 8 - D - (D == 0 ? 1 : 0));
-    const bool negative = (bits >> 31) != 0 && q != 0;
-    if (negative && blanks == 0 && W == 9) return edit_fixed(std::span<char>(out, W), D, v);  // asterisks
-    const std::uint64_t text = (digits + kZeros) - (0x1010101010101010ull & ((std::uint64_t{1} << (8 * blanks)) - 1));
-    // The last nine characters: the digits before the point, the point, the decimals.
-    char* const tail = out + (W - 9);
-    put_blanks(out, W - 9);
-    if constexpr (D == 0) {
-      put_bytes<8>(tail, text);
-      tail[8] = '.';
-    } else {
-      constexpr int before = 8 - D;
-      const std::uint64_t front = text & ((std::uint64_t{1} << (8 * before)) - 1);
-      put_bytes<8>(tail, front | (std::uint64_t{'.'} << (8 * before)) | ((text >> (8 * before)) << (8 * before + 8)));
-      tail[8] = static_cast<char>(text >> 56);
+    if (!fixed_from_units<W, D>(out, q, (bits >> 31) != 0 && q != 0)) edit_fixed(std::span<char>(out, W), D, v);
+  }
+}
+
+// Fw.d of an exact value into the W characters at out: its eight leading
+// digits rounded half up at the D-th decimal, as edit_fixed rounds them.
+template <int W, int D>
+void edit_fixed(char* out, const ExactReal& v) {
+  using namespace constant_fields;
+  if constexpr (W < 9 || D > 7) {
+    return edit_fixed(std::span<char>(out, W), D, v);
+  } else {
+    std::uint64_t q = 0;
+    if (!v.zero) {
+      const int drop = 8 - (v.lead.p + D);  // digits after the D-th decimal
+      if (drop <= 0) return edit_fixed(std::span<char>(out, W), D, v);
+      // A division by a constant for each count of digits dropped.
+      const std::uint64_t d = v.lead.digits;
+      switch (drop) {
+        case 1: q = (d + 5) / 10; break;
+        case 2: q = (d + 50) / 100; break;
+        case 3: q = (d + 500) / 1000; break;
+        case 4: q = (d + 5000) / 10000; break;
+        case 5: q = (d + 50000) / 100000; break;
+        case 6: q = (d + 500000) / 1000000; break;
+        case 7: q = (d + 5000000) / 10000000; break;
+        case 8: q = (d + 50000000) / 100000000; break;
+        default: q = 0; break;  // below half a unit of the last decimal
+      }
     }
-    if (negative) tail[blanks - 1] = '-';
+    if (q > 10000000u || !fixed_from_units<W, D>(out, q, v.negative && q != 0)) edit_fixed(std::span<char>(out, W), D, v);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "recio/big_uint.h"
 #include "recio/extended.h"
 
 namespace recio {
@@ -72,89 +73,10 @@ std::uint64_t scaled_floor(std::uint32_t m, int e2, int k) {
   return t < 192 ? p2 >> (t - 128) : 0;
 }
 
-// A small unsigned big integer for the rare decimal exponents beyond 10^27.
-// Its largest value is a numerator of m < 2^64 times 10^38 shifted left by
-// at most 64 bits, or a denominator 10^70 (both below 2^300): 20 limbs of 32
-// bits (640 bits) hold them with room to spare. A value that would need more
-// is a fault of the program, never of its input: it stops before it writes
-// beyond the limbs.
-class BigUint {
- public:
-  static constexpr int kLimbs = 20;
-
-  explicit BigUint(std::uint64_t v) {
-    d_[0] = static_cast<std::uint32_t>(v);
-    d_[1] = static_cast<std::uint32_t>(v >> 32);
-    n_ = 2;
-    trim();
-  }
-  void mul_small(std::uint32_t f) {
-    std::uint64_t carry = 0;
-    for (int i = 0; i < n_; ++i) {
-      std::uint64_t x = static_cast<std::uint64_t>(d_[i]) * f + carry;
-      d_[i] = static_cast<std::uint32_t>(x);
-      carry = x >> 32;
-    }
-    if (carry) {
-      require_limbs(n_ + 1);
-      d_[n_++] = static_cast<std::uint32_t>(carry);
-    }
-  }
-  void add_small(std::uint64_t v) {
-    std::uint64_t carry = v;
-    for (int i = 0; carry != 0; ++i) {
-      if (i == n_) {
-        require_limbs(n_ + 1);
-        d_[n_++] = 0;
-      }
-      std::uint64_t x = static_cast<std::uint64_t>(d_[i]) + static_cast<std::uint32_t>(carry);
-      d_[i] = static_cast<std::uint32_t>(x);
-      carry = (carry >> 32) + (x >> 32);
-    }
-  }
-  void shl(int bits) {
-    int limbs = bits / 32, r = bits % 32;
-    require_limbs(n_ + limbs + 1);  // the loop writes limbs 0 to n_ + limbs
-    for (int i = n_ - 1 + limbs + 1; i >= 0; --i) {
-      std::uint64_t hi = i - limbs >= 0 && i - limbs < n_ ? d_[i - limbs] : 0;
-      std::uint64_t lo = i - limbs - 1 >= 0 && i - limbs - 1 < n_ ? d_[i - limbs - 1] : 0;
-      d_[i] = static_cast<std::uint32_t>(r ? (hi << r) | (lo >> (32 - r)) : hi);
-    }
-    n_ += limbs + 1;
-    trim();
-  }
-  void shr1() {
-    for (int i = 0; i < n_; ++i) d_[i] = (d_[i] >> 1) | (i + 1 < n_ ? d_[i + 1] << 31 : 0);
-    trim();
-  }
-  int bits() const { return n_ == 0 ? 0 : 32 * (n_ - 1) + std::bit_width(d_[n_ - 1]); }
-  bool zero() const { return n_ == 0; }
-  int compare(const BigUint& o) const {
-    if (n_ != o.n_) return n_ < o.n_ ? -1 : 1;
-    for (int i = n_ - 1; i >= 0; --i)
-      if (d_[i] != o.d_[i]) return d_[i] < o.d_[i] ? -1 : 1;
-    return 0;
-  }
-  void subtract(const BigUint& o) {  // requires *this >= o
-    std::int64_t borrow = 0;
-    for (int i = 0; i < n_; ++i) {
-      std::int64_t x = static_cast<std::int64_t>(d_[i]) - (i < o.n_ ? o.d_[i] : 0) - borrow;
-      borrow = x < 0;
-      d_[i] = static_cast<std::uint32_t>(x + (borrow << 32));
-    }
-    trim();
-  }
-
- private:
-  static void require_limbs(int n) {
-    if (n > kLimbs) std::abort();
-  }
-  void trim() {
-    while (n_ > 0 && d_[n_ - 1] == 0) --n_;
-  }
-  std::uint32_t d_[kLimbs] = {};
-  int n_ = 0;
-};
+// The rare decimal exponents beyond 10^27: a numerator of m < 2^64 times
+// 10^38 shifted left by at most 64 bits, or a denominator 10^70 (both below
+// 2^300): 20 limbs of 32 bits (640 bits) hold them with room to spare.
+using BigUint = recio::BigUint<20>;
 
 // m * 10^e10 rounded to a 64-bit significand, ties to even, by exact division.
 [[gnu::noinline]] Extended round_to_extended(std::uint64_t m, std::int64_t e10) {

@@ -40,9 +40,7 @@ struct Shown {
 // eight digits of the exact expansion (at most seven are kept) are all it
 // takes. `wanted` gives the number of digits for a decimal exponent p.
 template <class Wanted>
-void round_value(float v, Wanted wanted, Shown& s) {
-  if (v == 0.0f) return;  // zero and negative zero alike: no sign
-  const LeadingDigits ld = leading_digits(v);
+void round_digits(const LeadingDigits& ld, bool negative, Wanted wanted, Shown& s) {
   int n = wanted(ld.p);
   if (n > kMaxSignificant) n = kMaxSignificant;
   if (n < 0) return;
@@ -64,13 +62,19 @@ void round_value(float v, Wanted wanted, Shown& s) {
   }
   s.n = n;
   s.p = p;
-  s.negative = std::signbit(v);
+  s.negative = negative;
   // The positions after the kept digits show zeros: the digits as a word
   // whose lowest byte is D1 on either byte order, so that the mask of its
   // low n bytes keeps D1..Dn.
   static_assert(kMaxSignificant < 8);
   const std::uint64_t kept = (std::uint64_t{1} << (8 * n)) - 1;
   constant_fields::put_bytes<8>(s.d, (constant_fields::get_bytes<8>(d) & kept) | (constant_fields::kZeros & ~kept));
+}
+
+template <class Wanted>
+void round_value(float v, Wanted wanted, Shown& s) {
+  if (v == 0.0f) return;  // zero and negative zero alike: no sign
+  round_digits(leading_digits(v), std::signbit(v), wanted, s);
 }
 
 // n (0 to 8) characters, each count a copy of fixed size.
@@ -146,10 +150,10 @@ void edit_integer(RecordText& out, std::int32_t v) {
   out.append(std::string_view(digits, static_cast<std::size_t>(edit_integer_digits(digits, v) - digits)));
 }
 
-void edit_fixed(std::span<char> field, int d, float v) {
-  if (!std::isfinite(v)) return fill_stars(field);
-  Shown s;
-  round_value(v, [d](int p) { return p + d; }, s);
+namespace {
+
+// Fw.d of a value rounded for display.
+void fixed_field(std::span<char> field, int d, const Shown& s) {
   const int before = s.p > 0 ? s.p : 0;  // digits before the point (none when the shown value is below 1)
   const bool lone_zero = s.n == 0 && d == 0;  // no digit at all otherwise
   char* o = right_end(field, static_cast<std::size_t>(s.negative + before + lone_zero + 1 + d));
@@ -168,6 +172,21 @@ void edit_fixed(std::span<char> field, int d, float v) {
     for (int j = before; j >= 1; --j) *--o = s.digit(j);
   }
   if (s.negative) *--o = '-';
+}
+
+}  // namespace
+
+void edit_fixed(std::span<char> field, int d, float v) {
+  if (!std::isfinite(v)) return fill_stars(field);
+  Shown s;
+  round_value(v, [d](int p) { return p + d; }, s);
+  fixed_field(field, d, s);
+}
+
+void edit_fixed(std::span<char> field, int d, const ExactReal& v) {
+  Shown s;
+  if (!v.zero) round_digits(v.lead, v.negative, [d](int p) { return p + d; }, s);
+  fixed_field(field, d, s);
 }
 
 void edit_exponent(std::span<char> field, int d, float v) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "recio/exact_decimal.h"
 #include "recio/record_text.h"
 
 namespace recio {
@@ -29,6 +30,18 @@ void edit_integer(RecordText& out, std::int32_t v);
 // significant digits (later positions 0), rounded half away from zero, no 0
 // before the point. Asterisks when it does not fit, and for a NaN or an infinity.
 void edit_fixed(std::span<char> field, int d, float v);
+// A real known exactly rather than as binary32 (an abscissa of an even axis,
+// computed from the ends a file gives): the first eight significant digits
+// of its exact decimal expansion, truncated, which is all that the fixed
+// editor rounds from.
+struct ExactReal {
+  LeadingDigits lead{10000000, 1};  // not used for zero
+  bool negative = false;
+  bool zero = true;
+};
+// Fw.d of an exact value: the value rounded once, as edit_fixed rounds the
+// exact value of a binary32 one.
+void edit_fixed(std::span<char> field, int d, const ExactReal& v);
 // Ew.d: .D1...Dd followed by E, the exponent's sign and two exponent digits.
 void edit_exponent(std::span<char> field, int d, float v);
 // A (w = 0) appends the whole text; Aw cuts it or pads it on the left.

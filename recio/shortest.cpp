@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cstring>
 #include <string_view>
 
@@ -214,6 +215,14 @@ void edit_shortest(RecordText& out, float v) {
 std::string shortest_text(float v) {
   char text[kShortestMaxLength];
   return std::string(text, edit_shortest(text, v));
+}
+
+std::string shortest_text(double v) {
+  // Two values a file at most: the standard library's shortest round trip,
+  // exact on every machine, spells them as the binary32 editor does.
+  char text[32];
+  const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
+  return std::string(text, r.ptr);
 }
 
 }  // namespace recio

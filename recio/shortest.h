@@ -37,5 +37,8 @@ char* edit_shortest(char* out, float v);
 void edit_shortest(RecordText& out, float v);
 // The text of v, for a writer that puts it among words of its own.
 std::string shortest_text(float v);
+// The same for a binary64 value (an end of an even axis as the file gives
+// it): the fewest digits that read back to it, in the same spelling.
+std::string shortest_text(double v);
 
 }  // namespace recio

@@ -314,11 +314,16 @@ void copy_abscissae(const Spectrum& from, Spectrum& to) {
   to.axis = spectrum::Axis::Stored;
 }
 
-void set_even_axis(Spectrum& s, float XFIRST, float XLAST) {
+// The even axis from the header's ends: binary32 values in the old header,
+// binary64 in the new (which the command line's exact axis keeps; XFIRST and
+// XLAST hold their binary32 values).
+void set_even_axis(Spectrum& s, float XFIRST, float XLAST, double first, double last) {
   s.XFIRST = XFIRST;
   s.XLAST = XLAST;
   s.axis = spectrum::Axis::Even;
+  s.even = spectrum::EvenAxis{{first, std::nullopt}, {last, std::nullopt}};
 }
+void set_even_axis(Spectrum& s, float XFIRST, float XLAST) { set_even_axis(s, XFIRST, XLAST, XFIRST, XLAST); }
 
 // What --info shows beside the date read: the fields as they are, and the
 // word that holds them (the old header's year word carries the Z unit code too).
@@ -441,7 +446,7 @@ class NewSubfiles {
       if (r_.takes(K)) r_.check_count(sub.subnpts);  // before any point of it is read
       const std::int32_t NPTS = count_of(sub.subnpts);
       Spectrum* s = r_.begin(K, NPTS, sub);
-      if (s) set_even_axis(*s, XFIRST_, XLAST_);
+      if (s) set_even_axis(*s, XFIRST_, XLAST_, h_.ffirst, h_.flast);
       if (stored()) read_abscissae(r_.in, h_.order(), NPTS, s);
       read_ordinates(r_.in, coding(sub), NPTS, s);
     }
@@ -463,7 +468,7 @@ class NewSubfiles {
       Spectrum* s = K == first_taken ? &r_.first_begun() : r_.begin(K, NPTS, sub);
       if (s) {
         Reading::set_z(s->description, sub);
-        if (!stored()) set_even_axis(*s, XFIRST_, XLAST_);
+        if (!stored()) set_even_axis(*s, XFIRST_, XLAST_, h_.ffirst, h_.flast);
         if (stored() && K != first_taken) copy_abscissae(r_.first_begun(), *s);
       }
       read_ordinates(r_.in, coding(sub), NPTS, s);
@@ -584,9 +589,13 @@ std::int32_t RSPC77(recio::Runtime& rt, UnitPool& pool, std::string_view name, s
   return count;
 }
 
+// The command line decides each axis (stored abscissae are binary values)
+// and computes an even one exactly; the classic reading rebuilds it.
 void fill_axis(recio::Runtime& rt, Spectrum& s, const spectrum::Limits& limits) {
+  if (limits.strict) spectrum::decide_axis(s);
   if (s.axis != spectrum::Axis::Even) return;
   if (limits.strict) return spectrum::fill_exact_even_axis(rt, s);
+  s.even.reset();  // the dialogue's arithmetic: XFIRST and XLAST alone
   spectrum::rebuild_even_axis(rt, s);
 }
 

@@ -10,6 +10,7 @@
 #include "spc/log_text.h"
 #include "spc/spc_header.h"
 #include "spectrum/even_axis.h"
+#include "spectrum/exact_axis.h"
 
 namespace spc {
 
@@ -74,6 +75,20 @@ bool all_zero(const Spectrum& s) {
 }
 
 bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The ends the header gives an even axis: binary64 values, those the file
+// gave (an SPC file's own, the nearest to a JCAMP-DX file's decimals:
+// even_axis_gives_back tells whether they give back every point), or the
+// first and last stored abscissa.
+struct HeaderEnds {
+  double first, last;
+};
+HeaderEnds header_ends(const Spectrum& s) {
+  if (s.axis != spectrum::Axis::Even) return {s.x(1), s.last_abscissa()};
+  const spectrum::EvenAxis e = spectrum::even_axis_of(s);
+  return {e.first.value, e.last.value};
+}
 
 // How a set of spectra goes into one new-format file.
 struct NewLayout {
@@ -94,7 +109,8 @@ NewLayout layout_of(std::span<const Spectrum> spectra) {
       one_axis = false;
       break;
     }
-    const bool same_ends = same_bits(s.XFIRST, first.XFIRST) && same_bits(s.XLAST, first.XLAST);
+    const HeaderEnds a = header_ends(s), b = header_ends(first);
+    const bool same_ends = same_bits(a.first, b.first) && same_bits(a.last, b.last);
     if (even && same_ends && spectrum::even_axis_gives_back(s)) continue;
     for (std::int32_t I = 1; I <= s.NPTS && one_axis; ++I) one_axis = same_bits(s.x(I), first.x(I));
     if (!one_axis) break;
@@ -213,8 +229,9 @@ std::vector<std::string> write_new_format(recio::Runtime& rt, UnitPool& pool, st
   h.fexp = kFloatOrdinates;
   h.fnpts = own_pairs ? 0 : static_cast<std::uint32_t>(first.NPTS);  // no directory
   // Binary64 holds every binary32 value exactly.
-  h.ffirst = layout.even ? first.XFIRST : first.x(1);
-  h.flast = layout.even ? first.XLAST : first.last_abscissa();
+  const HeaderEnds ends = header_ends(first);
+  h.ffirst = layout.even ? ends.first : first.x(1);
+  h.flast = layout.even ? ends.last : first.last_abscissa();
   h.fnsub = static_cast<std::uint32_t>(spectra.size());
   // A unit nobody stated is the format's arbitrary code, 0.
   h.fxtype = d.x_code.value_or(0);
@@ -336,6 +353,15 @@ std::vector<std::string> write_spc(recio::Runtime& rt, UnitPool& pool, std::stri
   SpcHeaderValues values;
   values.first = s.x(1);
   values.last = s.last_abscissa();
+  // Stored abscissae on a straight axis: the ends of that axis (the first
+  // and last as written, or those of the axis found), rounded once.
+  if (s.axis == spectrum::Axis::Stored && s.even) {
+    const spectrum::ExactAxis axis(*s.even, s.NPTS);
+    if (axis.finite()) {
+      values.first = axis.point(1);
+      values.last = axis.point(s.NPTS);
+    }
+  }
   values.XTYPE = s.description.x_code.value_or(0);
   values.YTYPE = s.description.y_code.value_or(0);
   values.date = s.description.date;
@@ -388,6 +414,12 @@ void WSPC77(recio::Runtime& rt, UnitPool& pool, std::string_view FNAME, const Sp
 
   OldHeader h;
   h.IEXP = exponent_for(YBIG);
+  // The command line rounds each scaled ordinate to the nearest integer (a
+  // half away from zero); rounding is monotone, so the largest magnitude
+  // tells whether any reaches 2^31, and the exponent grows until none does
+  // (it scales into [2^30, 2^31) exactly, so none does). The dialogue cuts
+  // toward zero.
+  while (strict && std::round(std::ldexp(static_cast<double>(YBIG), 32 - h.IEXP)) > 2147483647.0) ++h.IEXP;
   h.count = static_cast<float>(NPTS);
   h.first = values.first;
   h.last = values.last;
@@ -412,7 +444,12 @@ void WSPC77(recio::Runtime& rt, UnitPool& pool, std::string_view FNAME, const Sp
   // lies between 2^-246 and 2^31. The truncation keeps the low 32 bits.
   // |V| < 2^31 for every finite Y: the conversion cannot fail.
   const int scale = 32 - h.IEXP;
-  for (std::int32_t I = 1; I <= NPTS; ++I) out.i32(rt.real_to_int32(std::ldexp(static_cast<double>(s.y(I)), scale)));
+  if (strict) {
+    for (std::int32_t I = 1; I <= NPTS; ++I)
+      out.i32(static_cast<std::int32_t>(std::round(std::ldexp(static_cast<double>(s.y(I)), scale))));
+  } else {
+    for (std::int32_t I = 1; I <= NPTS; ++I) out.i32(rt.real_to_int32(std::ldexp(static_cast<double>(s.y(I)), scale)));
+  }
   finish(rt, file, out);
 }
 

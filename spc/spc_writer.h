@@ -72,6 +72,8 @@ struct SpcHeaderValues {
 // closes the file with a statement that handles nothing. The ordinates are
 // Y(1) .. Y(NPTS) of s, and Y(1) is examined even when NPTS < 1. The file is
 // created before a NaN, an infinity or an all-zero spectrum stops the run.
+// Each scaled ordinate is cut toward zero, as the dialogue always has; with
+// `strict` (the command line) it is rounded to the nearest integer.
 void WSPC77(recio::Runtime& rt, UnitPool& pool, std::string_view FNAME, const spectrum::Spectrum& s,
             const SpcHeaderValues& header, bool strict = false);
 

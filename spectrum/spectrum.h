@@ -29,6 +29,36 @@ constexpr std::int32_t kMaxPoints = 1 << 24;
 // they happen to be even is decided by the one rule of even_axis.h.
 enum class Axis : std::uint8_t { Even, Stored };
 
+// A number exactly as a file writes it in decimal: m x 10^e.
+struct Decimal {
+  std::int64_t m = 0;
+  int e = 0;
+  bool operator==(const Decimal&) const = default;
+};
+
+// An end of an even axis as the file gives it: its binary64 value (exact for
+// a binary end, the nearest to a decimal one), and the decimal itself where
+// the file writes one (JCAMP-DX FIRSTX and LASTX, a Y header, the first and
+// last abscissa of a text file), which is then the exact value.
+struct AxisEnd {
+  double value = 0.0;
+  std::optional<Decimal> decimal;
+  bool operator==(const AxisEnd&) const = default;
+};
+
+// An even axis as the file defines it: its ends, from which each abscissa is
+// the exact value first + (last - first) (I - 1) / (NPTS - 1), rounded once
+// to binary32 (spectrum/exact_axis.h).
+struct EvenAxis {
+  // How the axis is known to be even: the file defines it so, or its stored
+  // abscissae all round to one straight axis (the rule of even_axis.h), whose
+  // ends are then the first and last abscissa as written.
+  enum class Source : std::uint8_t { Defined, Fitted };
+  AxisEnd first, last;
+  Source source = Source::Defined;
+  bool operator==(const EvenAxis&) const = default;
+};
+
 // A date as files keep it, to the minute; all zero when the file gives none.
 // The readers give a date only by the rule of spectrum/dates.h.
 struct Date {
@@ -120,10 +150,13 @@ class Spectrum {
   float XFIRST = 0.0f;
   float XLAST = 0.0f;
   Axis axis = Axis::Stored;
-  // The smallest step the file's own digits resolve in the abscissae (for a
-  // text file the place of the last digit written); 0 when not known. The
-  // rule that tells an even axis from an uneven one allows for it.
-  double x_resolution = 0.0;
+  // The command line's even axis with the ends the file gives (binary64,
+  // and decimals where the file writes them), set by its readers
+  // (spectrum::decide_axis); empty for an uneven axis, and for one nobody has
+  // decided (the dialogue's readers, a spectrum made in code), whose
+  // abscissae are then taken as the binary32 values they are.
+  std::optional<EvenAxis> even;
+  bool axis_decided = false;
   Description description;
   // What the reading decided that the user is told in a note (the part of a
   // complex spectrum read, a count the file gives wrong).

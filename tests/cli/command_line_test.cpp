@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <limits>
+#include <sstream>
 
 #include "tests/spc/spc_bytes.h"
 #include "tests/support/conversion.h"
@@ -463,6 +465,44 @@ TEST(CommandLine, MemoryFollowsThePointsHeld) {
   EXPECT_LT(r.max_rss_kb, 64 * 1024) << "KiB";
 }
 
+// An integer axis that misses one value lies on a straight axis that rounds
+// to every integer: the formats of an even axis give back every integer.
+// One that misses two neighbours is uneven: those formats refuse it, or
+// JCAMP-DX keeps its pairs.
+TEST(CommandLine, IntegerAxesWithGaps) {
+  Folder dir;
+  std::string one, two;
+  for (int x = 400; x <= 4000; ++x) {
+    const std::string line = std::to_string(x) + " " + std::to_string(x % 7) + "\n";
+    if (x != 2000) one += line;
+    if (x != 2000 && x != 2001) two += line;
+  }
+  dir.write("one.xy", one);
+  dir.write("two.xy", two);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-o", "one.jdx", "one.xy"}, {"-o", "one.y", "one.xy"},
+        {"--spc-format", "old", "-o", "one.spc", "one.xy"}}) {
+    ASSERT_EQ(run_program(dir, "", args).code, 0) << args[args.size() - 2];
+    const std::string out = args[args.size() - 2];
+    ASSERT_EQ(run_program(dir, "", {"-o", "back.csv", out}).code, 0) << out;
+    std::istringstream in(dir.read("back.csv"));
+    std::string line;
+    std::getline(in, line);  // the header
+    int x = 400, bad = 0;
+    while (std::getline(in, line)) {
+      if (x == 2000) ++x;
+      if (!(std::fabs(std::stod(line) - x) < 0.5) && ++bad <= 3) ADD_FAILURE() << out << ": " << line << " for " << x;
+      ++x;
+    }
+    EXPECT_EQ(x, 4001) << out;
+  }
+  EXPECT_NE(run_program(dir, "", {"--info", "two.xy"}).out.find("axis: stored, uneven"), std::string::npos);
+  EXPECT_EQ(run_program(dir, "", {"-o", "two.y", "two.xy"}).code, 1);
+  EXPECT_EQ(run_program(dir, "", {"--spc-format", "old", "-o", "two.spc", "two.xy"}).code, 1);
+  ASSERT_EQ(run_program(dir, "", {"-o", "two.jdx", "two.xy"}).code, 0);
+  EXPECT_NE(dir.read("two.jdx").find("##XYPOINTS=(XY..XY)"), std::string::npos);
+}
+
 // What a format cannot keep is refused with the reason, and nothing is written.
 TEST(CommandLine, WhatAFormatCannotKeepIsRefused) {
   Folder dir;
@@ -523,10 +563,10 @@ TEST(CommandLine, InfoTellsWhatEachFileHolds) {
   EXPECT_EQ(r.err, "spcconv: missing.spc: file not found [F6416]\n");
   EXPECT_EQ(r.out,
             "file: a.xy\nformat: xy\nspectra: 1\npoints: 100\nfirst abscissa: 4000\nlast abscissa: 3010\n"
-            "axis: even\nx units: not stated (arbitrary)\ny units: not stated (arbitrary)\n\n"
+            "axis: even: one straight axis rounds to every stored abscissa as written\nx units: not stated (arbitrary)\ny units: not stated (arbitrary)\n\n"
             "file: b.spc\nformat: SPC 4Bh\nspectra: 1\npoints: 2\nfirst abscissa: 10\nlast abscissa: 20\n"
-            "axis: even\nx units: wavenumber (cm-1), SPC code 1\ny units: arbitrary intensity, SPC code 0\n"
-            "flags: 04h (several spectra)\n");
+            "axis: even, as the file defines it (first and last abscissa, count)\nx units: wavenumber (cm-1), SPC code 1\n"
+            "y units: arbitrary intensity, SPC code 0\nflags: 04h (several spectra)\n");
   Outcome full = run_program(dir, "", {"--info", "a.xy"}, {.stdout_path = "/dev/full"});
   EXPECT_EQ(full.code, 1);
   EXPECT_EQ(full.err, "spcconv: standard output: disk full [F6422]\n");

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
@@ -265,6 +267,54 @@ TEST(RealJcampFiles, KeepTheirUnitsAndDatesThroughSpc) {
     }
     EXPECT_EQ(date_read(folder, "ONE.spc"), date_read(folder, "IN.jdx"));
     EXPECT_EQ(date_read(folder, "TWO.spc"), date_read(folder, "IN.jdx"));
+  }
+}
+
+// Every real file's first spectrum as csv and XY, against the abscissae
+// computed from the file's own bytes and digits in exact fractions
+// (exact_abscissae.py): csv holds each as its nearest binary32 value, XY
+// each rounded once to three decimals. Then the first spectrum through SPC,
+// csv and SPC again keeps every bit of its points.
+TEST(RealFiles, AbscissaeExactAndEveryBitThroughCsv) {
+  const std::string dir = realdata_dir();
+  if (dir.empty()) GTEST_SKIP() << realdata_missing();
+  if (!std::filesystem::exists("/usr/bin/python3"))
+    GTEST_SKIP() << "SKIPPED: /usr/bin/python3 is missing, so no exact fractions check the abscissae (Debian: apt-get "
+                    "install python3)";
+  for (const std::string name :
+       {"Ft-ir.spc", "resolutionPro.spc", "20170410EDL_L01_cell01_c1.spc", "m_evenz.spc", "ms.spc", "doerner.spc",
+        "m_ordz.spc", "NMR_SPC.SPC", "jcamp/fixinc2.jdx", "jcamp/pacdec1.jdx", "jcamp/sqzdec1.jdx", "jcamp/dupdec1.jdx",
+        "jcamp/example_compound_file.jdx", "jcamp/pktab1.jdx", "jcamp/compound.jdx", "jcamp/o07.jdx",
+        "jcamp/sqzdupd1.jdx"}) {
+    Folder folder;
+    const std::string in = dir + "/" + name;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-o", "A.csv", in}, {"-o", "A.xy", in}, {"-o", "A.spc", in}, {"-o", "B.csv", "A.spc"},
+          {"-o", "C.spc", "B.csv"}, {"-o", "C.csv", "C.spc"}}) {
+      Outcome r = run_program(folder, "", args);
+      ASSERT_EQ(r.code, 0) << name << ", " << args[1] << ": " << r.err;
+    }
+    const std::string cmd = "/usr/bin/python3 '" SPCCONV_CLI_TESTS "/exact_abscissae.py' '" + in + "' '" +
+                            folder.file("A.csv") + "' '" + folder.file("A.xy") + "' > '" + folder.file("check.txt") +
+                            "' 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << name << ":\n" << folder.read("check.txt");
+    auto points_text = [&](const char* file) {
+      std::string text = folder.read(file);
+      return text.substr(text.find('\n') + 1);
+    };
+    EXPECT_TRUE(points_text("A.csv") == points_text("B.csv")) << name << ": SPC changed a bit of the points";
+    EXPECT_TRUE(points_text("B.csv") == points_text("C.csv")) << name << ": SPC to csv to SPC changed a bit";
+    // An even axis stays even as the program writes it: its XY and csv files
+    // round to it.
+    auto axis = [&](const std::string& file) {
+      const std::string info = run_program(folder, "", {"--info", file}).out;
+      const std::size_t at = info.find("axis: ");
+      return at == std::string::npos ? std::string() : info.substr(at, info.find('\n', at) - at);
+    };
+    if (axis(in).rfind("axis: even", 0) == 0) {
+      EXPECT_EQ(axis("A.xy").rfind("axis: even", 0), 0u) << name << ": " << axis("A.xy");
+      EXPECT_EQ(axis("A.csv").rfind("axis: even", 0), 0u) << name << ": " << axis("A.csv");
+    }
   }
 }
 

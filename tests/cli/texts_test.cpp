@@ -30,7 +30,8 @@ TEST(ShownTexts, InfoPrintsEachValueOnOneLine) {
   Outcome r = run_program(dir, "", {"--info", "m.spc"});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out,
-            "file: m.spc\nformat: SPC 4Bh\nspectra: 1\npoints: 2\nfirst abscissa: 10\nlast abscissa: 20\naxis: even\n"
+            "file: m.spc\nformat: SPC 4Bh\nspectra: 1\npoints: 2\nfirst abscissa: 10\nlast abscissa: 20\n"
+            "axis: even, as the file defines it (first and last abscissa, count)\n"
             "x units: cm\\r\\n-1, SPC code 1\n"
             "y units: abs\\xC2\\x9B, SPC code 0\n"
             "title: ok\\npoints: 999\\n\\x1B]0;PWNED\\x07\n"

@@ -140,6 +140,9 @@ class Peers : public ::testing::Test {
                                  const std::string& what) {
     ASSERT_TRUE(p.read) << what << ":\n" << p.log;
     ASSERT_EQ(p.x.size(), static_cast<std::size_t>(s.NPTS)) << what << ":\n" << p.log;
+    // jcamp.py checks each data line's abscissa against FIRSTX, LASTX and
+    // the count, and each line's first ordinate against the line before.
+    EXPECT_EQ(p.log.find("Check failed"), std::string::npos) << what << ":\n" << p.log;
     const float largest = std::fmax(std::fabs(s.x(1)), std::fabs(s.x(s.NPTS)));
     const double step = largest == 0 ? 0 : std::ldexp(1.0, std::ilogb(largest) - 23);
     int bad = 0;

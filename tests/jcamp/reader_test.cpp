@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "jcamp/line_source.h"
+#include "spectrum/even_axis.h"
+
 #include "tests/jcamp/jcamp_support.h"
 
 namespace jcamp_test {
@@ -161,10 +163,28 @@ TEST(Reader, TuplesTables) {
       EXPECT_EQ(s.y(I), c.y[static_cast<std::size_t>(I - 1)]) << c.what;
     }
   }
-  // The resolution of the stored abscissae: the place of the last digit of
-  // the least precise one times XFACTOR.
-  Reading r = read_text("##TITLE=t\n##XFACTOR=2\n##XYPOINTS=(XY..XY)\n1.25,1\n2.5,2\n##END=\n");
-  EXPECT_EQ(r.spectra[0].x_resolution, static_cast<double>(0.1f) * 2.0);
+  // The even-axis rule takes each abscissa to half a unit of its last digit,
+  // scaled by an XFACTOR of 10^k; another factor makes them binary values.
+  const struct {
+    const char* factor;
+    const char* x[3];
+    bool even;
+  } axes[] = {
+      {"10", {"1.2", "2.5", "3.8"}, true},   // 12 25 38
+      {"10", {"1.2", "2.5", "3.9"}, true},   // 12 25 39: 12.25 25.5 38.75 rounds to them
+      {"10", {"1.2", "2.5", "4.1"}, false},  // 12 25 41: a second difference of 3 units, one more than rounding allows
+      {"1E1", {"1.2", "2.5", "4.1"}, false},
+      {"10", {"1.2", "2.5", "4.0"}, true},   // 12 25 40: 12.5 24.5 39.5 does, each halfway
+      {"3", {"1", "2", "3"}, true},          // binary values on a line
+      {"3", {"1", "2", "3.1"}, false},
+  };
+  for (const auto& a : axes) {
+    const std::string text = std::string("##TITLE=t\n##XFACTOR=") + a.factor + "\n##XYPOINTS=(XY..XY)\n" + a.x[0] +
+                             ",1\n" + a.x[1] + ",2\n" + a.x[2] + ",3\n##END=\n";
+    Reading r = read_text(text);
+    ASSERT_FALSE(r.failure) << text;
+    EXPECT_EQ(spectrum::is_even(r.spectra[0]), a.even) << text;
+  }
 }
 
 TEST(Reader, BlocksAndTheirOrder) {

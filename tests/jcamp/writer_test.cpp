@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "spectrum/even_axis.h"
+#include "spectrum/exact_axis.h"
 #include "tests/jcamp/constructed.h"
 
 namespace jcamp_test {
@@ -104,11 +105,12 @@ TEST(Writer, RealFilesReadBackToTheSamePoints) {
     EXPECT_EQ(t.description.instrument, s.description.instrument) << name;
     EXPECT_EQ(t.description.resolution, s.description.resolution) << name;
     // Stored abscissae that lie on an even axis are written as one: they read
-    // back as that axis, within the digits the file gave them.
-    const double allowed = s.axis == spectrum::Axis::Stored && t.axis == spectrum::Axis::Even ? s.x_resolution : 0.0;
+    // back as that axis, from their first and last abscissa as written.
+    const bool fitted = s.axis == spectrum::Axis::Stored && t.axis == spectrum::Axis::Even;
+    const spectrum::ExactAxis axis(spectrum::even_axis_of(s), s.NPTS);
     int bad = 0;
     for (std::int32_t I = 1; I <= s.NPTS; ++I)
-      if ((std::fabs(t.x(I) - s.x(I)) > allowed || !same_bits(t.y(I), s.y(I))) && ++bad <= 5)
+      if ((!same_bits(t.x(I), fitted ? axis.point(I) : s.x(I)) || !same_bits(t.y(I), s.y(I))) && ++bad <= 5)
         ADD_FAILURE() << name << " point " << I << ": " << t.x(I) << " " << t.y(I) << ", written " << s.x(I) << " "
                       << s.y(I);
   }

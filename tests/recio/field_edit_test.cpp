@@ -1,10 +1,13 @@
 // Field results and records of the output editors.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "tests/recio/print_status.h"
 #include "tests/recio/internal_write.h"
+#include "recio/constant_fields.h"
 #include "recio/field_edit.h"
 #include "recio/layout.h"
 #include "recio/write.h"
@@ -94,6 +97,34 @@ INSTANTIATE_TEST_SUITE_P(Table, RealField,
                            return std::string(1, c.kind) + std::to_string(c.w) + "_" + std::to_string(c.d) + "_" +
                                   std::to_string(info.index);
                          });
+
+// An exact value edits as the binary32 value of the same exact value does,
+// by the runtime editor and the compiled one: the digits it rounds from are
+// the same; and one that binary32 cannot hold rounds once from its own.
+TEST(RealField, ExactValuesEditAsTheirDigitsSay) {
+  std::uint32_t bits = 0x12345678u;
+  std::vector<float> values = {0.0f, -0.0f, 0.0004999f, 0.0005f, -0.0005f, 395.1905f, 9999.9995f, 99999.99f,
+                               -9999.999f, 12345.678f, 1e7f, 16777216.0f, 3.4e38f, 1e-30f};
+  for (int i = 0; i < 20000; ++i) {
+    bits = bits * 1664525u + 1013904223u;
+    values.push_back(std::ldexp(static_cast<float>(bits >> 8) / 16777216.0f, static_cast<int>(bits % 40) - 20) *
+                     ((bits & 1) ? -1.0f : 1.0f));
+  }
+  for (float v : values) {
+    ExactReal e;
+    if (v != 0.0f) e = {leading_digits(v), std::signbit(v), false};
+    std::string runtime(9, '?'), compiled(9, '?');
+    edit_fixed(runtime, 3, e);
+    edit_fixed<9, 3>(compiled.data(), e);
+    EXPECT_EQ(runtime, fixed(9, 3, v)) << v;
+    EXPECT_EQ(compiled, fixed(9, 3, v)) << v;
+  }
+  // 395.19051..., whose binary32 value 395.1905 shows 395.190.
+  const ExactReal x{{39519051, 3}, false, false};
+  std::string field(9, '?');
+  edit_fixed<9, 3>(field.data(), x);
+  EXPECT_EQ(field, "  395.191");
+}
 
 TEST(RealField, NanAndInfinityFillWithAsterisks) {
   EXPECT_EQ(fixed(9, 3, std::numeric_limits<float>::quiet_NaN()), "*********");

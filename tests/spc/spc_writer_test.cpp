@@ -377,5 +377,22 @@ TEST(OldFormatWriter, WritesTheClassicFileWithTheDescription) {
   EXPECT_EQ(f.substr(256, 4), word(1 << 29));
 }
 
+TEST(OldFormatWriter, RoundsEachOrdinateToTheNearestInteger) {
+  // The largest, 3, scales to 3 x 2^29 (exponent 3); the others to 1.75,
+  // -1.75, 0.5, -0.5 and 1.25, which the dialogue's writer cuts to 1, -1, 0, 0, 1.
+  const float u = 0x1p-29f;
+  const std::vector<float> ys = {3, 1.75f * u, -1.75f * u, 0.5f * u, -0.5f * u, 1.25f * u};
+  const std::int32_t want[] = {3 << 29, 2, -2, 1, -1, 1};
+  recio::Runtime rt;
+  spc::UnitPool pool;
+  Folder dir;
+  spc::write_spc(rt, pool, dir.file("OLD.SPC"), std::vector{make({1, 2, 3, 4, 5, 6}, ys, kEven)},
+                 {.format = spc::WriteOptions::Format::Old, .memo = {}}, spectrum::kCommandLineLimits);
+  const std::string f = dir.read("OLD.SPC");
+  ASSERT_EQ(f.size(), 256u + 4 * ys.size());
+  EXPECT_EQ(f.substr(0, 4), bytes({0x00, 0x4D, 0x03, 0x00}));  // exponent 3
+  for (std::size_t i = 0; i < ys.size(); ++i) EXPECT_EQ(f.substr(256 + 4 * i, 4), word(want[i])) << i;
+}
+
 }  // namespace
 }  // namespace spcconv_test
