@@ -1,6 +1,7 @@
 #include "spectrum/even_axis.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -178,6 +179,17 @@ ExactInterval binary_interval(float f) {
   return v;
 }
 
+// 10^k for k from -38 to 38, as the compiler rounds each literal: the same
+// binary64 values on every machine.
+constexpr double kTens[] = {1e-38, 1e-37, 1e-36, 1e-35, 1e-34, 1e-33, 1e-32, 1e-31, 1e-30, 1e-29, 1e-28,
+                            1e-27, 1e-26, 1e-25, 1e-24, 1e-23, 1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17,
+                            1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9,  1e-8,  1e-7,  1e-6,
+                            1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,   1e5,
+                            1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,  1e15,  1e16,
+                            1e17,  1e18,  1e19,  1e20,  1e21,  1e22,  1e23,  1e24,  1e25,  1e26,  1e27,
+                            1e28,  1e29,  1e30,  1e31,  1e32,  1e33,  1e34,  1e35,  1e36,  1e37,  1e38};
+double ten_to(int k) { return kTens[k + 38]; }
+
 // The place a text value counts to: its last digit, but its seventh
 // significant digit where the digits after that are zeros (the F9.3 field
 // writes zeros after the seventh, all that binary32 keeps), as they are when
@@ -188,15 +200,8 @@ int counted_place(float f, int place) {
   if (f == 0.0f) return place;
   // Seven digits or fewer written: |f| clearly below 10^(place + 7) decides
   // it without the digits (the common case); near it the digits do.
-  static constexpr double kTens[] = {1e-38, 1e-37, 1e-36, 1e-35, 1e-34, 1e-33, 1e-32, 1e-31, 1e-30, 1e-29, 1e-28,
-                                     1e-27, 1e-26, 1e-25, 1e-24, 1e-23, 1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17,
-                                     1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9,  1e-8,  1e-7,  1e-6,
-                                     1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,   1e5,
-                                     1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,  1e15,  1e16,
-                                     1e17,  1e18,  1e19,  1e20,  1e21,  1e22,  1e23,  1e24,  1e25,  1e26,  1e27,
-                                     1e28,  1e29,  1e30,  1e31,  1e32,  1e33,  1e34,  1e35,  1e36,  1e37,  1e38};
   const int k = place + 7;
-  if (k >= -38 && k <= 38 && std::fabs(f) < 0.99999 * kTens[k + 38]) return place;
+  if (k >= -38 && k <= 38 && std::fabs(f) < 0.99999 * ten_to(k)) return place;
   const int seventh = recio::leading_digits(f).p - 7;
   if (place >= seventh) return place;
   const std::optional<Decimal> d = written_decimal(f, seventh);
@@ -335,6 +340,57 @@ bool as_decimal(double v, int place, AxisEnd& out) {
   return true;
 }
 
+// Whether the digits written tell the axis's step from a value missing or
+// repeated. A step of half a unit to two units of the digit most abscissae
+// are written to cannot: 1 2 3 5 6 lies within half a unit of 0.8 + 1.25
+// (I - 1), and so does any axis of integers with one value missing or
+// repeated. Such an axis is even only when its values as written lie on it
+// exactly (1 2 3 4 5); otherwise it is stored, and no abscissa moves.
+bool step_resolved(const Spectrum& s, std::span<const std::int8_t> places, const EvenAxis& axis) {
+  const std::int32_t n = s.NPTS;
+  if (places.empty() || n < 3) return true;
+  // The place most text values count to (the coarser of two as common).
+  std::array<std::int32_t, 2 * 38 + 1> count{};
+  for (std::int32_t I = 1; I <= n; ++I) {
+    const std::int8_t p = places[static_cast<std::size_t>(I - 1)];
+    if (p != kBinaryValue) ++count[static_cast<std::size_t>(std::clamp(counted_place(s.x(I), p), -38, 38) + 38)];
+  }
+  std::size_t most = 0;
+  for (std::size_t k = 1; k < count.size(); ++k)
+    if (count[k] >= count[most]) most = k;
+  if (count[most] == 0) return true;  // binary values: a step below two of their units is no axis
+  const double unit = ten_to(static_cast<int>(most) - 38);
+  const double step = std::fabs(axis.last.value - axis.first.value) / (n - 1);
+  if (step < 0.5 * unit || step >= 2 * unit) return true;
+  // On the axis exactly: the decimals written, at the finest place among
+  // them, step by one and the same integer.
+  auto written = [&](std::int32_t I) {
+    const std::int8_t p = places[static_cast<std::size_t>(I - 1)];
+    return p == kBinaryValue ? std::nullopt : written_decimal(s.x(I), counted_place(s.x(I), p));
+  };
+  int finest = 38;
+  for (std::int32_t I = 1; I <= n; ++I) {
+    const std::optional<Decimal> d = written(I);
+    if (!d) return false;
+    finest = std::min(finest, d->e);
+  }
+  auto scaled = [&](std::int32_t I, __int128& v) {
+    const Decimal d = *written(I);
+    if (d.e - finest > 18) return false;
+    v = d.m;
+    for (int k = finest; k < d.e; ++k) v *= 10;
+    return true;
+  };
+  __int128 before = 0, here = 0, step_written = 0;
+  if (!scaled(1, before) || !scaled(2, here)) return false;
+  step_written = here - before;
+  for (std::int32_t I = 3; I <= n; ++I) {
+    before = here;
+    if (!scaled(I, here) || here - before != step_written) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 AxisEnd end_as_written(float f, int place) {
@@ -416,16 +472,15 @@ void decide_axis(Spectrum& s, std::span<const std::int8_t> places) {
   written.source = EvenAxis::Source::Fitted;
   if (rounds_to_every(s, intervals, written)) {
     s.even = written;
-    return;
-  }
-  if (std::optional<EvenAxis> fitted = with_ends_near(s, places, intervals, least_squares_axis(s))) {
+  } else if (std::optional<EvenAxis> fitted = with_ends_near(s, places, intervals, least_squares_axis(s))) {
     s.even = fitted;
-    return;
+  } else {
+    SlopeRoom room;
+    if (!on_one_line(s, intervals, &room)) return;
+    s.even = with_ends_near(s, places, intervals, found_axis(s, intervals, room));
+    // Empty when the room is finer than these ends resolve: the axis stays stored.
   }
-  SlopeRoom room;
-  if (!on_one_line(s, intervals, &room)) return;
-  s.even = with_ends_near(s, places, intervals, found_axis(s, intervals, room));
-  // Empty when the room is finer than these ends resolve: the axis stays stored.
+  if (s.even && !step_resolved(s, places, *s.even)) s.even.reset();
 }
 
 bool is_even(const Spectrum& s) {

@@ -48,18 +48,20 @@ AxisEnd end_as_written(float f, int place);
 // 1]) allows half a unit of its own last digit ("16" half a unit, "16.00000"
 // half a unit of the fifth decimal; one whose digits after the seventh
 // significant one are zeros, as F9.3 writes them, of its seventh), and any
-// value that rounds to the binary32 value it reads as; a binary value
-// allows the values that round to it. A value halfway between two decimals
-// rounds to either (writers round halves differently), one halfway between
-// two binary32 values to the even one. A NaN or an infinity is uneven. The
-// ends of an even stored axis are its first and last abscissa as written
-// (the decimal of a text value, the binary32 value of the others) where the
-// axis between them rounds to every abscissa, else the ends of an axis that
-// does, found between the intervals: decimals of up to three digits more than
-// the first and last abscissa, else binary64 values (where these do not
-// resolve the room left, the axis stays stored). Sets s.even (empty when
-// uneven) and s.axis_decided. `places` is empty when every abscissa is a
-// binary value.
+// value that rounds to the binary32 value it reads as; a binary value allows
+// the values that round to it. A value halfway between two decimals rounds
+// to either (writers round halves differently), one halfway between two
+// binary32 values to the even one. A NaN or an infinity is uneven. The ends
+// of an even stored axis are its first and last abscissa as written (the
+// decimal of a text value, the binary32 value of the others) where the axis
+// between them rounds to every abscissa, else the ends of an axis that does,
+// found between the intervals: decimals of up to three digits more than the
+// first and last abscissa, else binary64 values (where these do not resolve
+// the room left, the axis stays stored). An axis whose step is half a unit
+// to two units of the digit most abscissae are written to is even only when
+// the values as written lie on it exactly: the digits cannot tell it from an
+// axis with a value missing or repeated. Sets s.even (empty when uneven) and
+// s.axis_decided. `places` is empty when every abscissa is a binary value.
 void decide_axis(Spectrum& s, std::span<const std::int8_t> places = {});
 
 // Whether the axis is even: as decide_axis decided it, or for a spectrum

@@ -465,10 +465,9 @@ TEST(CommandLine, MemoryFollowsThePointsHeld) {
   EXPECT_LT(r.max_rss_kb, 64 * 1024) << "KiB";
 }
 
-// An integer axis that misses one value lies on a straight axis that rounds
-// to every integer: the formats of an even axis give back every integer.
-// One that misses two neighbours is uneven: those formats refuse it, or
-// JCAMP-DX keeps its pairs.
+// An integer axis with a value missing is uneven, however long it is: the
+// formats of an even axis refuse it, and JCAMP-DX and SPC keep every integer
+// (the point written 2001 never comes back as 2000.4446 or 2000.5).
 TEST(CommandLine, IntegerAxesWithGaps) {
   Folder dir;
   std::string one, two;
@@ -479,28 +478,28 @@ TEST(CommandLine, IntegerAxesWithGaps) {
   }
   dir.write("one.xy", one);
   dir.write("two.xy", two);
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"-o", "one.jdx", "one.xy"}, {"-o", "one.y", "one.xy"},
-        {"--spc-format", "old", "-o", "one.spc", "one.xy"}}) {
-    ASSERT_EQ(run_program(dir, "", args).code, 0) << args[args.size() - 2];
-    const std::string out = args[args.size() - 2];
-    ASSERT_EQ(run_program(dir, "", {"-o", "back.csv", out}).code, 0) << out;
-    std::istringstream in(dir.read("back.csv"));
-    std::string line;
-    std::getline(in, line);  // the header
-    int x = 400, bad = 0;
-    while (std::getline(in, line)) {
-      if (x == 2000) ++x;
-      if (!(std::fabs(std::stod(line) - x) < 0.5) && ++bad <= 3) ADD_FAILURE() << out << ": " << line << " for " << x;
-      ++x;
+  for (const char* in : {"one.xy", "two.xy"}) {
+    SCOPED_TRACE(in);
+    EXPECT_NE(run_program(dir, "", {"--info", in}).out.find("axis: stored, uneven"), std::string::npos);
+    EXPECT_EQ(run_program(dir, "", {"-o", "out.y", in}).code, 1);
+    EXPECT_EQ(run_program(dir, "", {"--spc-format", "old", "-o", "old.spc", in}).code, 1);
+    ASSERT_EQ(run_program(dir, "", {"-o", "out.jdx", in}).code, 0);
+    EXPECT_NE(dir.read("out.jdx").find("##XYPOINTS=(XY..XY)"), std::string::npos);
+    for (const char* out : {"out.jdx", "out.spc"}) {
+      if (std::string(out) == "out.spc") ASSERT_EQ(run_program(dir, "", {"-o", out, in}).code, 0);
+      ASSERT_EQ(run_program(dir, "", {"-o", "back.csv", out}).code, 0) << out;
+      std::istringstream back(dir.read("back.csv"));
+      std::istringstream given(dir.read(in));
+      std::string line, x;
+      std::getline(back, line);  // the header
+      int bad = 0;
+      while (std::getline(back, line) && std::getline(given, x, ' ')) {
+        if (line.substr(0, line.find(',')) != x && ++bad <= 3) ADD_FAILURE() << out << ": " << line << " for " << x;
+        std::getline(given, x);
+      }
+      EXPECT_FALSE(std::getline(given, x)) << out << ": fewer points";
     }
-    EXPECT_EQ(x, 4001) << out;
   }
-  EXPECT_NE(run_program(dir, "", {"--info", "two.xy"}).out.find("axis: stored, uneven"), std::string::npos);
-  EXPECT_EQ(run_program(dir, "", {"-o", "two.y", "two.xy"}).code, 1);
-  EXPECT_EQ(run_program(dir, "", {"--spc-format", "old", "-o", "two.spc", "two.xy"}).code, 1);
-  ASSERT_EQ(run_program(dir, "", {"-o", "two.jdx", "two.xy"}).code, 0);
-  EXPECT_NE(dir.read("two.jdx").find("##XYPOINTS=(XY..XY)"), std::string::npos);
 }
 
 // What a format cannot keep is refused with the reason, and nothing is written.

@@ -157,17 +157,24 @@ TEST(EvenAxisRule, TextAxes) {
   } cases[] = {
       {"an integer axis", {integers(400, 4000, {}), 0}, true},
       {"an integer axis that misses two neighbours", {integers(400, 4000, {2000, 2001}), 0}, false},
-      {"an integer axis that misses one value: one straight axis still rounds to every integer",
-       {integers(400, 4000, {2000}), 0}, true},
-      {"three integers 1 2 4: 0.9 2.4 3.9 rounds to them", {{1, 2, 4}, 0}, true},
+      // One straight axis rounds to every integer of these, but a step of
+      // about one unit cannot tell it from a value missing or repeated.
+      {"an integer axis that misses one value", {integers(400, 4000, {2000}), 0}, false},
+      {"an integer axis that repeats one value", {[] {
+         std::vector<std::int64_t> m = integers(400, 4000, {});
+         m.insert(m.begin() + 1600, 2000);
+         return m;
+       }(), 0}, false},
+      {"three integers 1 2 4: 0.9 2.4 3.9 rounds to them", {{1, 2, 4}, 0}, false},
+      {"five decimals that miss one value", {integers(1599900, 1600100, {1600000}), -5}, false},
       {"1 2 3 6", {{1, 2, 3, 6}, 0}, false},
       {"an even axis printed to three decimals with a step of 0.0004",
        {rounded_line(1000002, 4, 2502, 1), -3}, true},
       {"the XY writer's even axis 4000 - 0.2197 i", {rounded_line(40000000, -2197, 16384, 1), -3}, true},
       {"a jittered axis: one value two thousandths off", {{1000, 2000, 3002, 4000}, -3}, false},
       {"a tie rounded down: 4000 - 0.225 i, 3999.55 written 3999.5", {{40000, 39998, 39995, 39993, 39991}, -1}, true},
-      {"ties rounded both ways: only 0.5 + i rounds to 0 2 2 4 (to even), ends found a digit finer",
-       {{0, 2, 2, 4}, 0}, true},
+      {"ties rounded both ways: only 0.5 + 10 i rounds to 0 11 20 31, ends found a digit finer",
+       {{0, 11, 20, 31}, 0}, true},
       {"five decimals with a gap of two steps", {{1599900, 1599905, 1599915, 1599920}, -5}, false},
   };
   std::vector<std::int8_t> places;
