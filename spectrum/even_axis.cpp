@@ -492,7 +492,7 @@ bool is_even(const Spectrum& s) {
 const char* axis_words(const Spectrum& s) {
   if (s.axis == Axis::Even) return "even, as the file defines it (first and last abscissa, count)";
   if (is_even(s)) return "even: one straight axis rounds to every stored abscissa as written";
-  return "stored, uneven: no straight axis rounds to every abscissa as written";
+  return "stored, uneven: no straight axis at a step its digits resolve rounds to every abscissa as written";
 }
 
 bool even_axis_gives_back(const Spectrum& s) {
