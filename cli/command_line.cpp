@@ -23,14 +23,14 @@ namespace {
 using spectrum::Spectrum;
 
 // Writes a report of --help or --version to standard output: a failure to
-// write it is the run's failure, as for any output.
-[[noreturn]] void report(recio::Runtime& rt, std::string_view text) {
+// write it is the run's failure, as for any output. Returns the exit code.
+int report(std::string_view text) {
   const recio::Status closed{recio::Condition::WriteRefused, EBADF};  // as if no null device stood in for it
   if (recio::Status e = recio::closed_at_start(1) ? closed : recio::write_fully(1, text.data(), text.size())) {
     Reporter(1).note("standard output", recio::describe(e));
-    rt.end_run(1);
+    return 1;
   }
-  rt.end_run(0);
+  return 0;
 }
 
 class Conversion {
@@ -128,31 +128,28 @@ class Conversion {
 
 }  // namespace
 
-void run_command_line(recio::Runtime& rt, std::span<const std::string> args) {
+int run_command_line(recio::Runtime& rt, std::span<const std::string> args) {
   Parsed parsed = parse_options(args);
   if (!parsed.error.empty()) {
     Reporter(1).usage_error(parsed.error);
-    rt.end_run(2);
+    return 2;
   }
   const Options& o = parsed.options;
-  if (o.action == Options::Action::Help) report(rt, kUsage);
-  if (o.action == Options::Action::Version) report(rt, "spcconv " SPCCONV_VERSION "\n");
+  if (o.action == Options::Action::Help) return report(kUsage);
+  if (o.action == Options::Action::Version) return report("spcconv " SPCCONV_VERSION "\n");
   Plan plan = plan_jobs(o);
   if (!plan.error.empty()) {
     Reporter(1).usage_error(plan.error);
-    rt.end_run(2);
+    return 2;
   }
 
-  rt.set_face(recio::Face::CommandLine);
   rt.units().use_plain_paths();
   (void)rt.units().console_to_standard_error();  // nothing is written to the console before this
   OutputFile::remove_on_signals();
   if (o.action == Options::Action::Info) {
     Reporter reporter(1);  // no progress between the lines of standard output
     spc::UnitPool pool;
-    const int failed = print_info(rt, pool, plan.jobs, reporter);
-    rt.set_face(recio::Face::Classic);
-    rt.end_run(failed > 0 ? 1 : 0);
+    return print_info(rt, pool, plan.jobs, reporter) > 0 ? 1 : 0;
   }
   Reporter reporter(static_cast<int>(plan.jobs.size()));
   Conversion conversion(rt, o, plan.jobs, reporter);
@@ -173,8 +170,7 @@ void run_command_line(recio::Runtime& rt, std::span<const std::string> args) {
     recover_after_failure(rt);
   }
   reporter.summary(converted, failed);
-  rt.set_face(recio::Face::Classic);  // the end's own failures are reports, with nothing left to fail
-  rt.end_run(failed > 0 ? 1 : 0);
+  return failed > 0 ? 1 : 0;
 }
 
 }  // namespace cli

@@ -139,22 +139,27 @@ std::vector<std::string> write_output(recio::Runtime& rt, spc::UnitPool& pool, c
     ~Lending() { units.take_back(lent); }
   } lending{rt.units(), name};
   rt.units().lend(name, fd);
-  if (to.id == FormatId::Spc)
-    return spc::write_spc(rt, pool, name, spectra, spc_options(o), spectrum::kCommandLineLimits);
-  const Spectrum& s = spectra.front();
-  if (to.id == FormatId::Jcamp) {
-    jcamp::write_jcamp(rt, kOutputUnit, name, s, {"", o.title});
-    return {};
+  try {
+    if (to.id == FormatId::Spc)
+      return spc::write_spc(rt, pool, name, spectra, spc_options(o), spectrum::kCommandLineLimits);
+    const Spectrum& s = spectra.front();
+    if (to.id == FormatId::Jcamp) {
+      jcamp::write_jcamp(rt, kOutputUnit, name, s, {"", o.title});
+      return {};
+    }
+    recio::open(rt, kOutputUnit, name, {.use = recio::Use::Write, .lf_line_ends = to.id == FormatId::Csv});
+    switch (to.id) {
+      case FormatId::Svg: svg::write_svg(rt, kOutputUnit, spectra, {o.width, o.height, o.title}); break;
+      case FormatId::Y: columns::WRY(rt, kOutputUnit, s); break;
+      case FormatId::SixXY: columns::WR6XY(rt, kOutputUnit, s); break;
+      case FormatId::Csv: columns::WRCSV(rt, kOutputUnit, s); break;
+      default: columns::WRXY(rt, kOutputUnit, s); break;
+    }
+    recio::close(rt, kOutputUnit);
+  } catch (...) {
+    rt.units().close_all_quietly();  // while the descriptor is the caller's still
+    throw;
   }
-  recio::open(rt, kOutputUnit, name, {.use = recio::Use::Write, .lf_line_ends = to.id == FormatId::Csv});
-  switch (to.id) {
-    case FormatId::Svg: svg::write_svg(rt, kOutputUnit, spectra, {o.width, o.height, o.title}); break;
-    case FormatId::Y: columns::WRY(rt, kOutputUnit, s); break;
-    case FormatId::SixXY: columns::WR6XY(rt, kOutputUnit, s); break;
-    case FormatId::Csv: columns::WRCSV(rt, kOutputUnit, s); break;
-    default: columns::WRXY(rt, kOutputUnit, s); break;
-  }
-  recio::close(rt, kOutputUnit);
   return {};
 }
 

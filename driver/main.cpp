@@ -16,9 +16,7 @@ int main(int argc, char** argv) {
     recio::Runtime rt(recio::process_facts(argc, argv));
     auto session = std::make_unique<driver::Session>();
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    driver::run(rt, *session, args);
-  } catch (const recio::ProgramEnd& end) {
-    return end.code;
+    return driver::run(rt, *session, args);
   } catch (const std::bad_alloc&) {
     // Even the first allocations can fail under a tight memory limit.
     static constexpr char kMessage[] = "spcconv: out of memory\n";

@@ -1,6 +1,6 @@
 // What the fuzz targets share: each input runs the program's routines with a
-// runtime of its own, and a report or a stop that ends the run is one of its
-// ordinary outcomes (the runtime's ends throw recio::ProgramEnd).
+// runtime of its own, and a failure (a report, a stop, a refusal) is one of
+// its ordinary outcomes.
 #pragma once
 
 #include <unistd.h>
@@ -21,8 +21,6 @@ void run_case(Body&& body) {
   recio::Runtime rt;
   try {
     body(rt);
-    rt.end_run(0);
-  } catch (const recio::ProgramEnd&) {
   } catch (const recio::Failure&) {
   }
 }
@@ -30,7 +28,6 @@ void run_case(Body&& body) {
 // The runtime as the command line sets it up before it reads an input: its
 // face (failures are refusals) and plain paths (names are the user's files).
 inline void command_line(recio::Runtime& rt) {
-  rt.set_face(recio::Face::CommandLine);
   rt.units().use_plain_paths();
 }
 

@@ -16,7 +16,6 @@ constexpr int kUnit = 11;
 Reading read_file(const std::string& path, spectrum::Selection which, const spectrum::Limits& limits) {
   Reading r;
   recio::Runtime rt;
-  rt.set_face(recio::Face::CommandLine);
   rt.units().use_plain_paths();
   try {
     r.count = jcamp::read_jcamp(rt, kUnit, path, which, limits, r.spectra);
@@ -28,7 +27,6 @@ Reading read_file(const std::string& path, spectrum::Selection which, const spec
 
 std::optional<recio::Failure> write_file(const std::string& path, const spectrum::Spectrum& s, const std::string& title) {
   recio::Runtime rt;
-  rt.set_face(recio::Face::CommandLine);
   rt.units().use_plain_paths();
   try {
     jcamp::write_jcamp(rt, kUnit + 1, path, s, {title, "untitled"});

@@ -13,7 +13,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   recio::Runtime rt;
-  rt.set_face(recio::Face::CommandLine);
   rt.units().use_plain_paths();
   try {
     std::vector<spectrum::Spectrum> spectra;

@@ -187,15 +187,33 @@ TEST(ConsoleOutputTest, ZeroAndPageOnAClosedLine) {
   EXPECT_EQ(std::string(buf, static_cast<std::size_t>(n)), "\r\na\r\n\x0c\x08 \rb");
 }
 
+// The ends throw what the classic program tells and ends with, and what
+// the modern profile's message gives.
 TEST(ProgramEnd, StopAndFatalReportsAndExitCodes) {
   Runtime rt;
-  EXPECT_EQ(ended([&] { rt.stop("Program ends normally"); }).code, 0);
-  EXPECT_EQ(ended([&] { rt.stop("NO VALUE GT ZERO", 1); }).code, 1);
-  testing::Ended e = ended([&] { rt.fatal(Condition::EndOfFile, Statement::Read, "A.XY"); });
+  testing::Ended e = ended([&] { rt.stop("Program ends normally"); });
+  EXPECT_EQ(e.code, 0);
+  ASSERT_TRUE(e.failure);
+  EXPECT_EQ(e.failure->kind, Failure::Kind::Stop);
+  EXPECT_EQ(e.failure->message, "Program ends normally");
+  EXPECT_EQ(e.err, "");  // the stop's message goes to the console, as the classic end writes it
+  e = ended([&] { rt.stop("NO VALUE GT ZERO", 1, "every ordinate is 0"); });
+  EXPECT_EQ(e.code, 1);
+  EXPECT_EQ(e.failure->reason, "every ordinate is 0");
+  e = ended([&] { rt.fatal(Condition::EndOfFile, Statement::Read, "A.XY", {3, "4000 "}); });
   EXPECT_EQ(e.code, 1);
   EXPECT_EQ(e.err, "\r\nrun-time error F6501: READ(A.XY)\r\n- end of file encountered\r\n");
+  EXPECT_EQ(e.failure->name, "A.XY");
+  EXPECT_EQ(e.failure->reason, "end of file encountered");
+  EXPECT_EQ(e.failure->report, "F6501");
+  EXPECT_EQ(e.failure->line, 3);
+  EXPECT_EQ(e.failure->text, "4000 ");
   e = ended([&] { rt.fatal(Condition::NoSuchDevice, Statement::Open, "PRN"); });
   EXPECT_EQ(e.err, "\r\nrun-time error F6416: OPEN(PRN)\r\n- no such device\r\n");
+  e = ended([&] { rt.fail({"A.XY", "more than 4 points", 7, "1 2"}); });
+  EXPECT_EQ(e.code, 1);
+  EXPECT_EQ(e.failure->kind, Failure::Kind::Refusal);
+  EXPECT_EQ(e.err, "");
 }
 
 // A statement's end: what it handles is returned, anything else is its report.

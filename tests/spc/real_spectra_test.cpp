@@ -40,7 +40,6 @@ class RealSpectra : public ::testing::Test {
   void SetUp() override {
     dir_ = realdata_dir();
     if (dir_.empty()) GTEST_SKIP() << realdata_missing();
-    rt_.set_face(recio::Face::CommandLine);
   }
   std::int32_t read_all(const std::string& path, std::vector<Spectrum>& out) {
     return spc::read_spc(rt_, pool_, path, spectrum::Selection::every(), spectrum::kCommandLineLimits, out);

@@ -12,6 +12,7 @@
 #include "recio/runtime.h"
 #include "spc/spc_reader.h"
 #include "spc/spc_writer.h"
+#include "tests/spc/given_back.h"
 #include "tests/spc/spc_bytes.h"
 #include "tests/support/program.h"
 
@@ -67,7 +68,6 @@ std::vector<Layout> layouts() {
 
 class NewFormatWriter : public ::testing::TestWithParam<Layout> {
  protected:
-  void SetUp() override { rt_.set_face(recio::Face::CommandLine); }
   recio::Runtime rt_;
   spc::UnitPool pool_;
 };
@@ -341,7 +341,6 @@ TEST(OldFormatWriter, RefusesWhatItCannotHold) {
   };
   for (const Case& c : cases) {
     recio::Runtime rt;
-    rt.set_face(recio::Face::CommandLine);
     spc::UnitPool pool;
     Folder dir;
     try {
@@ -353,7 +352,7 @@ TEST(OldFormatWriter, RefusesWhatItCannotHold) {
       EXPECT_EQ(f.name, dir.file("OLD.SPC"));
     }
     EXPECT_FALSE(dir.exists("OLD.SPC"));
-    EXPECT_EQ(pool.NFREE, 20);
+    EXPECT_TRUE(given_back(pool));
   }
 }
 

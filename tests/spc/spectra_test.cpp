@@ -13,6 +13,7 @@
 
 #include "recio/runtime.h"
 #include "spc/spc_reader.h"
+#include "tests/spc/given_back.h"
 #include "tests/spc/spc_bytes.h"
 #include "tests/support/program.h"
 
@@ -118,7 +119,6 @@ class MultiSpectra : public ::testing::TestWithParam<MultiCase> {
 
   recio::Runtime rt_;
   spc::UnitPool pool_;
-  void SetUp() override { rt_.set_face(recio::Face::CommandLine); }
 };
 
 TEST_P(MultiSpectra, EverySpectrumAndEachByItself) {
@@ -146,7 +146,7 @@ TEST_P(MultiSpectra, EverySpectrumAndEachByItself) {
               "there is no spectrum " + std::to_string(c.spectra.size() + 1) + ": the file holds " + holds);
     EXPECT_TRUE(none.empty());
   }
-  EXPECT_EQ(pool_.NFREE, 20);
+  EXPECT_TRUE(given_back(pool_));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MultiSpectra, ::testing::ValuesIn(kMulti), [](const auto& info) {
@@ -206,7 +206,6 @@ TEST(StrictSpc, CountsAreCheckedAsTheFileGivesThem) {
   };
   for (const Case& c : cases) {
     recio::Runtime rt;
-    rt.set_face(recio::Face::CommandLine);
     spc::UnitPool pool;
     Folder dir;
     dir.write("F.SPC", c.file);
@@ -218,13 +217,12 @@ TEST(StrictSpc, CountsAreCheckedAsTheFileGivesThem) {
       EXPECT_EQ(f.reason, c.reason) << c.name;
       EXPECT_EQ(f.name, dir.file("F.SPC"));
     }
-    EXPECT_EQ(pool.NFREE, 20);
+    EXPECT_TRUE(given_back(pool));
   }
   // Within the limits: the same files whole.
   Folder dir;
   dir.write("F.SPC", NewMulti{.fnpts = 3, .subs = {three, three}}.file());
   recio::Runtime rt;
-  rt.set_face(recio::Face::CommandLine);
   spc::UnitPool pool;
   std::vector<Spectrum> out;
   EXPECT_EQ(spc::read_spc(rt, pool, dir.file("F.SPC"), spectrum::Selection::every(), four, out), 2);
@@ -250,7 +248,6 @@ TEST(StrictSpc, SignallingAbscissaeAreInvalidForEveryCount) {
   };
   for (const Case& c : cases) {
     recio::Runtime rt;
-    rt.set_face(recio::Face::CommandLine);
     spc::UnitPool pool;
     Folder dir;
     dir.write("F.SPC", c.file);

@@ -1,6 +1,6 @@
 // The unit pool: the lowest free entry wins, 5 and 6 are never handed out,
 // a number not handed out gets its console message, and a reading left by a
-// failure gives its unit back.
+// failure gives its number back.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,19 +8,23 @@
 #include "recio/runtime.h"
 #include "spc/spc_reader.h"
 #include "spc/unit_pool.h"
+#include "tests/spc/given_back.h"
 
 namespace spc {
 namespace {
+
+using spcconv_test::given_back;
 
 TEST(UnitPool, HandsOutTheLowestFreeNumber) {
   recio::Runtime rt;
   UnitPool pool;
   EXPECT_EQ(pool.GETCHAN(), 1);
-  EXPECT_EQ(pool.NFREE, 19);
-  EXPECT_TRUE(pool.INUSE[0]);
+  EXPECT_EQ(pool.GETCHAN(), 2);
   EXPECT_EQ(pool.PUTCHAN(rt, 1, recio::Handles::Nothing), recio::kOk);
-  EXPECT_EQ(pool.NFREE, 20);
-  EXPECT_FALSE(pool.INUSE[0]);
+  EXPECT_EQ(pool.GETCHAN(), 1);  // freed: the lowest again
+  (void)pool.PUTCHAN(rt, 1, recio::Handles::Nothing);
+  (void)pool.PUTCHAN(rt, 2, recio::Handles::Nothing);
+  EXPECT_TRUE(given_back(pool));
 
   std::vector<std::int32_t> got;
   for (int i = 0; i < 5; ++i) got.push_back(pool.GETCHAN().value_or(-1));
@@ -48,22 +52,20 @@ TEST(UnitPool, ReturningANumberNotHandedOutWritesTheMessage) {
   (void)rt.units().console_out().flush();
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "PUTCHAN:  UNIT           5 WAS NOT OPEN. \r\nPUTCHAN:  UNIT           1 WAS NOT OPEN. ");
-  EXPECT_EQ(pool.NFREE, 20);
+  EXPECT_TRUE(given_back(pool));  // nothing changed
 }
 
 // The command line goes on after a failed conversion: a reading that fails
-// (here a file that is missing, then one cut short) leaves no unit taken.
-TEST(UnitPool, AFailedReadingGivesItsUnitBack) {
+// (here a file that is missing, then one cut short) leaves no number taken.
+TEST(UnitPool, AFailedReadingGivesItsNumberBack) {
   recio::Runtime rt;
-  rt.set_face(recio::Face::CommandLine);
   UnitPool pool;
   std::vector<spectrum::Spectrum> out;
   for (int i = 0; i < 25; ++i)
     EXPECT_THROW(read_spc(rt, pool, i % 2 ? "/dev/null" : "/nonexistent/x.spc", spectrum::Selection{1},
                           spectrum::kCommandLineLimits, out),
                  recio::Failure);
-  EXPECT_EQ(pool.NFREE, 20);
-  EXPECT_TRUE(rt.units().connected_units().empty());
+  EXPECT_TRUE(given_back(pool));
 }
 
 }  // namespace
