@@ -128,7 +128,7 @@ class Conversion {
 
 }  // namespace
 
-int run_command_line(recio::Runtime& rt, std::span<const std::string> args) {
+int run_command_line(std::span<const std::string> args) {
   Parsed parsed = parse_options(args);
   if (!parsed.error.empty()) {
     Reporter(1).usage_error(parsed.error);
@@ -143,8 +143,7 @@ int run_command_line(recio::Runtime& rt, std::span<const std::string> args) {
     return 2;
   }
 
-  rt.units().use_plain_paths();
-  (void)rt.units().console_to_standard_error();  // nothing is written to the console before this
+  recio::Runtime rt(recio::Profile::modern());
   OutputFile::remove_on_signals();
   if (o.action == Options::Action::Info) {
     Reporter reporter(1);  // no progress between the lines of standard output

@@ -18,7 +18,6 @@
 #include "svg/svg_writer.h"
 #include "spectrum/even_axis.h"
 #include "spectrum/exact_axis.h"
-#include "spectrum/limits.h"
 #include "spectrum/units.h"
 
 namespace cli {
@@ -63,13 +62,12 @@ spc::WriteOptions spc_options(const WriteOptions& o) {
 }
 
 void read_columns(recio::Runtime& rt, const Format& from, const std::string& path, Spectrum& s) {
-  const spectrum::Limits& limits = spectrum::kCommandLineLimits;
   recio::open(rt, kInputUnit, path, {.status = recio::OpenStatus::Old});
   switch (from.id) {
-    case FormatId::Y: columns::RDY(rt, kInputUnit, s, limits); break;
-    case FormatId::SixXY: columns::RD6XY(rt, kInputUnit, path, s, limits); break;
-    case FormatId::Csv: columns::RDCSV(rt, kInputUnit, s, limits); break;
-    default: columns::read_pairs(rt, kInputUnit, s, limits); break;
+    case FormatId::Y: columns::RDY(rt, kInputUnit, s); break;
+    case FormatId::SixXY: columns::RD6XY(rt, kInputUnit, path, s); break;
+    case FormatId::Csv: columns::RDCSV(rt, kInputUnit, s); break;
+    default: columns::read_pairs(rt, kInputUnit, s); break;
   }
   recio::close(rt, kInputUnit);
 }
@@ -78,9 +76,9 @@ void read_columns(recio::Runtime& rt, const Format& from, const std::string& pat
 
 std::int32_t read_input(recio::Runtime& rt, spc::UnitPool& pool, const Format& from, const std::string& path,
                         spectrum::Selection which, std::vector<Spectrum>& out) {
-  if (from.id == FormatId::Spc) return spc::read_spc(rt, pool, path, which, spectrum::kCommandLineLimits, out);
-  if (from.id == FormatId::Jcamp) return jcamp::read_jcamp(rt, kInputUnit, path, which, spectrum::kCommandLineLimits, out);
-  Spectrum s(spectrum::kMaxPoints);
+  if (from.id == FormatId::Spc) return spc::read_spc(rt, pool, path, which, out);
+  if (from.id == FormatId::Jcamp) return jcamp::read_jcamp(rt, kInputUnit, path, which, out);
+  Spectrum s(rt.profile().capacity());
   read_columns(rt, from, path, s);
   // A csv header names the units in words (the others name none): the codes they stand for.
   spectrum::Description& d = s.description;
@@ -141,7 +139,7 @@ std::vector<std::string> write_output(recio::Runtime& rt, spc::UnitPool& pool, c
   rt.units().lend(name, fd);
   try {
     if (to.id == FormatId::Spc)
-      return spc::write_spc(rt, pool, name, spectra, spc_options(o), spectrum::kCommandLineLimits);
+      return spc::write_spc(rt, pool, name, spectra, spc_options(o));
     const Spectrum& s = spectra.front();
     if (to.id == FormatId::Jcamp) {
       jcamp::write_jcamp(rt, kOutputUnit, name, s, {"", o.title});

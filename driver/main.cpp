@@ -1,10 +1,7 @@
 // spcconv: converts one-dimensional spectra between the Y, XY, 6XY and SPC formats.
 #include <unistd.h>
 
-#include <memory>
 #include <new>
-#include <string>
-#include <vector>
 
 #include "driver/dialogue.h"
 #include "recio/process.h"
@@ -13,10 +10,7 @@
 int main(int argc, char** argv) {
   recio::prepare_process();  // before anything is opened
   try {
-    recio::Runtime rt(recio::process_facts(argc, argv));
-    auto session = std::make_unique<driver::Session>();
-    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return driver::run(rt, *session, args);
+    return driver::run(recio::process_facts(argc, argv));
   } catch (const std::bad_alloc&) {
     // Even the first allocations can fail under a tight memory limit.
     static constexpr char kMessage[] = "spcconv: out of memory\n";

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fwrite(data, 1, size, f);
   std::fclose(f);
   auto session = std::make_unique<driver::Session>();
-  fuzz::run_case([&](recio::Runtime& rt) {
+  fuzz::run_case(recio::Profile::classic(), [&](recio::Runtime& rt) {
     recio::open(rt, driver::kJobUnit, "JOBS", {.status = recio::OpenStatus::Old});
     driver::run_jobs(rt, *session);
   });

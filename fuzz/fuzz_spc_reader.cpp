@@ -40,8 +40,7 @@ const cli::Format& spc_format() { return *cli::find_format("spc"); }
 // reading fails.
 bool read_all(const std::string& path, std::vector<Spectrum>& out) {
   bool read = false;
-  fuzz::run_case([&](recio::Runtime& rt) {
-    fuzz::command_line(rt);
+  fuzz::run_case(recio::Profile::modern(), [&](recio::Runtime& rt) {
     spc::UnitPool pool;
     (void)cli::read_input(rt, pool, spc_format(), path, spectrum::Selection::every(), out);
     read = true;
@@ -54,7 +53,7 @@ bool read_all(const std::string& path, std::vector<Spectrum>& out) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Spectrum s;  // the dialogue's buffer lives for the whole run
   std::string path = fuzz::input_file(std::string_view(reinterpret_cast<const char*>(data), size), "spc");
-  fuzz::run_case([&](recio::Runtime& rt) {
+  fuzz::run_case(recio::Profile::classic(), [&](recio::Runtime& rt) {
     spc::UnitPool pool;
     spc::RDSPC(rt, pool, path, s);
   });
@@ -64,8 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!read_all(path, all) || !cli::cannot_keep(spc_format(), all, {}).empty()) return 0;
   const std::string written = fuzz::input_file({}, "spc-written");
   bool wrote = false;
-  fuzz::run_case([&](recio::Runtime& rt) {
-    fuzz::command_line(rt);
+  fuzz::run_case(recio::Profile::modern(), [&](recio::Runtime& rt) {
     spc::UnitPool pool;
     cli::write_output(rt, pool, spc_format(), written, all, {});
     wrote = true;

@@ -15,20 +15,14 @@
 namespace fuzz {
 
 // Runs one fuzz case through the program's routines as the program would,
-// with fresh state; the end of a run and a failed conversion are outcomes.
+// with fresh state of the profile; a failure is an outcome.
 template <class Body>
-void run_case(Body&& body) {
-  recio::Runtime rt;
+void run_case(const recio::Profile& profile, Body&& body) {
+  recio::Runtime rt(profile);
   try {
     body(rt);
   } catch (const recio::Failure&) {
   }
-}
-
-// The runtime as the command line sets it up before it reads an input: its
-// face (failures are refusals) and plain paths (names are the user's files).
-inline void command_line(recio::Runtime& rt) {
-  rt.units().use_plain_paths();
 }
 
 // A file of this process that holds the fuzz input.

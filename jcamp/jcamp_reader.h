@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "recio/runtime.h"
-#include "spectrum/limits.h"
 #include "spectrum/selection.h"
 #include "spectrum/spectrum.h"
 
@@ -22,9 +21,9 @@ namespace jcamp {
 // on a line that goes on with points, a character of no data line), a cut
 // file (one that ends before the ##END= of a block begun by a TITLE or
 // holding a table), a line beyond LineSource::kMaxLine, a spectrum beyond
-// the count, a table beyond limits.capacity or beyond what
-// limits.file_capacity leaves after the tables taken before it.
+// the count, a table beyond the capacity of the runtime's profile or beyond
+// what its file capacity leaves after the tables taken before it.
 std::int32_t read_jcamp(recio::Runtime& rt, int unit, std::string_view name, spectrum::Selection which,
-                        const spectrum::Limits& limits, std::vector<spectrum::Spectrum>& out);
+                        std::vector<spectrum::Spectrum>& out);
 
 }  // namespace jcamp

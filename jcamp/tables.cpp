@@ -230,16 +230,16 @@ TableSetup table_setup(const Block& b, const TableForm& form, std::int64_t line,
   return t;
 }
 
-TableReader::TableReader(TableSetup setup, const spectrum::Limits& limits, std::int64_t held_before,
+TableReader::TableReader(TableSetup setup, const recio::Profile& profile, std::int64_t held_before,
                          const Refusal& refusal)
     : setup_(std::move(setup)),
-      limits_(limits),
+      profile_(profile),
       held_before_(held_before),
-      limit_(static_cast<std::int32_t>(std::clamp<std::int64_t>(limits.file_capacity - held_before, 0, limits.capacity))),
+      limit_(static_cast<std::int32_t>(std::clamp<std::int64_t>(profile.file_capacity() - held_before, 0, profile.capacity()))),
       refusal_(refusal),
-      s_(limits.capacity) {
-  if (setup_.npoints && *setup_.npoints > limits_.capacity)
-    refusal_.fail("NPOINTS is " + setup_.npoints_text + ": more than the " + std::to_string(limits_.capacity) +
+      s_(profile.capacity()) {
+  if (setup_.npoints && *setup_.npoints > profile_.capacity())
+    refusal_.fail("NPOINTS is " + setup_.npoints_text + ": more than the " + std::to_string(profile_.capacity()) +
                       " points a spectrum may hold",
                   setup_.line, setup_.text);
   if (setup_.npoints && *setup_.npoints > limit_) too_many(setup_.line, setup_.text);
@@ -257,8 +257,8 @@ TableReader::TableReader(TableSetup setup, const spectrum::Limits& limits, std::
 }
 
 void TableReader::too_many(std::int64_t number, std::string_view raw) const {
-  if (limit_ == limits_.capacity) refusal_.fail("more than " + std::to_string(limit_) + " points", number, raw);
-  refusal_.fail("more than the " + std::to_string(limits_.file_capacity) + " points a file may hold in all its spectra (" +
+  if (limit_ == profile_.capacity()) refusal_.fail("more than " + std::to_string(limit_) + " points", number, raw);
+  refusal_.fail("more than the " + std::to_string(profile_.file_capacity()) + " points a file may hold in all its spectra (" +
                     std::to_string(held_before_) + " before this table)",
                 number, raw);
 }

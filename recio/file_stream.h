@@ -34,15 +34,12 @@ struct FileIdentity {
 
 class FileStream : public ByteSource {
  public:
-  // Writes go to the system in blocks of 1024 bytes: a full disk is met by
-  // the WRITE or by the CLOSE of a file as the program has always met it.
-  // The command line, whose outputs appear only when whole, writes blocks of
-  // kLargeWriteBlock, as the tools beside it do. Reads may take any size,
-  // since no byte of any output depends on it: large blocks keep the number
-  // of system calls small.
+  // Writes go to the system in blocks of the size the run's profile gives
+  // (set_write_block): 1024 bytes unless told otherwise. Reads may take any
+  // size, since no byte of any output depends on it: large blocks keep the
+  // number of system calls small.
   static constexpr std::size_t kBufferSize = 1024;
   static constexpr std::size_t kReadBlock = 64 * 1024;
-  static constexpr std::size_t kLargeWriteBlock = kReadBlock;
 
   FileStream() = default;
   FileStream(const FileStream&) = delete;
@@ -71,8 +68,8 @@ class FileStream : public ByteSource {
   void set_text_mode(bool text) { text_ = text; }
   // Text records end with LF instead of CR LF.
   void set_lf_line_ends(bool lf) { line_end_ = lf ? std::string_view("\n") : std::string_view("\r\n"); }
-  // Writes in blocks of kLargeWriteBlock instead of kBufferSize.
-  void set_large_writes(bool large) { write_block_ = large ? kLargeWriteBlock : kBufferSize; }
+  // Writes in blocks of `size` bytes, at most kReadBlock.
+  void set_write_block(std::size_t size) { write_block_ = size < kReadBlock ? size : kReadBlock; }
   // Tells the stream how much of the last window the reader has consumed.
   void consumed(const char* upto) override { rpos_ = static_cast<std::size_t>(upto - buf_.get()); }
   bool writing() const { return writing_; }

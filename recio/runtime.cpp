@@ -24,8 +24,7 @@ ProcessFacts process_facts(int argc, char** argv) {
   return f;
 }
 
-Runtime::Runtime(ProcessFacts facts)
-    : units_(std::move(facts.args), facts.stdin_is_device, facts.stdout_is_device) {
+Runtime::Runtime(const Profile& profile, ProcessFacts facts) : profile_(profile), units_(profile, std::move(facts.args), facts.stdin_is_device, facts.stdout_is_device) {
   fp_round_to_nearest();  // what every conversion of the program assumes
 }
 

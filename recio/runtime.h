@@ -1,7 +1,7 @@
 // Everything the record I/O layer keeps for one run, in one object that the
-// program's routines are given: the unit table with the console, the
-// floating-point policy, and the failures that end the run or one
-// conversion (recio/failure.h), which it throws.
+// program's routines are given: the profile the run follows, the unit table
+// with the console, the floating-point policy, and the failures that end the
+// run or one conversion (recio/failure.h), which it throws.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 
 #include "recio/failure.h"
 #include "recio/fp_policy.h"
+#include "recio/profile.h"
 #include "recio/statement.h"
 #include "recio/status.h"
 #include "recio/unit_numbers.h"
@@ -29,10 +30,14 @@ ProcessFacts process_facts(int argc, char** argv);
 
 class Runtime {
  public:
-  explicit Runtime(ProcessFacts facts = {});
+  // A run by the profile; the facts of the process are those of a run whose
+  // console is the process's (the classic profile), and none are needed
+  // otherwise.
+  explicit Runtime(const Profile& profile, ProcessFacts facts = {});
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
+  const Profile& profile() const { return profile_; }
   UnitTable& units() { return units_; }
 
   // The ends of the program's routines: each throws its Failure.
@@ -73,6 +78,7 @@ class Runtime {
   std::int32_t real_to_int32(double v);
 
  private:
+  Profile profile_;
   UnitTable units_;
 };
 

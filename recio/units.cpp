@@ -46,15 +46,13 @@ Named device_of(std::string_view name) {
 
 }  // namespace
 
-UnitTable::UnitTable(std::vector<std::string> args, bool stdin_is_device, bool stdout_is_device)
-    : args_(std::move(args)), shared_(stdin_is_device && stdout_is_device), in_(0, stdin_is_device) {}
-
-Status UnitTable::console_to_standard_error() {
-  Status e = out_.flush();
-  out_ = ConsoleOutput(2, true);
-  shared_ = false;
-  return e;
-}
+UnitTable::UnitTable(const Profile& profile, std::vector<std::string> args, bool stdin_is_device, bool stdout_is_device)
+    : args_(std::move(args)),
+      shared_(profile.process_console() && stdin_is_device && stdout_is_device),
+      plain_paths_(profile.plain_paths()),
+      write_block_(profile.write_block()),
+      out_(profile.process_console() ? 1 : -1, true),
+      in_(profile.process_console() ? 0 : -1, stdin_is_device) {}
 
 UnitTable::Connection* UnitTable::find(int unit) const {
   if (last_found_ && last_found_->unit == unit) return last_found_;
@@ -161,7 +159,7 @@ Status UnitTable::open(int unit, std::string_view given, const OpenOptions& how,
     if (Status e = c->file.open(name, how.status, how.use, access)) return e;
     c->file.set_text_mode(how.form == Form::Text);
     c->file.set_lf_line_ends(how.lf_line_ends);
-    c->file.set_large_writes(plain_paths_);
+    c->file.set_write_block(write_block_);
     c->reader.attach(&c->file);
   }
   *free_slot = std::move(c);
@@ -184,7 +182,7 @@ Status UnitTable::connect_descriptor(int unit, std::string_view name, int fd, co
   if (Status e = c->file.adopt_for_writing(fd)) return e;
   c->file.set_text_mode(how.form == Form::Text);
   c->file.set_lf_line_ends(how.lf_line_ends);
-  c->file.set_large_writes(plain_paths_);
+  c->file.set_write_block(write_block_);
   *free_slot = std::move(c);
   return kOk;
 }

@@ -13,6 +13,7 @@
 
 #include "recio/console.h"
 #include "recio/file_stream.h"
+#include "recio/profile.h"
 #include "recio/record_reader.h"
 #include "recio/statement.h"
 #include "recio/status.h"
@@ -35,21 +36,15 @@ class UnitTable {
  public:
   static constexpr int kMaxUnits = 20;
 
-  // The command-line arguments that the missing-file-name procedure hands
-  // out, and what standard input and output are.
-  UnitTable(std::vector<std::string> args, bool stdin_is_device, bool stdout_is_device);
+  // The profile decides what names stand for and how files are written;
+  // with a console of the process's, the command-line arguments are what the
+  // missing-file-name procedure hands out, and whether standard input and
+  // output are character devices (the keyboard and the screen) tells how it
+  // reads and shows.
+  UnitTable(const Profile& profile, std::vector<std::string> args, bool stdin_is_device, bool stdout_is_device);
   UnitTable(const UnitTable&) = delete;
   UnitTable& operator=(const UnitTable&) = delete;
 
-  // From now on the console's output is standard error (for a run from the
-  // command line, whose standard output stays empty).
-  Status console_to_standard_error();
-  // From now on every name is a path, no name stands for a device (the
-  // command line's names are the user's files, whatever they are called), a
-  // file opened to be read is opened for reading only, and files are written
-  // in large blocks (the command line's outputs appear only when whole; the
-  // classic program's are written in the 1024-byte blocks it always had).
-  void use_plain_paths() { plain_paths_ = true; }
   // Connects the unit to the process's standard output as it stands: written
   // from where it is, never cut (a report of the command line that a shell
   // appends to a file), its text records ending with LF. A standard output
@@ -149,11 +144,12 @@ class UnitTable {
   std::vector<std::string> args_;
   std::size_t next_arg_ = 0;
   bool shared_ = false;
-  bool plain_paths_ = false;
-  ConsoleOutput out_{1, true};
+  bool plain_paths_;
+  std::size_t write_block_;
+  ConsoleOutput out_;
   ConsoleOutput err_{2, false};
   ConsoleOutput null_{-1, false};
-  ConsoleInput in_{0, false};
+  ConsoleInput in_;
   RecordReader console_reader_{&in_};
   RecordReader empty_reader_{};
 };

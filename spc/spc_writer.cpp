@@ -267,7 +267,7 @@ std::vector<std::string> write_new_format(recio::Runtime& rt, UnitPool& pool, st
   fields.text(NewHeader::kCommentAt, NewHeader::kCommentSize, memo);
   if (labels) fields.text(NewHeader::kLabelsAt, NewHeader::kLabelsSize, label_texts);
 
-  PoolFile file(rt, pool, name, PoolOpen::CreateIfMissing, "ERROR OPENING SPECTRA-CALC FILE IN WSPC77", true);
+  PoolFile file(rt, pool, name, PoolOpen::CreateIfMissing, "ERROR OPENING SPECTRA-CALC FILE IN WSPC77");
   ValueWriter out(rt, file.unit(), h.order());
   out.bytes(head);
   if (!own_pairs && !layout.even) write_abscissae(out, first);
@@ -340,9 +340,8 @@ std::vector<std::string> old_format_notes(const spectrum::Description& d) {
 }  // namespace
 
 std::vector<std::string> write_spc(recio::Runtime& rt, UnitPool& pool, std::string_view name,
-                                   std::span<const Spectrum> spectra, const WriteOptions& options,
-                                   const spectrum::Limits& limits) {
-  if (limits.strict) {
+                                   std::span<const Spectrum> spectra, const WriteOptions& options) {
+  if (rt.profile().strict()) {
     if (std::string why = cannot_keep(spectra, options); !why.empty()) rt.fail(recio::Failure{std::string(name), why});
   }
   if (spectra.empty()) return {};
@@ -367,7 +366,7 @@ std::vector<std::string> write_spc(recio::Runtime& rt, UnitPool& pool, std::stri
   values.date = s.description.date;
   values.resolution = s.description.resolution;
   values.MEMO.assign(d.title);
-  WSPC77(rt, pool, name, s, values, limits.strict);
+  WSPC77(rt, pool, name, s, values);
   return old_format_notes(d);
 }
 
@@ -398,9 +397,10 @@ std::int32_t exponent_for(float ybig) {
 }
 
 void WSPC77(recio::Runtime& rt, UnitPool& pool, std::string_view FNAME, const Spectrum& s,
-            const SpcHeaderValues& values, bool strict) {
+            const SpcHeaderValues& values) {
   const std::int32_t NPTS = s.NPTS;
-  PoolFile file(rt, pool, FNAME, PoolOpen::CreateIfMissing, "ERROR OPENING SPECTRA-CALC FILE IN WSPC77", strict);
+  const bool strict = rt.profile().strict();
+  PoolFile file(rt, pool, FNAME, PoolOpen::CreateIfMissing, "ERROR OPENING SPECTRA-CALC FILE IN WSPC77");
   ValueWriter out(rt, file.unit(), ByteOrder::HighWordFirst);
 
   // The values MAXMIN examines; a NaN or an infinity among them cannot be

@@ -37,8 +37,7 @@ void UnitPool::release(std::int32_t IUNIT) {
   }
 }
 
-PoolFile::PoolFile(recio::Runtime& rt, UnitPool& pool, std::string_view FNAME, PoolOpen how, std::string_view failure,
-                   bool strict)
+PoolFile::PoolFile(recio::Runtime& rt, UnitPool& pool, std::string_view FNAME, PoolOpen how, std::string_view failure)
     : rt_(rt), pool_(pool) {
   const std::optional<std::int32_t> unit = pool.GETCHAN();
   if (!unit) rt.stop(failure, 1);  // cannot happen: one unit is in use at a time
@@ -48,7 +47,7 @@ PoolFile::PoolFile(recio::Runtime& rt, UnitPool& pool, std::string_view FNAME, P
   const recio::OpenOptions options{reading ? recio::OpenStatus::Old : recio::OpenStatus::Unknown, recio::Form::Binary,
                                    reading ? recio::Use::Read : recio::Use::Write};
   try {
-    if (strict) {
+    if (rt.profile().strict()) {
       recio::open(rt, IUNIT_, FNAME, options);  // its report names the file
     } else if (recio::open(rt, IUNIT_, FNAME, options, recio::Handles::Everything)) {
       rt.stop(failure, 1);

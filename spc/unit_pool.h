@@ -42,13 +42,12 @@ class UnitPool {
 // A file opened as a byte file on a unit of the pool for one SPC read or
 // write: an existing one only (the reader), or one created empty when missing
 // (the writer). A failing open stops the program with the classic message, or
-// with strict limits is the open's own report naming the file. A routine left
+// by the modern profile is the open's own report naming the file. A routine left
 // by a failure before its close gives the number back (UnitPool::release).
 enum class PoolOpen { Existing, CreateIfMissing };
 class PoolFile {
  public:
-  PoolFile(recio::Runtime& rt, UnitPool& pool, std::string_view FNAME, PoolOpen how, std::string_view failure,
-           bool strict);
+  PoolFile(recio::Runtime& rt, UnitPool& pool, std::string_view FNAME, PoolOpen how, std::string_view failure);
   ~PoolFile();
   PoolFile(const PoolFile&) = delete;
   PoolFile& operator=(const PoolFile&) = delete;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "recio/profile.h"
 #include "spectrum/points.h"
 #include "spectrum/records.h"
 
@@ -18,10 +19,9 @@ namespace spectrum {
 
 // The classic capacity: the dialogue and the job file hold at most this many
 // points, and their start-up notices say so.
-constexpr std::int32_t kClassicCapacity = 16384;
-// The most points a spectrum of the command line holds: the old SPC format
-// stores its count as a binary32 value, which is exact up to 2^24.
-constexpr std::int32_t kMaxPoints = 1 << 24;
+constexpr std::int32_t kClassicCapacity = recio::Profile::classic().capacity();
+// The most points a spectrum of the modern profile holds.
+constexpr std::int32_t kMaxPoints = recio::Profile::modern().capacity();
 
 // Even: the abscissae run evenly from XFIRST to XLAST, as the file defines
 // them (a Y file, an SPC file without stored abscissae). Stored: each

@@ -19,7 +19,7 @@ namespace {
 // The records that free-form writes put into a file, one string each.
 std::vector<std::string> free_records(std::initializer_list<std::initializer_list<Value>> writes) {
   std::string path = (std::filesystem::temp_directory_path() / ("free-" + std::to_string(::getpid()))).string();
-  Runtime rt;
+  Runtime rt{Profile::classic()};
   open(rt, 8, path, {});
   for (auto items : writes) write_free(rt, 8, items);
   close(rt, 8);
@@ -57,7 +57,7 @@ TEST(FormattedWrite, ItemOfTheWrongKindIsFatal) {
   static constexpr Layout kA("(A)");
   std::vector<char> buf(20);
   std::span<char> text(buf.data(), buf.size());
-  Runtime rt;
+  Runtime rt{Profile::classic()};
   std::string long_text(30, 'z');
   struct Case {
     const Layout& layout;
@@ -84,7 +84,7 @@ TEST(FormattedRead, ResolutionTextUnderF41) {
                {" 4.00   ", 4.0f, kOk},   {"16.0    ", 16.0f, kOk}, {"-1.5    ", -1.5f, kOk},
                {" 5,9    ", 0.5f, kOk},   {std::string("\0\0\0\0    ", 8), -7.0f, Condition::InvalidReal},
                {"8. cm-1", -7.0f, Condition::InvalidReal}};
-  Runtime rt;
+  Runtime rt{Profile::classic()};
   for (const Case& c : cases) {
     float v = -7.0f;
     ReadResult r = read_internal(rt, c.text, kRes, {v}, Handles::Everything);
@@ -97,7 +97,7 @@ TEST(FormattedRead, TextFields) {
   static constexpr Layout kLine("(A)");
   static constexpr Layout kOne("(A1)");
   static constexpr Layout kWide("(A5)");
-  Runtime rt;
+  Runtime rt{Profile::classic()};
   Text<12> name;
   EXPECT_EQ(read_internal(rt, "", kLine, {name}, Handles::Nothing).status, kOk);
   EXPECT_EQ(name.view(), std::string(12, ' '));

@@ -61,7 +61,7 @@ class UnitsTest : public ::testing::Test {
     return out;
   }
   std::filesystem::path dir_;
-  Runtime rt_;
+  Runtime rt_{Profile::classic()};
 };
 
 TEST_F(UnitsTest, OpeningNeverEmptiesTheFirstWriteCuts) {
@@ -190,7 +190,7 @@ TEST(ConsoleOutputTest, ZeroAndPageOnAClosedLine) {
 // The ends throw what the classic program tells and ends with, and what
 // the modern profile's message gives.
 TEST(ProgramEnd, StopAndFatalReportsAndExitCodes) {
-  Runtime rt;
+  Runtime rt{Profile::classic()};
   testing::Ended e = ended([&] { rt.stop("Program ends normally"); });
   EXPECT_EQ(e.code, 0);
   ASSERT_TRUE(e.failure);
@@ -235,7 +235,7 @@ TEST(ProgramEnd, StatementEndsReturnWhatTheyHandle) {
       {Handles::Everything, {Condition::WriteRefused, EPIPE}, kReturned},
   };
   for (const auto& c : cases) {
-    Runtime rt;
+    Runtime rt{Profile::classic()};
     StatementStatus st(rt, Statement::Read, c.handles);
     st.report(c.condition);
     Status returned = Condition::ReadFailed;
@@ -251,7 +251,7 @@ TEST(ProgramEnd, StatementEndsReturnWhatTheyHandle) {
 }
 
 TEST(ProgramEnd, FloatingPointExceptions) {
-  Runtime rt;
+  Runtime rt{Profile::classic()};
   auto divide = [&](double a, double b) {
     return rt.fp_checked([&] {
       volatile double x = a, y = b;
@@ -280,7 +280,7 @@ TEST(ProgramEnd, FloatingPointExceptions) {
 }
 
 TEST(ProgramEnd, RealToInt32KeepsTheLowBitsOfTheTruncation) {
-  Runtime rt;
+  Runtime rt{Profile::classic()};
   constexpr int kInvalid = 129;
   struct Case {
     std::uint32_t bits;  // a binary32 value

@@ -153,11 +153,11 @@ TEST_F(Interop, ParserReadsEverySpectrumOfTheNewFormat) {
       {"TMULTI", {make(300, 100, 1, false, 1), make(300, 100, 1, false, -20), make(300, 100, 1, false, 7e5f)}, 0x04},
       {"TXYXYS", {make(50, 42, 0.25f, true, 9), make(80, 10, 3, true, -1e-9f), make(1, 5, 0, false, 2)}, 0xC4},
   };
-  recio::Runtime rt;
+  recio::Runtime rt{recio::Profile::modern()};
   spc::UnitPool pool;
   for (const Case& c : cases) {
     Folder dir;
-    spc::write_spc(rt, pool, dir.file("NEW.SPC"), c.spectra, {}, spectrum::kCommandLineLimits);
+    spc::write_spc(rt, pool, dir.file("NEW.SPC"), c.spectra, {});
     ASSERT_EQ(static_cast<unsigned char>(dir.read("NEW.SPC")[0]), c.flags) << c.name;
     std::string cmd = "node '" + dir_ + "/parse_all.js' '" + dir.file("NEW.SPC") + "' > '" + dir.file("parsed.txt") + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << c.name;
@@ -213,10 +213,10 @@ TEST_F(Interop, ParserReadsTheLogText) {
   s.description.title = "memo";
   s.description.instrument = "IFS66V (Bruker)";
   s.description.records = {{"$MODEL", "PE Spectrum 2000"}, {"CAS NAME", "BENZENE"}};
-  recio::Runtime rt;
+  recio::Runtime rt{recio::Profile::modern()};
   spc::UnitPool pool;
   Folder dir;
-  (void)spc::write_spc(rt, pool, dir.file("LOG.SPC"), std::vector{s}, {}, spectrum::kCommandLineLimits);
+  (void)spc::write_spc(rt, pool, dir.file("LOG.SPC"), std::vector{s}, {});
   for (const char* script : {"parse_log.js", "parse_all.js"}) {
     const std::string cmd = "node '" + dir_ + "/" + script + "' '" + dir.file("LOG.SPC") + "' > '" + dir.file("out.txt") + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << script;

@@ -16,7 +16,7 @@ namespace {
 using spcconv_test::given_back;
 
 TEST(UnitPool, HandsOutTheLowestFreeNumber) {
-  recio::Runtime rt;
+  recio::Runtime rt(recio::Profile::classic());
   UnitPool pool;
   EXPECT_EQ(pool.GETCHAN(), 1);
   EXPECT_EQ(pool.GETCHAN(), 2);
@@ -42,7 +42,7 @@ TEST(UnitPool, TwentyFirstRequestFindsNoUnit) {
 }
 
 TEST(UnitPool, ReturningANumberNotHandedOutWritesTheMessage) {
-  recio::Runtime rt;
+  recio::Runtime rt(recio::Profile::classic());
   UnitPool pool;
   (void)pool.GETCHAN();
   (void)pool.PUTCHAN(rt, 1, recio::Handles::Nothing);
@@ -58,12 +58,12 @@ TEST(UnitPool, ReturningANumberNotHandedOutWritesTheMessage) {
 // The command line goes on after a failed conversion: a reading that fails
 // (here a file that is missing, then one cut short) leaves no number taken.
 TEST(UnitPool, AFailedReadingGivesItsNumberBack) {
-  recio::Runtime rt;
+  recio::Runtime rt(recio::Profile::modern());
   UnitPool pool;
   std::vector<spectrum::Spectrum> out;
   for (int i = 0; i < 25; ++i)
     EXPECT_THROW(read_spc(rt, pool, i % 2 ? "/dev/null" : "/nonexistent/x.spc", spectrum::Selection{1},
-                          spectrum::kCommandLineLimits, out),
+                          out),
                  recio::Failure);
   EXPECT_TRUE(given_back(pool));
 }

@@ -62,7 +62,7 @@ TEST(EvenAxis, SpacingRoundsTheDifferenceAndTheQuotientToSixtyFourBits) {
       {0x7fc00005, 0xffc00007, 3, 0xffc00007, kNone, "of two NaNs the larger significand"},
       {0xffc00007, 0x7fc00007, 3, 0x7fc00007, kNone, "of two equal significands the positive NaN"},
   };
-  recio::Runtime rt;
+  recio::Runtime rt{recio::Profile::classic()};
   for (const Case& c : cases) check(c, [&] { return axis_spacing(rt, f(c.a), f(c.b), c.n); });
 }
 
@@ -83,14 +83,14 @@ TEST(EvenAxis, PointRoundsTheProductAndTheDifferenceToSixtyFourBits) {
       {0x7f7fffff, 0xff7fffff, 2, 0, kOverflow, "beyond the largest value"},
       {0x7fc00005, 0xffc00007, 3, 0xffc00007, kNone, "of two NaNs the larger significand"},
   };
-  recio::Runtime rt;
+  recio::Runtime rt{recio::Profile::classic()};
   for (const Case& c : cases) check(c, [&] { return axis_point(rt, f(c.a), f(c.b), c.n); });
 }
 
 TEST(EvenAxis, RebuildingReportsWhatAnyPointRaised) {
   // An infinite last abscissa makes an infinite spacing: the first point is
   // 1 - 0 x infinity, an invalid operation; the others are infinite.
-  recio::Runtime rt;
+  recio::Runtime rt{recio::Profile::classic()};
   Spectrum s;
   s.XFIRST = 1.0f;
   s.XLAST = f(0xff800000);

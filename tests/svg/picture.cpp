@@ -32,7 +32,7 @@ spectrum::Spectrum spectrum_of(const std::vector<float>& x, const std::vector<fl
 
 std::string write_picture(const Folder& dir, std::span<const spectrum::Spectrum> spectra, const svg::SvgOptions& o,
                           const std::string& name) {
-  recio::Runtime rt;
+  recio::Runtime rt{recio::Profile::classic()};
   const std::string path = dir.file(name);
   constexpr int kUnit = 6;  // no unit of the SPC routines' pool
   recio::open(rt, kUnit, path, {.use = recio::Use::Write});
