@@ -1,5 +1,6 @@
 #include "cli/info.h"
 
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "cli/convert.h"
 #include "recio/display_text.h"
 #include "recio/file_statements.h"
+#include "recio/process.h"
 #include "recio/write.h"
 #include "spectrum/dates.h"
 #include "spectrum/even_axis.h"
@@ -107,7 +109,9 @@ int print_info(recio::Runtime& rt, spc::UnitPool& pool, std::span<const Job> job
       std::vector<spectrum::Spectrum> spectra;
       const std::int32_t count =
           read_input(rt, pool, *job.from, path_of(job.input, false), spectrum::Selection{1}, spectra);
-      if (recio::Status e = rt.units().connect_standard_output(kInfoUnit, "standard output"))
+      // A standard output that was closed when the process started refuses it.
+      const recio::Status closed{recio::Condition::WriteRefused, EBADF};
+      if (recio::Status e = recio::closed_at_start(1) ? closed : rt.units().connect_standard_output(kInfoUnit, "standard output"))
         rt.fail({"standard output", recio::describe(e)});
       static constexpr recio::Layout kBlank("()");
       if (!first) recio::write_formatted(rt, kInfoUnit, kBlank, {});

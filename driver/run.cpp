@@ -8,6 +8,7 @@
 namespace driver {
 
 int run(recio::ProcessFacts facts) {
+  const recio::FpEnvironment fp;  // what every computation of the program assumes
   // The modern face when the first argument is an option; the classic
   // dialogue otherwise, whose arguments answer empty file names.
   const std::vector<std::string>& args = facts.args;

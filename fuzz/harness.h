@@ -18,6 +18,7 @@ namespace fuzz {
 // with fresh state of the profile; a failure is an outcome.
 template <class Body>
 void run_case(const recio::Profile& profile, Body&& body) {
+  const recio::FpEnvironment fp;
   recio::Runtime rt(profile);
   try {
     body(rt);

@@ -24,9 +24,8 @@ ProcessFacts process_facts(int argc, char** argv) {
   return f;
 }
 
-Runtime::Runtime(const Profile& profile, ProcessFacts facts) : profile_(profile), units_(profile, std::move(facts.args), facts.stdin_is_device, facts.stdout_is_device) {
-  fp_round_to_nearest();  // what every conversion of the program assumes
-}
+Runtime::Runtime(const Profile& profile, ProcessFacts facts)
+    : profile_(profile), units_(profile, std::move(facts.args), facts.stdin_is_device, facts.stdout_is_device) {}
 
 std::int32_t Runtime::real_to_int32(double v) {
   constexpr double kLimit = 9223372036854775808.0;  // 2^63

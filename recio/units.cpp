@@ -7,7 +7,6 @@
 #include <cerrno>
 
 #include "recio/field_edit.h"
-#include "recio/process.h"
 #include "recio/text.h"
 
 namespace recio {
@@ -167,7 +166,6 @@ Status UnitTable::open(int unit, std::string_view given, const OpenOptions& how,
 }
 
 Status UnitTable::connect_standard_output(int unit, std::string_view name) {
-  if (closed_at_start(1)) return {Condition::WriteRefused, EBADF};
   return connect_descriptor(unit, name, 1, {.form = Form::Text, .use = Use::Write, .lf_line_ends = true});
 }
 

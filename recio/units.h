@@ -47,8 +47,7 @@ class UnitTable {
 
   // Connects the unit to the process's standard output as it stands: written
   // from where it is, never cut (a report of the command line that a shell
-  // appends to a file), its text records ending with LF. A standard output
-  // that was closed when the process started refuses it.
+  // appends to a file), its text records ending with LF.
   Status connect_standard_output(int unit, std::string_view name);
   // Until take_back, an open of `name` connects its unit to the descriptor
   // fd, which the caller holds: written from where it stands, and left open by

@@ -276,7 +276,27 @@ TEST(ProgramEnd, FloatingPointExceptions) {
   EXPECT_EQ(ended([&] { divide(1e-30, 1e30); }).code, -1);  // underflow goes on silently
   EXPECT_EQ(rt.real_to_int32(3.0e9), static_cast<std::int32_t>(3000000000u));  // wraps to the low 32 bits
   EXPECT_EQ(rt.real_to_int32(-2.9), -2);
-  EXPECT_TRUE(fp_rounds_to_nearest());
+}
+
+// The guard of every call: inside it rounding is to nearest and no flag is
+// set; after it the caller's mode and flags are as they were.
+TEST(ProgramEnd, FloatingPointEnvironmentIsTheCallersAfterwards) {
+  ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  std::feraiseexcept(FE_INEXACT);
+  {
+    FpEnvironment guard;
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+    volatile float third = 1.0f;
+    third = third / 3.0f;  // rounded to nearest, and inexact
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(static_cast<float>(third)), 0x3eaaaaabu);
+    std::feraiseexcept(FE_OVERFLOW);
+  }
+  EXPECT_EQ(std::fegetround(), FE_UPWARD);
+  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_INEXACT);
+  std::fesetround(FE_TONEAREST);
+  std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 TEST(ProgramEnd, RealToInt32KeepsTheLowBitsOfTheTruncation) {
