@@ -129,23 +129,17 @@ std::string cannot_keep(const Format& to, std::span<const Spectrum> spectra, con
 std::vector<std::string> write_output(recio::Runtime& rt, spc::UnitPool& pool, const Format& to,
                                       const std::string& name, int fd, std::span<const Spectrum> spectra,
                                       const WriteOptions& o) {
-  // The writers open the name as any file; the unit table connects it to the
-  // descriptor until the writing ends, however it ends.
-  struct Lending {
-    recio::UnitTable& units;
-    const std::string& lent;
-    ~Lending() { units.take_back(lent); }
-  } lending{rt.units(), name};
-  rt.units().lend(name, fd);
+  // The writers reach the temporary file through its descriptor, never by its name.
+  const recio::Endpoint out = recio::Endpoint::descriptor(name, fd);
   try {
     if (to.id == FormatId::Spc)
-      return spc::write_spc(rt, pool, name, spectra, spc_options(o));
+      return spc::write_spc(rt, pool, out, spectra, spc_options(o));
     const Spectrum& s = spectra.front();
     if (to.id == FormatId::Jcamp) {
-      jcamp::write_jcamp(rt, kOutputUnit, name, s, {"", o.title});
+      jcamp::write_jcamp(rt, kOutputUnit, out, s, {"", o.title});
       return {};
     }
-    recio::open(rt, kOutputUnit, name, {.use = recio::Use::Write, .lf_line_ends = to.id == FormatId::Csv});
+    recio::open(rt, kOutputUnit, out, {.use = recio::Use::Write, .lf_line_ends = to.id == FormatId::Csv});
     switch (to.id) {
       case FormatId::Svg: svg::write_svg(rt, kOutputUnit, spectra, {o.width, o.height, o.title}); break;
       case FormatId::Y: columns::WRY(rt, kOutputUnit, s); break;

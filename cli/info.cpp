@@ -109,9 +109,13 @@ int print_info(recio::Runtime& rt, spc::UnitPool& pool, std::span<const Job> job
       std::vector<spectrum::Spectrum> spectra;
       const std::int32_t count =
           read_input(rt, pool, *job.from, path_of(job.input, false), spectrum::Selection{1}, spectra);
-      // A standard output that was closed when the process started refuses it.
+      // Standard output as it stands: written from where it is, never cut (a
+      // report that a shell appends to a file). One that was closed when the
+      // process started refuses it.
+      const recio::Endpoint out = recio::Endpoint::descriptor("standard output", 1);
+      const recio::OpenOptions text{.form = recio::Form::Text, .use = recio::Use::Write, .lf_line_ends = true};
       const recio::Status closed{recio::Condition::WriteRefused, EBADF};
-      if (recio::Status e = recio::closed_at_start(1) ? closed : rt.units().connect_standard_output(kInfoUnit, "standard output"))
+      if (recio::Status e = recio::closed_at_start(1) ? closed : recio::open(rt, kInfoUnit, out, text, recio::Handles::Everything))
         rt.fail({"standard output", recio::describe(e)});
       static constexpr recio::Layout kBlank("()");
       if (!first) recio::write_formatted(rt, kInfoUnit, kBlank, {});

@@ -30,8 +30,8 @@ class OutputFile {
 
   const std::string& failure() const { return failure_; }
   const std::string& destination() const { return destination_; }
-  // Where the writers write: the descriptor, and the name that stands for it
-  // (UnitTable::lend); the name is never opened.
+  // Where the writers write: the descriptor (a recio::Endpoint::descriptor),
+  // and the name its reports give; the name is never opened.
   int descriptor() const { return fd_; }
   const std::string& temporary() const { return temporary_; }
 

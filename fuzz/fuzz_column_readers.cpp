@@ -1,5 +1,5 @@
 // The Y, XY, 6XY and csv readers over arbitrary text, as the dialogue and the
-// command line call them: the input in a file on unit 5, the classic or the
+// command line call them: the input on unit 5, the classic or the
 // modern profile (csv only with the modern one, as only the command line
 // reads it). Fatal reports and refusals end a run normally.
 #include <cstdint>
@@ -15,7 +15,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  std::string path = fuzz::input_file(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), "columns");
+  const recio::Endpoint in = fuzz::input(data + 1, size - 1, "FUZZ.TXT");
   const int format = data[0] % 3;
   const bool strict = (data[0] / 3) % 2;
   const bool csv = strict && format == 1 && (data[0] / 6) % 2;
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   spectrum::Spectrum s(profile.capacity());
   fuzz::run_case(profile, [&](recio::Runtime& rt) {
     constexpr int kUnit = 5;
-    recio::open(rt, kUnit, path, {.status = recio::OpenStatus::Old});
+    recio::open(rt, kUnit, in, {.status = recio::OpenStatus::Old});
     if (format == 0) columns::RDY(rt, kUnit, s);
     if (format == 1 && csv) columns::RDCSV(rt, kUnit, s);
     if (format == 1 && !csv) columns::RDXY(rt, kUnit, s);

@@ -3,13 +3,11 @@
 // its ordinary outcomes.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "recio/endpoint.h"
 #include "recio/runtime.h"
 
 namespace fuzz {
@@ -26,14 +24,9 @@ void run_case(const recio::Profile& profile, Body&& body) {
   }
 }
 
-// A file of this process that holds the fuzz input.
-inline std::string input_file(std::string_view bytes, const char* name) {
-  std::string path = "/tmp/spcconv-fuzz-" + std::to_string(::getpid()) + "-" + name;
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-  return path;
+// The fuzz input as the bytes of a file of that name, read where they are.
+inline recio::Endpoint input(const std::uint8_t* data, std::size_t size, const char* name) {
+  return recio::Endpoint::bytes(name, std::string_view(reinterpret_cast<const char*>(data), size));
 }
 
 }  // namespace fuzz

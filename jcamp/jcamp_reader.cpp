@@ -207,13 +207,13 @@ class Reader {
 
 }  // namespace
 
-std::int32_t read_jcamp(recio::Runtime& rt, int unit, std::string_view name, spectrum::Selection which,
+std::int32_t read_jcamp(recio::Runtime& rt, int unit, const recio::Endpoint& file, spectrum::Selection which,
                         std::vector<spectrum::Spectrum>& out) {
   // A text file: its lines end where its data does (LineSource).
-  recio::open(rt, unit, name, {.status = recio::OpenStatus::Old, .form = recio::Form::Text, .use = recio::Use::Read});
+  recio::open(rt, unit, file, {.status = recio::OpenStatus::Old, .form = recio::Form::Text, .use = recio::Use::Read});
   std::int32_t count = 0;
   try {
-    count = Reader(rt, unit, name, which, out).run();
+    count = Reader(rt, unit, file.name(), which, out).run();
   } catch (const recio::Failure&) {
     (void)recio::close(rt, unit, recio::Handles::Everything);
     throw;

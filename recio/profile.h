@@ -56,6 +56,10 @@ class Profile {
   // always wrote (a full disk is met by the WRITE or the CLOSE as it always
   // was), or large ones, as the tools beside the command line write.
   constexpr std::size_t write_block() const { return modern_ ? 64 * 1024 : 1024; }
+  // Whether writes hold back the signals of a closed pipe and a file-size
+  // limit, so that a caller who handles neither is not ended by them; the
+  // classic program ignores both instead (recio/process.h).
+  constexpr bool quiet_writes() const { return modern_; }
   // Whether the console is the process's standard input and output, or one
   // that discards what the routines show and reads nothing (so that the
   // library prints nothing and never waits for input).

@@ -566,9 +566,10 @@ std::int32_t read_new_format(Reading& r, const std::uint8_t (&first)[kFirstGroup
 // RSPC77: opens NAME on a pool unit, reads the spectra the selection takes
 // and closes the file (the reader's close reports nothing). An unknown
 // version stops the program, or by the modern profile is refused.
-std::int32_t RSPC77(recio::Runtime& rt, UnitPool& pool, std::string_view name, spectrum::Selection which, Sink& sink) {
-  PoolFile file(rt, pool, name, PoolOpen::Existing, "ERROR OPENING SPECTRA-CALC FILE IN RSPC77");
-  Reading r(rt, file.unit(), name, which, sink);
+std::int32_t RSPC77(recio::Runtime& rt, UnitPool& pool, const recio::Endpoint& NAME, spectrum::Selection which,
+                    Sink& sink) {
+  PoolFile file(rt, pool, NAME, PoolOpen::Existing, "ERROR OPENING SPECTRA-CALC FILE IN RSPC77");
+  Reading r(rt, file.unit(), NAME.name(), which, sink);
   std::uint8_t first[kFirstGroup];
   r.in.read(first);
   std::int32_t count = 0;
@@ -600,16 +601,16 @@ void fill_axis(recio::Runtime& rt, Spectrum& s) {
 
 }  // namespace
 
-std::int32_t read_spc(recio::Runtime& rt, UnitPool& pool, std::string_view name, spectrum::Selection which,
+std::int32_t read_spc(recio::Runtime& rt, UnitPool& pool, const recio::Endpoint& file, spectrum::Selection which,
                       std::vector<Spectrum>& out) {
   const std::size_t before = out.size();
   NewSpectra sink(out, rt.profile().capacity());
-  const std::int32_t count = RSPC77(rt, pool, name, which, sink);
+  const std::int32_t count = RSPC77(rt, pool, file, which, sink);
   for (std::size_t i = before; i < out.size(); ++i) fill_axis(rt, out[i]);
   return count;
 }
 
-void RDSPC(recio::Runtime& rt, UnitPool& pool, std::string_view FNAME, Spectrum& s) {
+void RDSPC(recio::Runtime& rt, UnitPool& pool, const recio::Endpoint& FNAME, Spectrum& s) {
   Buffer sink(s);
   (void)RSPC77(rt, pool, FNAME, spectrum::Selection{1}, sink);
   fill_axis(rt, s);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "recio/endpoint.h"
 #include "recio/runtime.h"
 #include "spc/unit_pool.h"
 #include "spectrum/selection.h"
@@ -34,13 +35,13 @@ namespace spc {
 // classic profile it is rebuilt the
 // classic way, a count beyond the capacity is read and only the first points
 // kept, and a spectrum beyond the count is not there (out gets nothing).
-std::int32_t read_spc(recio::Runtime& rt, UnitPool& pool, std::string_view name, spectrum::Selection which,
+std::int32_t read_spc(recio::Runtime& rt, UnitPool& pool, const recio::Endpoint& file, spectrum::Selection which,
                       std::vector<spectrum::Spectrum>& out);
 
 // The input step of the dialogue and the job file: spectrum 1 into the run's
 // buffer. The buffer is overwritten only where the
 // file gives values; an even axis is rebuilt from XFIRST, XLAST and NPTS. An
 // unknown version stops the program.
-void RDSPC(recio::Runtime& rt, UnitPool& pool, std::string_view FNAME, spectrum::Spectrum& s);
+void RDSPC(recio::Runtime& rt, UnitPool& pool, const recio::Endpoint& FNAME, spectrum::Spectrum& s);
 
 }  // namespace spc

@@ -37,7 +37,7 @@ void UnitPool::release(std::int32_t IUNIT) {
   }
 }
 
-PoolFile::PoolFile(recio::Runtime& rt, UnitPool& pool, std::string_view FNAME, PoolOpen how, std::string_view failure)
+PoolFile::PoolFile(recio::Runtime& rt, UnitPool& pool, const recio::Endpoint& FNAME, PoolOpen how, std::string_view failure)
     : rt_(rt), pool_(pool) {
   const std::optional<std::int32_t> unit = pool.GETCHAN();
   if (!unit) rt.stop(failure, 1);  // cannot happen: one unit is in use at a time

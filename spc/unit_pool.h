@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "recio/endpoint.h"
 #include "recio/runtime.h"
 
 namespace spc {
@@ -47,7 +48,7 @@ class UnitPool {
 enum class PoolOpen { Existing, CreateIfMissing };
 class PoolFile {
  public:
-  PoolFile(recio::Runtime& rt, UnitPool& pool, std::string_view FNAME, PoolOpen how, std::string_view failure);
+  PoolFile(recio::Runtime& rt, UnitPool& pool, const recio::Endpoint& FNAME, PoolOpen how, std::string_view failure);
   ~PoolFile();
   PoolFile(const PoolFile&) = delete;
   PoolFile& operator=(const PoolFile&) = delete;
