@@ -38,8 +38,8 @@ void read_strictly(recio::Runtime& rt, int unit, spectrum::Spectrum& s) {
     if (count + n / 2 > capacity) lines.fail("more than " + std::to_string(capacity) + " points");
     for (int k = 0; k < n / 2; ++k) {
       ++count;
-      s.x(count) = v[2 * k];
-      s.y(count) = v[2 * k + 1];
+      s.X(count) = v[2 * k];
+      s.Y(count) = v[2 * k + 1];
       places.push_back(spectrum::place_byte(place[k]));
     }
   }
@@ -67,7 +67,7 @@ void RD6XY(recio::Runtime& rt, int unit, std::string_view INFILE, spectrum::Spec
       continue;
     }
     std::int32_t J = 3 * (L - 1) + 1;
-    auto r = recio::read_free(rt, unit, {s.x(J), s.y(J), s.x(J + 1), s.y(J + 1), s.x(J + 2), s.y(J + 2)},
+    auto r = recio::read_free(rt, unit, {s.X(J), s.Y(J), s.X(J + 1), s.Y(J + 1), s.X(J + 2), s.Y(J + 2)},
                               recio::Handles::EndOfFile);
     if (r.status.end_of_file()) {
       count += (r.stored + 1) / 2;  // a point counts from its abscissa on

@@ -23,7 +23,7 @@ void RDXY(recio::Runtime& rt, int unit, spectrum::Spectrum& s) {
       count += n;
       continue;
     }
-    auto r = recio::read_free(rt, unit, {s.x(count + 1), s.y(count + 1)}, recio::Handles::EndOfFile);
+    auto r = recio::read_free(rt, unit, {s.X(count + 1), s.Y(count + 1)}, recio::Handles::EndOfFile);
     if (r.status.end_of_file()) break;
     ++count;
   }
@@ -51,8 +51,8 @@ void read_pairs(recio::Runtime& rt, int unit, spectrum::Spectrum& s) {
     if (n == 1) lines.fail("an abscissa without its ordinate");
     if (count == capacity) lines.fail("more than " + std::to_string(capacity) + " points");
     ++count;
-    s.x(count) = x;
-    s.y(count) = y;
+    s.X(count) = x;
+    s.Y(count) = y;
     places.push_back(spectrum::place_byte(place));
   }
   s.NPTS = count;

@@ -32,11 +32,11 @@ void read_strictly(recio::Runtime& rt, int unit, spectrum::Spectrum& s) {
   PlainBlock<1> block;
   for (std::int32_t I = 1; I <= s.NPTS; ++I) {
     if (const std::int32_t n = lines.plain(1, block.values(s.NPTS - I + 1), {})) {
-      for (std::int32_t j = 0; j < n; ++j) s.y(I + j) = block.v[j];
+      for (std::int32_t j = 0; j < n; ++j) s.Y(I + j) = block.v[j];
       I += n - 1;
       continue;
     }
-    if (lines.next({s.y(I)}) == 0)
+    if (lines.next({s.Y(I)}) == 0)
       lines.fail("the file ends after " + std::to_string(I - 1) + " of its " + std::to_string(s.NPTS) + " ordinates");
   }
   float more = 0.0f;
@@ -68,12 +68,12 @@ void RDY(recio::Runtime& rt, int unit, spectrum::Spectrum& s) {
     // The plain lines as they come, any other line by its statement.
     std::int32_t n = recio::read_free_plain(rt, unit, 1, block.values(s.NPTS - I + 1));
     if (n > 0) {
-      for (std::int32_t j = 0; j < n; ++j) s.y(I + j) = block.v[j];
+      for (std::int32_t j = 0; j < n; ++j) s.Y(I + j) = block.v[j];
     } else {
-      recio::read_free(rt, unit, {s.y(I)});
+      recio::read_free(rt, unit, {s.Y(I)});
       n = 1;
     }
-    for (const std::int32_t end = I + n; I < end; ++I) s.x(I) = spectrum::axis_point(rt, s.XFIRST, DX, I);
+    for (const std::int32_t end = I + n; I < end; ++I) s.X(I) = spectrum::axis_point(rt, s.XFIRST, DX, I);
   }
   s.axis = spectrum::Axis::Even;
 }

@@ -281,9 +281,9 @@ bool read_ordinates(SpcBytes& in, const OrdinateCoding& coding, std::int32_t cou
       count, coding.size(), handles,
       [&](std::int64_t I, const std::uint8_t* p) {
         const float y = coding.decode(in.runtime(), p);
-        if (I <= s->capacity()) s->y(static_cast<std::int32_t>(I)) = y;
+        if (I <= s->capacity()) s->Y(static_cast<std::int32_t>(I)) = y;
       },
-      [&](std::int64_t I, std::int64_t n) { grow_for(*s, I, n, [](Spectrum& t, std::int32_t K) -> float& { return t.y(K); }); });
+      [&](std::int64_t I, std::int64_t n) { grow_for(*s, I, n, [](Spectrum& t, std::int32_t K) -> float& { return t.Y(K); }); });
 }
 
 // Stored abscissae: X(I) as they stand, the first `capacity` kept; XFIRST is
@@ -296,9 +296,9 @@ void read_abscissae(SpcBytes& in, ByteOrder order, std::int32_t count, Spectrum*
       count, 4, recio::Handles::Nothing,
       [&](std::int64_t I, const std::uint8_t* p) {
         last = FieldReader(std::span<const std::uint8_t>(p, 4), order).f32(0);
-        if (I <= s->capacity()) s->x(static_cast<std::int32_t>(I)) = last;
+        if (I <= s->capacity()) s->X(static_cast<std::int32_t>(I)) = last;
       },
-      [&](std::int64_t I, std::int64_t n) { grow_for(*s, I, n, [](Spectrum& t, std::int32_t K) -> float& { return t.x(K); }); });
+      [&](std::int64_t I, std::int64_t n) { grow_for(*s, I, n, [](Spectrum& t, std::int32_t K) -> float& { return t.X(K); }); });
   s->XFIRST = s->x(1);
   s->XLAST = last;
   s->axis = spectrum::Axis::Stored;
@@ -307,7 +307,7 @@ void read_abscissae(SpcBytes& in, ByteOrder order, std::int32_t count, Spectrum*
 // The abscissae of a spectrum on the file's shared stored axis, as the first
 // spectrum taken holds them.
 void copy_abscissae(const Spectrum& from, Spectrum& to) {
-  for (std::int32_t I = 1; I <= to.NPTS && I <= to.capacity(); ++I) to.x(I) = from.x(I);
+  for (std::int32_t I = 1; I <= to.NPTS && I <= to.capacity(); ++I) to.X(I) = from.x(I);
   to.XFIRST = from.XFIRST;
   to.XLAST = from.XLAST;
   to.axis = spectrum::Axis::Stored;

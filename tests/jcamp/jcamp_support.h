@@ -65,7 +65,7 @@ spectrum::Spectrum even_spectrum(std::int32_t n, float first, float last, Y y) {
   s.XFIRST = first;
   s.XLAST = last;
   s.axis = spectrum::Axis::Even;
-  for (std::int32_t I = 1; I <= n; ++I) s.y(I) = y(I);
+  for (std::int32_t I = 1; I <= n; ++I) s.Y(I) = y(I);
   fill_even_axis(s);
   return s;
 }
@@ -76,8 +76,8 @@ spectrum::Spectrum stored_spectrum(std::int32_t n, X x, Y y) {
   s.NPTS = n;
   s.axis = spectrum::Axis::Stored;
   for (std::int32_t I = 1; I <= n; ++I) {
-    s.x(I) = x(I);
-    s.y(I) = y(I);
+    s.X(I) = x(I);
+    s.Y(I) = y(I);
   }
   s.XFIRST = s.x(1);
   s.XLAST = s.x(n);

@@ -135,8 +135,8 @@ TEST_F(Interop, ParserReadsEverySpectrumOfTheNewFormat) {
     s.NPTS = n;
     for (std::int32_t I = 1; I <= n; ++I) {
       // Stored abscissae bend away from the straight line, so that they are uneven.
-      s.x(I) = x0 + dx * static_cast<float>(I - 1) + (stored ? 1e-3f * static_cast<float>((I - 1) * (I - 1)) : 0.0f);
-      s.y(I) = scale * static_cast<float>(std::sin(0.37 * I)) + 1e-7f * static_cast<float>(I);
+      s.X(I) = x0 + dx * static_cast<float>(I - 1) + (stored ? 1e-3f * static_cast<float>((I - 1) * (I - 1)) : 0.0f);
+      s.Y(I) = scale * static_cast<float>(std::sin(0.37 * I)) + 1e-7f * static_cast<float>(I);
     }
     s.XFIRST = s.x(1);
     s.XLAST = s.x(n);
@@ -204,8 +204,8 @@ TEST_F(Interop, ParserReadsTheLogText) {
   Spectrum s(spectrum::kMaxPoints);
   s.NPTS = 3;
   for (std::int32_t I = 1; I <= 3; ++I) {
-    s.x(I) = static_cast<float>(I);
-    s.y(I) = 0.5f * static_cast<float>(I);
+    s.X(I) = static_cast<float>(I);
+    s.Y(I) = 0.5f * static_cast<float>(I);
   }
   s.XFIRST = 1;
   s.XLAST = 3;

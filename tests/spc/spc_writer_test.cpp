@@ -25,8 +25,8 @@ Spectrum make(const std::vector<float>& xs, const std::vector<float>& ys, spectr
   Spectrum s(spectrum::kMaxPoints);
   s.NPTS = static_cast<std::int32_t>(ys.size());
   for (std::int32_t I = 1; I <= s.NPTS; ++I) {
-    s.x(I) = xs[static_cast<std::size_t>(I - 1)];
-    s.y(I) = ys[static_cast<std::size_t>(I - 1)];
+    s.X(I) = xs[static_cast<std::size_t>(I - 1)];
+    s.Y(I) = ys[static_cast<std::size_t>(I - 1)];
   }
   s.XFIRST = xs.empty() ? 0.0f : xs.front();
   s.XLAST = xs.empty() ? 0.0f : xs.back();

@@ -20,8 +20,8 @@ spectrum::Spectrum spectrum_of(const std::vector<float>& x, const std::vector<fl
   const auto n = static_cast<std::int32_t>(x.size());
   s.reserve(n);
   for (std::int32_t I = 1; I <= n; ++I) {
-    s.x(I) = x[static_cast<std::size_t>(I - 1)];
-    s.y(I) = y[static_cast<std::size_t>(I - 1)];
+    s.X(I) = x[static_cast<std::size_t>(I - 1)];
+    s.Y(I) = y[static_cast<std::size_t>(I - 1)];
   }
   s.NPTS = n;
   s.XFIRST = n ? s.x(1) : 0.0f;
