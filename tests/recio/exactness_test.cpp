@@ -410,14 +410,14 @@ TEST(Exactness, PlainRealReadingIsTheGeneralReading) {
       if (rng() % 2) s.push_back('-');
       s.append(std::to_string(rng() % 60));
     }
-    const std::string padded = s + std::string(32, ' ');  // what the one-pass reader may look at
+    const std::vector<char> text(s.begin(), s.end());  // no byte after it: a read past the end is the sanitizer's
     for (Rounding rounding : {Rounding::Extended, Rounding::Once}) {
       float fast = 0, general = 0;
       int fast_place = 0, general_place = 0;
-      const char* end = parse_plain_real(padded.c_str(), fast, &fast_place, rounding);
+      const char* end = parse_plain_real(text.data(), text.data() + text.size(), fast, &fast_place, rounding);
       if (!end) continue;  // left to the general reader
       ++plain;
-      const Status st = parse_real(std::string_view(padded.c_str(), static_cast<std::size_t>(end - padded.c_str())),
+      const Status st = parse_real(std::string_view(text.data(), static_cast<std::size_t>(end - text.data())),
                                    general, -1, &general_place, rounding);
       if ((st || std::memcmp(&fast, &general, 4) != 0 || fast_place != general_place) && ++failures <= 10)
         ADD_FAILURE() << s << ": " << fast << " place " << fast_place << ", the general reader " << general
