@@ -5,12 +5,15 @@
 
 #include <algorithm>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
+#include "cli/options.h"
 #include "recio/status.h"
 #include "spectrum/units.h"
 #include "tests/support/conversion.h"
@@ -200,6 +203,53 @@ TEST_F(Readme, ListsEveryUnitName) {
         EXPECT_NE(row->find("`" + std::string(name) + "` " + std::to_string(c)), std::string::npos) << name;
       }
   }
+}
+
+// Every spelling of every option the parser takes is documented where a user
+// looks: on a line of --help that begins with it, in an entry (.TP) of the
+// man page's OPTIONS, and in the README's code.
+TEST_F(Readme, DocumentsEveryOptionOfTheTable) {
+  Folder dir;
+  const std::string help = run_program(dir, "", {"--help"}).out;
+  const std::string page = slurp(kSource / "doc/spcconv.1");
+  const std::size_t options = page.find(".SH OPTIONS"), after = page.find("\n.SH ", options + 1);
+  ASSERT_NE(options, std::string::npos);
+  std::vector<std::string> entries;  // the line after each .TP: the options it describes
+  const std::vector<std::string> lines = lines_of(page.substr(options, after - options));
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+    if (lines[i] == ".TP") entries.push_back(lines[i + 1]);
+  // The words of the README's code, in spans and blocks: what lies between
+  // backticks, a fence's three counted as one.
+  std::set<std::string> code;
+  std::vector<std::string> pieces;
+  std::stringstream text(readme);
+  for (std::string piece; std::getline(text, piece, '`');) pieces.push_back(piece);
+  for (std::size_t i = 1; i < pieces.size(); i += 2) {
+    std::istringstream words(pieces[i]);
+    for (std::string w; words >> w;) code.insert(w.substr(0, w.find('=')));
+  }
+  // In the man page a spelling's hyphens are \-, and it stands alone: no
+  // letter, hyphen or escape before or after it.
+  auto in_entry = [](const std::string& line, const std::string& roff) {
+    auto part_of_name = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '\\'; };
+    for (std::size_t at = line.find(roff); at != std::string::npos; at = line.find(roff, at + 1))
+      if ((at == 0 || !part_of_name(line[at - 1])) &&
+          (at + roff.size() == line.size() || !part_of_name(line[at + roff.size()])))
+        return true;
+    return false;
+  };
+  ASSERT_FALSE(entries.empty());
+  for (const cli::OptionRow& row : cli::kOptionTable)
+    for (const std::string_view spelling : {row.short_spelling, row.long_spelling}) {
+      if (spelling.empty()) continue;
+      const std::string s(spelling);
+      EXPECT_TRUE(std::regex_search(help, std::regex("\n  ([^ ]+, )?" + s + "[ ,\n]"))) << s << " in --help";
+      std::string roff;
+      for (char c : s) roff += c == '-' ? "\\-" : std::string(1, c);
+      EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [&](const std::string& l) { return in_entry(l, roff); }))
+          << s << " in the man page's OPTIONS";
+      EXPECT_TRUE(code.contains(s)) << s << " in the README";
+    }
 }
 
 TEST(ManPage, CarriesTheVersionAndAnIsoDate) {
