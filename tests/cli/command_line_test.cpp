@@ -489,7 +489,9 @@ TEST(CommandLine, IntegerAxesWithGaps) {
     ASSERT_EQ(run_program(dir, "", {"-o", "out.jdx", in}).code, 0);
     EXPECT_NE(dir.read("out.jdx").find("##XYPOINTS=(XY..XY)"), std::string::npos);
     for (const char* out : {"out.jdx", "out.spc"}) {
-      if (std::string(out) == "out.spc") ASSERT_EQ(run_program(dir, "", {"-o", out, in}).code, 0);
+      if (std::string(out) == "out.spc") {
+        ASSERT_EQ(run_program(dir, "", {"-o", out, in}).code, 0);
+      }
       ASSERT_EQ(run_program(dir, "", {"-o", "back.csv", out}).code, 0) << out;
       std::istringstream back(dir.read("back.csv"));
       std::istringstream given(dir.read(in));
