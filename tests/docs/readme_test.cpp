@@ -62,11 +62,6 @@ class Readme : public ::testing::Test {
   std::string readme = slurp(kSource / "README.md");
 };
 
-TEST_F(Readme, OpensWithTheTwoCommands) {
-  EXPECT_EQ(readme.substr(0, readme.find("```", readme.find("```sh") + 3)),
-            "# spcconv\n\n```sh\nmake run    # build and start the converter\nmake test   # build and run every test\n");
-}
-
 TEST_F(Readme, InteractiveSessionIsTheScreen) {
   Folder dir;
   copy_examples(dir);
@@ -118,6 +113,38 @@ int shell(const Folder& dir, const std::string& command, std::string* out = null
   int status = std::system(("bash '" + script + "' > '" + dir.file("command.out") + "' 2>&1").c_str());
   if (out) *out = dir.read("command.out");
   return WEXITSTATUS(status);
+}
+
+// The two commands the guide opens with work for a new user, in a copy of
+// the sources: each is a target of the Makefile, and `make run` builds the
+// program alone (no tests) into build-program/driver/spcconv and starts it
+// in examples/, where the guide's session converts PS.XY. (`make test` is
+// what runs this test.)
+TEST_F(Readme, FirstCommandsWorkInACopyOfTheSources) {
+  const std::vector<std::string> block = block_after(readme, "# spcconv\n");
+  std::vector<std::string> commands;
+  for (const std::string& line : block) commands.push_back(rstrip(line.substr(0, line.find('#'))));
+  ASSERT_EQ(commands, (std::vector<std::string>{"make run", "make test"}));
+  if (std::system("make --version > /dev/null 2>&1") != 0 || std::system("cmake --version > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "SKIPPED: make or cmake is not on the PATH, so the guide's first commands were not run";
+  Folder dir;
+  const fs::path copy = fs::path(dir.path()) / "spcconv";
+  fs::create_directory(copy);
+  for (const auto& e : fs::directory_iterator(kSource)) {
+    const std::string name = e.path().filename().string();
+    if (!name.starts_with(".") && !name.starts_with("build")) fs::copy(e.path(), copy / name, fs::copy_options::recursive);
+  }
+  // A make of its own, as the user's would be: nothing of the make that runs the tests.
+  const std::string make = "cd spcconv && env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make";
+  std::string out;
+  for (const std::string& command : commands)
+    EXPECT_EQ(shell(dir, make + command.substr(4) + " -n", &out), 0) << command << "\n" << out;
+  dir.write("answers", "k\nPS.XY\n2\nNEW.SPC\n5\nPolystyrene film\nn\n");
+  ASSERT_EQ(shell(dir, make + " run JOBS=2 < ../answers", &out), 0) << out;
+  EXPECT_NE(out.find("Program ends normally"), std::string::npos) << out;
+  EXPECT_EQ(dir.read("spcconv/examples/NEW.SPC").substr(64, 16), "Polystyrene film");
+  EXPECT_TRUE(fs::is_regular_file(copy / "build-program/driver/spcconv"));
+  EXPECT_FALSE(fs::exists(copy / "build-program/tests"));
 }
 
 TEST_F(Readme, PipedAnswersRun) {
