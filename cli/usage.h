@@ -33,6 +33,8 @@ inline constexpr std::string_view kHead =
 
 inline constexpr std::string_view kTail =
     "\n"
+    "A long option's value may also follow it after =, as in --spectrum=all.\n"
+    "\n"
     "A unit nobody stated (Y, XY and 6XY files state none) stays unstated: SPC\n"
     "code 0, JCAMP-DX ARBITRARY UNITS, arbitrary in a plot. The names of UNIT and\n"
     "their SPC codes:\n"
