@@ -12,6 +12,7 @@
 #include "recio/runtime.h"
 #include "spc/spc_reader.h"
 #include "spc/spc_writer.h"
+#include "tests/spc/pool_numbers.h"
 #include "tests/spc/spc_bytes.h"
 #include "tests/support/program.h"
 
@@ -353,7 +354,7 @@ TEST(OldFormatWriter, RefusesWhatItCannotHold) {
       EXPECT_EQ(f.name, dir.file("OLD.SPC"));
     }
     EXPECT_FALSE(dir.exists("OLD.SPC"));
-    EXPECT_EQ(pool.NFREE, 20);
+    EXPECT_EQ(spc::testing::take_every_number(pool), spc::testing::kEveryNumber);
   }
 }
 
