@@ -122,7 +122,7 @@ void BM_LayoutXYRecord(benchmark::State& st) {
   auto x = abscissae();
   auto y = ordinates();
   static constexpr recio::Layout kLine("(1X,F9.3,2X,E14.7)");
-  recio::Runtime rt;
+  recio::Runtime rt{recio::Profile::classic()};
   char line[26];
   for (auto _ : st) {
     for (std::size_t i = 0; i < x.size(); ++i) {

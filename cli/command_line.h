@@ -9,8 +9,8 @@
 
 namespace cli {
 
-// Runs the command line and ends the run: exit status 0 when every input
+// Runs the command line and returns its exit status: 0 when every input
 // converted, 1 when any failed, 2 for a wrong command line.
-[[noreturn]] void run_command_line(recio::Runtime& rt, std::span<const std::string> args);
+int run_command_line(std::span<const std::string> args);
 
 }  // namespace cli

@@ -86,7 +86,7 @@ void WRCSV(recio::Runtime& rt, int unit, const spectrum::Spectrum& s) {
   for (std::int32_t I = 1; I <= s.NPTS; ++I) recio::write_formatted<kLine>(rt, unit, s.x(I), s.y(I));
 }
 
-void RDCSV(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spectrum::Limits& limits) {
+void RDCSV(recio::Runtime& rt, int unit, spectrum::Spectrum& s) {
   if (const std::optional<std::string_view> first = recio::next_line(rt, unit)) {
     if (auto titles = titles_of_header(*first)) {
       s.description.x_label = std::move(titles->first);
@@ -94,7 +94,7 @@ void RDCSV(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spectrum::
       recio::skip_line(rt, unit);
     }
   }
-  read_pairs(rt, unit, s, limits);
+  read_pairs(rt, unit, s);
 }
 
 }  // namespace columns

@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "recio/runtime.h"
-#include "spectrum/limits.h"
 #include "spectrum/spectrum.h"
 
 namespace columns {
@@ -20,7 +19,7 @@ void WRCSV(recio::Runtime& rt, int unit, const spectrum::Spectrum& s);
 // Reads a csv file from the unit: the header the writer writes gives the
 // axes' words (x_label, y_label); any other line before the first value is
 // passed over, as in an XY file.
-void RDCSV(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spectrum::Limits& limits);
+void RDCSV(recio::Runtime& rt, int unit, spectrum::Spectrum& s);
 
 // The header line of two axis titles, and the titles of a line that is such
 // a header (`x,y`: none; a byte-order mark before it passed over). Each title

@@ -16,7 +16,8 @@ using recio::Layout;
 
 namespace {
 
-void read_strictly(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spectrum::Limits& limits) {
+void read_strictly(recio::Runtime& rt, int unit, spectrum::Spectrum& s) {
+  const std::int32_t capacity = rt.profile().capacity();
   StrictLines lines(rt, unit);
   std::int32_t count = 0;
   std::vector<std::int8_t> places;  // of each abscissa's last digit, for the even-axis rule
@@ -25,7 +26,7 @@ void read_strictly(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const sp
   PlainBlock<6> block;
   for (;;) {
     // Whole lines of three points as they come, any other line by its statement.
-    if (const std::int32_t n = lines.plain(6, block.values((limits.capacity - count) / 3), block.places())) {
+    if (const std::int32_t n = lines.plain(6, block.values((capacity - count) / 3), block.places())) {
       store_pairs(s, count, block.v, 3 * n);
       for (std::int32_t j = 0; j < 3 * n; ++j) places.push_back(spectrum::place_byte(block.place[2 * j]));
       count += 3 * n;
@@ -34,11 +35,11 @@ void read_strictly(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const sp
     const int n = lines.next({{v[0], place[0]}, v[1], {v[2], place[1]}, v[3], {v[4], place[2]}, v[5]});
     if (n == 0) break;
     if (n % 2 != 0) lines.fail("an abscissa without its ordinate");
-    if (count + n / 2 > limits.capacity) lines.fail("more than " + std::to_string(limits.capacity) + " points");
+    if (count + n / 2 > capacity) lines.fail("more than " + std::to_string(capacity) + " points");
     for (int k = 0; k < n / 2; ++k) {
       ++count;
-      s.x(count) = v[2 * k];
-      s.y(count) = v[2 * k + 1];
+      s.X(count) = v[2 * k];
+      s.Y(count) = v[2 * k + 1];
       places.push_back(spectrum::place_byte(place[k]));
     }
   }
@@ -51,11 +52,10 @@ void read_strictly(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const sp
 
 }  // namespace
 
-void RD6XY(recio::Runtime& rt, int unit, std::string_view INFILE, spectrum::Spectrum& s,
-           const spectrum::Limits& limits) {
+void RD6XY(recio::Runtime& rt, int unit, std::string_view INFILE, spectrum::Spectrum& s) {
   static constexpr Layout kLimit("(\"   File \",A,\": \",I6,\" lines read & converted but\",\" end of input file not reached\")");
-  if (limits.strict) return read_strictly(rt, unit, s, limits);
-  const std::int32_t MAXLINES = limits.capacity / 3;
+  if (rt.profile().strict()) return read_strictly(rt, unit, s);
+  const std::int32_t MAXLINES = rt.profile().capacity() / 3;
   std::int32_t count = 0;
   bool ended = false;
   PlainBlock<6> block;
@@ -67,7 +67,7 @@ void RD6XY(recio::Runtime& rt, int unit, std::string_view INFILE, spectrum::Spec
       continue;
     }
     std::int32_t J = 3 * (L - 1) + 1;
-    auto r = recio::read_free(rt, unit, {s.x(J), s.y(J), s.x(J + 1), s.y(J + 1), s.x(J + 2), s.y(J + 2)},
+    auto r = recio::read_free(rt, unit, {s.X(J), s.Y(J), s.X(J + 1), s.Y(J + 1), s.X(J + 2), s.Y(J + 2)},
                               recio::Handles::EndOfFile);
     if (r.status.end_of_file()) {
       count += (r.stored + 1) / 2;  // a point counts from its abscissa on

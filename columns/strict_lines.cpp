@@ -46,8 +46,8 @@ void StrictLines::fail(std::string reason, std::string report) {
 
 void store_pairs(spectrum::Spectrum& s, std::int32_t count, const float* v, std::int32_t n) {
   for (std::int32_t j = n - 1; j >= 0; --j) {
-    s.x(count + 1 + j) = v[2 * j];
-    s.y(count + 1 + j) = v[2 * j + 1];
+    s.X(count + 1 + j) = v[2 * j];
+    s.Y(count + 1 + j) = v[2 * j + 1];
   }
 }
 

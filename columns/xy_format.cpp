@@ -11,18 +11,19 @@
 
 namespace columns {
 
-void RDXY(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spectrum::Limits& limits) {
-  if (limits.strict) return read_pairs(rt, unit, s, limits);
+void RDXY(recio::Runtime& rt, int unit, spectrum::Spectrum& s) {
+  if (rt.profile().strict()) return read_pairs(rt, unit, s);
+  const std::int32_t capacity = rt.profile().capacity();
   std::int32_t count = 0;
   PlainBlock<2> block;
-  while (count < limits.capacity) {
+  while (count < capacity) {
     // The plain lines as they come, any other line by its statement.
-    if (const std::int32_t n = recio::read_free_plain(rt, unit, 2, block.values(limits.capacity - count))) {
+    if (const std::int32_t n = recio::read_free_plain(rt, unit, 2, block.values(capacity - count))) {
       store_pairs(s, count, block.v, n);
       count += n;
       continue;
     }
-    auto r = recio::read_free(rt, unit, {s.x(count + 1), s.y(count + 1)}, recio::Handles::EndOfFile);
+    auto r = recio::read_free(rt, unit, {s.X(count + 1), s.Y(count + 1)}, recio::Handles::EndOfFile);
     if (r.status.end_of_file()) break;
     ++count;
   }
@@ -31,13 +32,14 @@ void RDXY(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spectrum::L
   s.XLAST = s.last_abscissa();  // no point read: the first abscissa, as XFIRST
 }
 
-void read_pairs(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spectrum::Limits& limits) {
+void read_pairs(recio::Runtime& rt, int unit, spectrum::Spectrum& s) {
+  const std::int32_t capacity = rt.profile().capacity();
   StrictLines lines(rt, unit);
   std::int32_t count = 0;
   std::vector<std::int8_t> places;  // of each abscissa's last digit, for the even-axis rule
   PlainBlock<2> block;
   for (float x = 0, y = 0;;) {
-    if (const std::int32_t n = lines.plain(2, block.values(limits.capacity - count), block.places())) {
+    if (const std::int32_t n = lines.plain(2, block.values(capacity - count), block.places())) {
       store_pairs(s, count, block.v, n);
       for (std::int32_t j = 0; j < n; ++j) places.push_back(spectrum::place_byte(block.place[2 * j]));
       count += n;
@@ -47,10 +49,10 @@ void read_pairs(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spect
     const int n = lines.next({{x, place}, y});
     if (n == 0) break;
     if (n == 1) lines.fail("an abscissa without its ordinate");
-    if (count == limits.capacity) lines.fail("more than " + std::to_string(limits.capacity) + " points");
+    if (count == capacity) lines.fail("more than " + std::to_string(capacity) + " points");
     ++count;
-    s.x(count) = x;
-    s.y(count) = y;
+    s.X(count) = x;
+    s.Y(count) = y;
     places.push_back(spectrum::place_byte(place));
   }
   s.NPTS = count;

@@ -16,7 +16,7 @@ using recio::Layout;
 
 namespace {
 
-void read_strictly(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spectrum::Limits& limits) {
+void read_strictly(recio::Runtime& rt, int unit, spectrum::Spectrum& s) {
   StrictLines lines(rt, unit);
   float count = 0.0f;
   int place[3] = {};
@@ -25,18 +25,18 @@ void read_strictly(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const sp
     if (lines.next({{*header[k], place[k]}}) == 0)
       lines.fail("the header ends before its three values: first abscissa, last abscissa, count");
   if (!(count >= 0.0f) || std::trunc(count) != count) lines.fail("the point count is no whole number");
-  if (count > static_cast<float>(limits.capacity))
-    lines.fail("more than " + std::to_string(limits.capacity) + " points");
+  const std::int32_t capacity = rt.profile().capacity();
+  if (count > static_cast<float>(capacity)) lines.fail("more than " + std::to_string(capacity) + " points");
   s.NPTS = static_cast<std::int32_t>(count);
   s.reserve(s.NPTS);
   PlainBlock<1> block;
   for (std::int32_t I = 1; I <= s.NPTS; ++I) {
     if (const std::int32_t n = lines.plain(1, block.values(s.NPTS - I + 1), {})) {
-      for (std::int32_t j = 0; j < n; ++j) s.y(I + j) = block.v[j];
+      for (std::int32_t j = 0; j < n; ++j) s.Y(I + j) = block.v[j];
       I += n - 1;
       continue;
     }
-    if (lines.next({s.y(I)}) == 0)
+    if (lines.next({s.Y(I)}) == 0)
       lines.fail("the file ends after " + std::to_string(I - 1) + " of its " + std::to_string(s.NPTS) + " ordinates");
   }
   float more = 0.0f;
@@ -50,8 +50,8 @@ void read_strictly(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const sp
 
 }  // namespace
 
-void RDY(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spectrum::Limits& limits) {
-  if (limits.strict) return read_strictly(rt, unit, s, limits);
+void RDY(recio::Runtime& rt, int unit, spectrum::Spectrum& s) {
+  if (rt.profile().strict()) return read_strictly(rt, unit, s);
   float count = 0.0f;
   recio::read_free(rt, unit, {s.XFIRST});
   recio::read_free(rt, unit, {s.XLAST});
@@ -59,21 +59,21 @@ void RDY(recio::Runtime& rt, int unit, spectrum::Spectrum& s, const spectrum::Li
 
   s.NPTS = rt.real_to_int32(count);
   const float DX = spectrum::axis_spacing(rt, s.XFIRST, s.XLAST, s.NPTS);  // from the count before any capping
-  if (s.NPTS > limits.capacity) {
-    s.NPTS = limits.capacity;
-    s.XLAST = spectrum::axis_point(rt, s.XFIRST, DX, limits.capacity);
+  if (const std::int32_t capacity = rt.profile().capacity(); s.NPTS > capacity) {
+    s.NPTS = capacity;
+    s.XLAST = spectrum::axis_point(rt, s.XFIRST, DX, capacity);
   }
   PlainBlock<1> block;
   for (std::int32_t I = 1; I <= s.NPTS;) {
     // The plain lines as they come, any other line by its statement.
     std::int32_t n = recio::read_free_plain(rt, unit, 1, block.values(s.NPTS - I + 1));
     if (n > 0) {
-      for (std::int32_t j = 0; j < n; ++j) s.y(I + j) = block.v[j];
+      for (std::int32_t j = 0; j < n; ++j) s.Y(I + j) = block.v[j];
     } else {
-      recio::read_free(rt, unit, {s.y(I)});
+      recio::read_free(rt, unit, {s.Y(I)});
       n = 1;
     }
-    for (const std::int32_t end = I + n; I < end; ++I) s.x(I) = spectrum::axis_point(rt, s.XFIRST, DX, I);
+    for (const std::int32_t end = I + n; I < end; ++I) s.X(I) = spectrum::axis_point(rt, s.XFIRST, DX, I);
   }
   s.axis = spectrum::Axis::Even;
 }

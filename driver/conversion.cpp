@@ -30,10 +30,9 @@ bool input_step(recio::Runtime& rt, Session& s) {
   if (s.ITYPIN < kY || s.ITYPIN > kSixXY) return true;  // nothing read: the buffer keeps its content
   // An input that does not exist is an error, and nothing is created.
   recio::open(rt, kInputUnit, s.INFILE.view(), {.status = recio::OpenStatus::Old});
-  const spectrum::Limits& limits = spectrum::kClassicLimits;
-  if (s.ITYPIN == kY) RDY(rt, kInputUnit, s.spectrum, limits);
-  if (s.ITYPIN == kXY) RDXY(rt, kInputUnit, s.spectrum, limits);
-  if (s.ITYPIN == kSixXY) RD6XY(rt, kInputUnit, s.INFILE.view(), s.spectrum, limits);
+  if (s.ITYPIN == kY) RDY(rt, kInputUnit, s.spectrum);
+  if (s.ITYPIN == kXY) RDXY(rt, kInputUnit, s.spectrum);
+  if (s.ITYPIN == kSixXY) RD6XY(rt, kInputUnit, s.INFILE.view(), s.spectrum);
   recio::close(rt, kInputUnit);
   return true;
 }

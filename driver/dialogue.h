@@ -11,9 +11,9 @@
 namespace driver {
 
 // The whole run: a script's command line when its first argument is an
-// option, else the dialogue (the arguments then answer empty file names). It
-// ends through the runtime's ends, which throw recio::ProgramEnd.
-[[noreturn]] void run(recio::Runtime& rt, Session& s, std::span<const std::string> args);
+// option, else the dialogue by the classic profile (the arguments then
+// answer empty file names). Returns the exit code.
+int run(recio::ProcessFacts facts);
 
 void startup_notices(recio::Runtime& rt);
 // Asks until the answer is K, k, F or f; true for keyboard mode.

@@ -1,19 +1,31 @@
+#include <memory>
+#include <utility>
+
 #include "cli/command_line.h"
 #include "driver/dialogue.h"
+#include "driver/ending.h"
 
 namespace driver {
 
-void run(recio::Runtime& rt, Session& s, std::span<const std::string> args) {
+int run(recio::ProcessFacts facts) {
+  const recio::FpEnvironment fp;  // what every computation of the program assumes
   // The modern face when the first argument is an option; the classic
   // dialogue otherwise, whose arguments answer empty file names.
-  if (!args.empty() && !args[0].empty() && args[0][0] == '-') cli::run_command_line(rt, args);
-  startup_notices(rt);
-  if (ask_mode(rt, s)) {
-    run_interactive(rt, s);
-  } else {
-    run_batch(rt, s);
+  const std::vector<std::string>& args = facts.args;
+  if (!args.empty() && !args[0].empty() && args[0][0] == '-') return cli::run_command_line(args);
+  recio::Runtime rt(recio::Profile::classic(), std::move(facts));
+  auto s = std::make_unique<Session>();
+  try {
+    startup_notices(rt);
+    if (ask_mode(rt, *s)) {
+      run_interactive(rt, *s);
+    } else {
+      run_batch(rt, *s);
+    }
+    rt.stop("Program ends normally");
+  } catch (recio::Failure& f) {
+    return end_of_run(rt, std::move(f));
   }
-  rt.stop("Program ends normally");
 }
 
 }  // namespace driver

@@ -1,6 +1,6 @@
 // The Y, XY, 6XY and csv readers over arbitrary text, as the dialogue and the
-// command line call them: the input in a file on unit 5, the classic or the
-// strict limits (csv only with the strict ones, as only the command line
+// command line call them: the input on unit 5, the classic or the
+// modern profile (csv only with the modern one, as only the command line
 // reads it). Fatal reports and refusals end a run normally.
 #include <cstdint>
 #include <string_view>
@@ -11,25 +11,23 @@
 #include "columns/y_format.h"
 #include "harness.h"
 #include "recio/file_statements.h"
-#include "spectrum/limits.h"
 #include "spectrum/spectrum.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  std::string path = fuzz::input_file(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), "columns");
+  const recio::Endpoint in = fuzz::input(data + 1, size - 1, "FUZZ.TXT");
   const int format = data[0] % 3;
   const bool strict = (data[0] / 3) % 2;
   const bool csv = strict && format == 1 && (data[0] / 6) % 2;
-  const spectrum::Limits& limits = strict ? spectrum::kCommandLineLimits : spectrum::kClassicLimits;
-  spectrum::Spectrum s(limits.capacity);
-  fuzz::run_case([&](recio::Runtime& rt) {
+  const recio::Profile profile = strict ? recio::Profile::modern() : recio::Profile::classic();
+  spectrum::Spectrum s(profile.capacity());
+  fuzz::run_case(profile, [&](recio::Runtime& rt) {
     constexpr int kUnit = 5;
-    if (strict) fuzz::command_line(rt);
-    recio::open(rt, kUnit, path, {.status = recio::OpenStatus::Old});
-    if (format == 0) columns::RDY(rt, kUnit, s, limits);
-    if (format == 1 && csv) columns::RDCSV(rt, kUnit, s, limits);
-    if (format == 1 && !csv) columns::RDXY(rt, kUnit, s, limits);
-    if (format == 2) columns::RD6XY(rt, kUnit, "FUZZ.6XY    ", s, limits);
+    recio::open(rt, kUnit, in, {.status = recio::OpenStatus::Old});
+    if (format == 0) columns::RDY(rt, kUnit, s);
+    if (format == 1 && csv) columns::RDCSV(rt, kUnit, s);
+    if (format == 1 && !csv) columns::RDXY(rt, kUnit, s);
+    if (format == 2) columns::RD6XY(rt, kUnit, "FUZZ.6XY    ", s);
     recio::close(rt, kUnit);
   });
   return 0;

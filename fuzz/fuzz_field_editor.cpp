@@ -39,7 +39,7 @@ void check_f(const char* field, float v) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  recio::Runtime rt;  // the program's layouts never fail: nothing ends the run
+  recio::Runtime rt{recio::Profile::classic()};  // the program's layouts never fail: nothing ends the run
   for (std::size_t at = 0; at + 9 <= size; at += 9) {
     float a, b;
     std::int32_t n;

@@ -9,12 +9,10 @@
 #include "jcamp/jcamp_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string path = fuzz::input_file(std::string_view(reinterpret_cast<const char*>(data), size), "jdx");
-  fuzz::run_case([&](recio::Runtime& rt) {
-    fuzz::command_line(rt);
+  const recio::Endpoint in = fuzz::input(data, size, "in.jdx");
+  fuzz::run_case(recio::Profile::modern().with_capacity(1 << 20, 1 << 22), [&](recio::Runtime& rt) {
     std::vector<spectrum::Spectrum> out;
-    const spectrum::Limits limits{1 << 20, true, 1 << 22};
-    (void)jcamp::read_jcamp(rt, 11, path, spectrum::Selection::every(), limits, out);
+    (void)jcamp::read_jcamp(rt, 11, in, spectrum::Selection::every(), out);
   });
   return 0;
 }

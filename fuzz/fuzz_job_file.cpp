@@ -34,13 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator("/work", ec)) std::filesystem::remove_all(e.path(), ec);
   }
-  std::FILE* f = std::fopen("/work/JOBS", "wb");
-  if (!f) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  const recio::Endpoint jobs = fuzz::input(data, size, "JOBS");
   auto session = std::make_unique<driver::Session>();
-  fuzz::run_case([&](recio::Runtime& rt) {
-    recio::open(rt, driver::kJobUnit, "JOBS", {.status = recio::OpenStatus::Old});
+  fuzz::run_case(recio::Profile::classic(), [&](recio::Runtime& rt) {
+    recio::open(rt, driver::kJobUnit, jobs, {.status = recio::OpenStatus::Old});
     driver::run_jobs(rt, *session);
   });
   return 0;

@@ -35,8 +35,8 @@ bool says_2d(std::string_view value) {
 class Reader {
  public:
   Reader(recio::Runtime& rt, int unit, std::string_view name, spectrum::Selection which,
-         const spectrum::Limits& limits, std::vector<spectrum::Spectrum>& out)
-      : refusal_{rt, name}, lines_(rt, unit, name), which_(which), limits_(limits), out_(out) {}
+         std::vector<spectrum::Spectrum>& out)
+      : refusal_{rt, name}, lines_(rt, unit, name), which_(which), profile_(rt.profile()), out_(out) {}
 
   std::int32_t run() {
     std::string_view line;
@@ -169,7 +169,7 @@ class Reader {
     // A PEAK TABLE, a DATA TABLE of PEAKS and a mass spectrum hold peaks, not a curve.
     setup.description.peaks = ll.label == Label::PeakTable || squeezed_upper(ll.value).ends_with(",PEAKS") ||
                               spectrum::mass_spectrum(setup.description);
-    table_.emplace(std::move(setup), limits_, held_, refusal_);
+    table_.emplace(std::move(setup), profile_, held_, refusal_);
   }
 
   void end_table() {
@@ -186,7 +186,7 @@ class Reader {
   Refusal refusal_;
   LineSource lines_;
   spectrum::Selection which_;
-  spectrum::Limits limits_;
+  recio::Profile profile_;
   std::vector<spectrum::Spectrum>& out_;
 
   std::vector<Block> stack_;
@@ -207,17 +207,12 @@ class Reader {
 
 }  // namespace
 
-std::int32_t read_jcamp(recio::Runtime& rt, int unit, std::string_view name, spectrum::Selection which,
-                        const spectrum::Limits& limits, std::vector<spectrum::Spectrum>& out) {
+std::int32_t read_jcamp(recio::Runtime& rt, int unit, const recio::Endpoint& file, spectrum::Selection which,
+                        std::vector<spectrum::Spectrum>& out) {
   // A text file: its lines end where its data does (LineSource).
-  recio::open(rt, unit, name, {.status = recio::OpenStatus::Old, .form = recio::Form::Text, .use = recio::Use::Read});
-  std::int32_t count = 0;
-  try {
-    count = Reader(rt, unit, name, which, limits, out).run();
-  } catch (const recio::Failure&) {
-    (void)recio::close(rt, unit, recio::Handles::Everything);
-    throw;
-  }
+  recio::open(rt, unit, file, {.status = recio::OpenStatus::Old, .form = recio::Form::Text, .use = recio::Use::Read});
+  // A refusal leaves the unit to whoever catches it, as every failure does.
+  const std::int32_t count = Reader(rt, unit, file.name(), which, out).run();
   recio::close(rt, unit);
   return count;
 }

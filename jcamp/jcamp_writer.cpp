@@ -225,9 +225,9 @@ void write_pairs(Writer& w, const spectrum::Spectrum& s) {
 
 }  // namespace
 
-void write_jcamp(recio::Runtime& rt, int unit, std::string_view name, const spectrum::Spectrum& s,
+void write_jcamp(recio::Runtime& rt, int unit, const recio::Endpoint& endpoint, const spectrum::Spectrum& s,
                  const JcampOptions& o) {
-  const std::string file(name);
+  const std::string& file = endpoint.name();
   if (s.NPTS < 1) rt.fail(recio::Failure(file, "a spectrum without points"));
   for (std::int32_t I = 1; I <= s.NPTS; ++I)
     if (!std::isfinite(s.x(I)) || !std::isfinite(s.y(I)))
@@ -239,7 +239,7 @@ void write_jcamp(recio::Runtime& rt, int unit, std::string_view name, const spec
   if (even) sc = choose_scale(s);
   const bool dif = even && sc.fits;
 
-  recio::open(rt, unit, name, {.use = recio::Use::Write});
+  recio::open(rt, unit, endpoint, {.use = recio::Use::Write});
   Writer w(rt, unit);
   std::string_view title = o.title;
   if (value_text(title).empty()) title = d.title;

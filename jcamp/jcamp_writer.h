@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "recio/endpoint.h"
 #include "recio/runtime.h"
 #include "spectrum/spectrum.h"
 
@@ -16,10 +17,10 @@ struct JcampOptions {
   std::string default_title;  // the TITLE when neither gives one (the caller passes the file name)
 };
 
-// Opens `name` on `unit` for writing (text, CR LF line ends), writes the
+// Opens `file` on `unit` for writing (text, CR LF line ends), writes the
 // spectrum and closes the unit. A spectrum without points, or with an
 // ordinate or abscissa that is not a finite number, is refused.
-void write_jcamp(recio::Runtime& rt, int unit, std::string_view name, const spectrum::Spectrum& s,
+void write_jcamp(recio::Runtime& rt, int unit, const recio::Endpoint& file, const spectrum::Spectrum& s,
                  const JcampOptions& o);
 
 }  // namespace jcamp

@@ -230,16 +230,16 @@ TableSetup table_setup(const Block& b, const TableForm& form, std::int64_t line,
   return t;
 }
 
-TableReader::TableReader(TableSetup setup, const spectrum::Limits& limits, std::int64_t held_before,
+TableReader::TableReader(TableSetup setup, const recio::Profile& profile, std::int64_t held_before,
                          const Refusal& refusal)
     : setup_(std::move(setup)),
-      limits_(limits),
+      profile_(profile),
       held_before_(held_before),
-      limit_(static_cast<std::int32_t>(std::clamp<std::int64_t>(limits.file_capacity - held_before, 0, limits.capacity))),
+      limit_(static_cast<std::int32_t>(std::clamp<std::int64_t>(profile.file_capacity() - held_before, 0, profile.capacity()))),
       refusal_(refusal),
-      s_(limits.capacity) {
-  if (setup_.npoints && *setup_.npoints > limits_.capacity)
-    refusal_.fail("NPOINTS is " + setup_.npoints_text + ": more than the " + std::to_string(limits_.capacity) +
+      s_(profile.capacity()) {
+  if (setup_.npoints && *setup_.npoints > profile_.capacity())
+    refusal_.fail("NPOINTS is " + setup_.npoints_text + ": more than the " + std::to_string(profile_.capacity()) +
                       " points a spectrum may hold",
                   setup_.line, setup_.text);
   if (setup_.npoints && *setup_.npoints > limit_) too_many(setup_.line, setup_.text);
@@ -257,8 +257,8 @@ TableReader::TableReader(TableSetup setup, const spectrum::Limits& limits, std::
 }
 
 void TableReader::too_many(std::int64_t number, std::string_view raw) const {
-  if (limit_ == limits_.capacity) refusal_.fail("more than " + std::to_string(limit_) + " points", number, raw);
-  refusal_.fail("more than the " + std::to_string(limits_.file_capacity) + " points a file may hold in all its spectra (" +
+  if (limit_ == profile_.capacity()) refusal_.fail("more than " + std::to_string(limit_) + " points", number, raw);
+  refusal_.fail("more than the " + std::to_string(profile_.file_capacity()) + " points a file may hold in all its spectra (" +
                     std::to_string(held_before_) + " before this table)",
                 number, raw);
 }
@@ -282,9 +282,9 @@ void TableReader::add_ordinate(const Decimal& v, std::int64_t number, std::strin
     // Storage that doubles, so that no point grows it one element at a time
     // and a table of few points holds little.
     held_ = std::min<std::int64_t>(limit_, std::max<std::int64_t>(2 * std::int64_t{held_}, 16));
-    s_.y(held_) = 0.0f;
+    s_.Y(held_) = 0.0f;
   }
-  s_.y(++count_) = y;
+  s_.Y(++count_) = y;
 }
 
 void TableReader::even_line(std::string_view body, std::int64_t number, std::string_view raw) {
@@ -379,8 +379,8 @@ void TableReader::tuple_line(std::string_view body, std::int64_t number, std::st
       if (to_float(x_, setup_.xfactor, x) || to_float(tok.v, setup_.yfactor, y))
         refusal_.fail("a value beyond the range of single precision", number, raw);
       ++count_;
-      s_.x(count_) = x;
-      s_.y(count_) = y;
+      s_.X(count_) = x;
+      s_.Y(count_) = y;
       places_.push_back(x_places_ ? spectrum::place_byte(x_.e + x_place_) : spectrum::kBinaryValue);
     }
     return true;
@@ -450,7 +450,7 @@ spectrum::Spectrum TableReader::finish() {
     // The points of the NPOINTS axis that the table holds, as abscissae of
     // their own, on the straight axis they lie on.
     s_.NPTS = static_cast<std::int32_t>(*setup_.npoints);
-    s_.x(s_.NPTS) = 0.0f;
+    s_.X(s_.NPTS) = 0.0f;
     spectrum::fill_exact_even_axis(refusal_.rt, s_);
     s_.NPTS = count_;
     s_.XLAST = s_.x(count_);
@@ -460,7 +460,7 @@ spectrum::Spectrum TableReader::finish() {
     return std::move(s_);
   }
   spectrum::decide_axis(s_);
-  s_.x(count_) = 0.0f;  // the abscissae's storage at once
+  s_.X(count_) = 0.0f;  // the abscissae's storage at once
   spectrum::fill_exact_even_axis(refusal_.rt, s_);
   return std::move(s_);
 }

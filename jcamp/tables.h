@@ -15,7 +15,7 @@
 #include "jcamp/block.h"
 #include "jcamp/decimal.h"
 #include "recio/runtime.h"
-#include "spectrum/limits.h"
+#include "recio/profile.h"
 #include "spectrum/spectrum.h"
 
 namespace jcamp {
@@ -66,12 +66,12 @@ bool one_independent_variable(const Block& b, const TableForm& form);
 std::string complex_part(const Block& b, const TableForm& form);
 
 // Decodes the data lines of one table into a spectrum, with at most
-// limits.capacity points, and no more than limits.file_capacity leaves after
+// profile.capacity() points, and no more than profile.file_capacity() leaves after
 // the `held_before` points of the spectra taken before it. Its storage grows
 // with the points it holds.
 class TableReader {
  public:
-  TableReader(TableSetup setup, const spectrum::Limits& limits, std::int64_t held_before, const Refusal& refusal);
+  TableReader(TableSetup setup, const recio::Profile& profile, std::int64_t held_before, const Refusal& refusal);
 
   // One data line: its text without the comment, and as the file has it.
   void line(std::string_view body, std::int64_t number, std::string_view raw);
@@ -90,7 +90,7 @@ class TableReader {
   [[noreturn]] void too_many(std::int64_t number, std::string_view raw) const;
 
   TableSetup setup_;
-  spectrum::Limits limits_;
+  recio::Profile profile_;
   std::int64_t held_before_;
   std::int32_t limit_;  // the points this table may hold
   Refusal refusal_;

@@ -37,6 +37,7 @@ Status ConsoleOutput::write_record(std::string_view record) {
 
 Status ConsoleInput::read_raw_line(std::string& line) {
   line.clear();
+  if (fd_ < 0) return kEndOfFile;  // a console that reads nothing
   if (char_device_) {
     // The keyboard gives one edited line per read.
     char buf[kLineLimit];

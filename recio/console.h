@@ -38,7 +38,8 @@ class ConsoleOutput {
 // included. Redirected input (a file or a pipe) may have lines of up to 8192
 // bytes, line end included: more than any answer needs (the longest, a file
 // name, has 4095), and a bound on what an endless line can cost. A line
-// whose last character is Ctrl-Z is end of file.
+// whose last character is Ctrl-Z is end of file. Descriptor -1 reads nothing:
+// end of file at once.
 class ConsoleInput : public ByteSource {
  public:
   static constexpr std::size_t kLineLimit = 132;

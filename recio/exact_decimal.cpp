@@ -172,10 +172,10 @@ Extended extended_decimal(std::uint64_t m, std::int64_t e10) {
 
 // Whether binary64 arithmetic rounds to nearest: only then are 1 + DBL_MIN
 // and 1 - DBL_MIN both 1, every other mode moves one of them by a unit. The
-// runtime sets the mode at start; the double route checks it where it relies
-// on it, at the cost of two additions.
+// library's calls and the program set the mode (FpEnvironment); the double
+// route checks it where it relies on it, at the cost of two additions.
 bool double_rounds_to_nearest() {
-  static volatile double tiny = DBL_MIN;
+  volatile double tiny = DBL_MIN;  // read, so that the additions are made at run time
   const double t = tiny;
   return t + 1.0 == 1.0 - t;
 }

@@ -4,10 +4,10 @@
 
 namespace recio {
 
-Status open(Runtime& rt, int unit, std::string_view name, const OpenOptions& how, Handles handles) {
+Status open(Runtime& rt, int unit, const Endpoint& endpoint, const OpenOptions& how, Handles handles) {
   StatementStatus st(rt, Statement::Open, handles);
   std::string opened;
-  st.report(rt.units().open(unit, name, how, opened, st));
+  st.report(rt.units().open(unit, endpoint, how, opened, st));
   return st.end(opened);
 }
 

@@ -12,10 +12,11 @@
 
 namespace recio {
 
-// kOk, or the condition the statement handles.
-[[nodiscard]] Status open(Runtime& rt, int unit, std::string_view name, const OpenOptions& how, Handles handles);
-inline void open(Runtime& rt, int unit, std::string_view name, const OpenOptions& how) {
-  (void)open(rt, unit, name, how, Handles::Nothing);
+// Connects the unit to a file by its name, or to another endpoint
+// (recio/endpoint.h): kOk, or the condition the statement handles.
+[[nodiscard]] Status open(Runtime& rt, int unit, const Endpoint& endpoint, const OpenOptions& how, Handles handles);
+inline void open(Runtime& rt, int unit, const Endpoint& endpoint, const OpenOptions& how) {
+  (void)open(rt, unit, endpoint, how, Handles::Nothing);
 }
 [[nodiscard]] Status close(Runtime& rt, int unit, Handles handles);
 inline void close(Runtime& rt, int unit) { (void)close(rt, unit, Handles::Nothing); }

@@ -98,7 +98,10 @@ Status FileStream::open(const std::string& path, OpenStatus status, Use use, Acc
     ::close(fd);
     return {Condition::AccessDenied, EISDIR};
   }
+  backend_ = Backend::Descriptor;
   fd_ = fd;
+  if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(kReadBlock);
+  window_ = buf_.get();
   identity_ = {st.st_dev, st.st_ino};
   seekable_ = S_ISREG(st.st_mode);
   writing_ = created_;
@@ -112,8 +115,9 @@ Status FileStream::open(const std::string& path, OpenStatus status, Use use, Acc
 }
 
 std::int64_t FileStream::size() const {
+  if (backend_ == Backend::Memory) return static_cast<std::int64_t>(memory_.size());
   struct stat st {};
-  if (fd_ < 0 || !seekable_ || ::fstat(fd_, &st) != 0) return -1;
+  if (backend_ != Backend::Descriptor || !seekable_ || ::fstat(fd_, &st) != 0) return -1;
   return static_cast<std::int64_t>(st.st_size);
 }
 
@@ -121,6 +125,14 @@ std::int64_t FileStream::size() const {
 Status FileStream::refill_buffer() {
   base_ += static_cast<off_t>(len_);
   len_ = rpos_ = 0;
+  if (backend_ == Backend::Memory) {  // the next block where it lies
+    const auto at = static_cast<std::size_t>(base_);
+    if (at >= memory_.size()) return kEndOfFile;
+    window_ = memory_.data() + at;
+    len_ = std::min(kReadBlock, memory_.size() - at);
+    return kOk;
+  }
+  window_ = buf_.get();
   if (std::size_t n = take_ahead(buf_.get(), kReadBlock)) {
     len_ = n;
     return kOk;
@@ -136,18 +148,26 @@ Status FileStream::refill_buffer() {
   }
 }
 
-// True when every byte from buf_[from] to the end of the file is Ctrl-Z or NUL.
+// True when every byte from window_[from] to the end of the file is Ctrl-Z or NUL.
 // A regular file is scanned with positioned reads, so memory stays flat; a
 // pipe or a device is read ahead, see stream_padding_reaches_end.
 bool FileStream::padding_reaches_end(std::size_t from) {
   for (std::size_t i = from; i < len_; ++i)
-    if (!is_padding(buf_[i])) {
+    if (!is_padding(window_[i])) {
       clear_until_ = base_ + static_cast<off_t>(i);
       return false;
     }
   if (!seekable_) return stream_padding_reaches_end();
-  char chunk[kBufferSize];
   off_t off = base_ + static_cast<off_t>(len_);
+  if (backend_ == Backend::Memory) {
+    for (auto i = static_cast<std::size_t>(off); i < memory_.size(); ++i)
+      if (!is_padding(memory_[i])) {
+        clear_until_ = static_cast<off_t>(i);
+        return false;
+      }
+    return true;
+  }
+  char chunk[kBufferSize];
   for (;;) {
     ssize_t n = ::pread(fd_, chunk, sizeof chunk, off);
     if (n < 0 && errno == EINTR) continue;
@@ -215,7 +235,7 @@ std::size_t FileStream::take_ahead(char* dst, std::size_t n) {
 }
 
 Status FileStream::fill(const char*& begin, const char*& end) {
-  if (writing_ || at_eof_ || fd_ < 0) return kEndOfFile;
+  if (writing_ || at_eof_ || backend_ == Backend::Closed || backend_ == Backend::Buffer) return kEndOfFile;
   if (rpos_ >= len_) {
     Status r = refill_buffer();
     if (r.end_of_file()) at_eof_ = true;
@@ -227,7 +247,7 @@ Status FileStream::fill(const char*& begin, const char*& end) {
     off_t pos = base_ + static_cast<off_t>(rpos_);
     std::size_t first = rpos_;
     if (pos < clear_until_) first += static_cast<std::size_t>(std::min<off_t>(clear_until_ - pos, off_t(len_ - rpos_)));
-    const char* b = buf_.get();
+    const char* b = window_;
     const void* z = std::memchr(b + first, '\0', len_ - first);
     const void* c = std::memchr(b + first, '\x1a', len_ - first);
     std::size_t special = len_;
@@ -242,8 +262,8 @@ Status FileStream::fill(const char*& begin, const char*& end) {
     }
     stop = special;
   }
-  begin = buf_.get() + rpos_;
-  end = buf_.get() + stop;
+  begin = window_ + rpos_;
+  end = window_ + stop;
   rpos_ = stop;
   return kOk;
 }
@@ -260,18 +280,18 @@ Status FileStream::read_exact(void* dst, std::size_t n, std::size_t* got) {
     if (Status r = fill(b, e)) return r;
     const std::size_t k = std::min(n, static_cast<std::size_t>(e - b));
     std::memcpy(out, b, k);
-    rpos_ = static_cast<std::size_t>(b - buf_.get()) + k;  // the rest of the window is read next
+    rpos_ = static_cast<std::size_t>(b - window_) + k;  // the rest of the window is read next
     out += k;
     n -= k;
     if (got) *got = static_cast<std::size_t>(out - start);
   }
   while (n > 0) {
-    if (writing_ || fd_ < 0) return kEndOfFile;
+    if (writing_ || backend_ == Backend::Closed || backend_ == Backend::Buffer) return kEndOfFile;
     if (rpos_ >= len_) {
       if (Status r = refill_buffer()) return r;
     }
     std::size_t k = std::min(n, len_ - rpos_);
-    std::memcpy(out, buf_.get() + rpos_, k);
+    std::memcpy(out, window_ + rpos_, k);
     rpos_ += k;
     out += k;
     n -= k;
@@ -299,7 +319,7 @@ Status FileStream::begin_writing() {
 }
 
 Status FileStream::write(const void* src, std::size_t n) {
-  if (fd_ < 0) return Condition::WriteRefused;
+  if (backend_ == Backend::Closed) return Condition::WriteRefused;
   if (!writing_) {
     if (Status e = begin_writing()) return e;
   }
@@ -317,9 +337,17 @@ Status FileStream::write(const void* src, std::size_t n) {
   return kOk;
 }
 
+Status FileStream::put_out(const char* p, std::size_t n) {
+  if (backend_ == Backend::Buffer) {
+    out_->append(p, n);
+    return kOk;
+  }
+  return quiet_writes_ ? write_fully_quietly(fd_, p, n) : write_fully(fd_, p, n);
+}
+
 Status FileStream::flush() {
-  if (!writing_ || fd_ < 0) return kOk;
-  Status e = write_fully(fd_, buf_.get(), len_);
+  if (!writing_ || backend_ == Backend::Closed) return kOk;
+  Status e = put_out(buf_.get(), len_);
   if (e.ok()) base_ += static_cast<off_t>(len_);
   len_ = 0;  // what the system refused is lost: it is not tried again at close
   return e;
@@ -328,7 +356,10 @@ Status FileStream::flush() {
 Status FileStream::adopt_for_writing(int fd) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return write_error(errno);
+  backend_ = Backend::Descriptor;
   fd_ = fd;
+  if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(kReadBlock);
+  window_ = buf_.get();
   adopted_ = true;
   identity_ = {st.st_dev, st.st_ino};
   seekable_ = false;  // never cut: written from where it stands
@@ -339,21 +370,49 @@ Status FileStream::adopt_for_writing(int fd) {
   return kOk;
 }
 
+void FileStream::open_memory(std::string_view bytes) {
+  backend_ = Backend::Memory;
+  memory_ = bytes;
+  fd_ = -1;
+  created_ = adopted_ = writing_ = at_eof_ = false;
+  seekable_ = true;  // its size is known, and any byte of it can be looked at
+  access_ = Access::ReadOnly;
+  identity_ = {};
+  window_ = nullptr;
+  base_ = 0;
+  len_ = rpos_ = 0;
+  clear_until_ = 0;
+  ahead_runs_.clear();
+  ahead_tail_.clear();
+}
+
+void FileStream::open_buffer(std::string& out) {
+  backend_ = Backend::Buffer;
+  out_ = &out;
+  fd_ = -1;
+  if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(kReadBlock);
+  window_ = buf_.get();
+  created_ = adopted_ = at_eof_ = seekable_ = false;
+  writing_ = true;
+  access_ = Access::WriteOnly;
+  identity_ = {};
+  base_ = 0;
+  len_ = rpos_ = 0;
+}
+
 Status FileStream::close() {
-  if (fd_ < 0) return kOk;
+  if (backend_ == Backend::Closed) return kOk;
   Status e = flush();
-  if (adopted_) {
-    fd_ = -1;
-    return e;
-  }
-  if (::close(fd_) != 0 && e.ok() && errno != EINTR) e = write_error(errno);
+  const bool own = backend_ == Backend::Descriptor && !adopted_;
+  if (own && ::close(fd_) != 0 && e.ok() && errno != EINTR) e = write_error(errno);
+  backend_ = Backend::Closed;
   fd_ = -1;
   return e;
 }
 
 void FileStream::abandon() {
-  if (fd_ < 0) return;
-  if (!adopted_) ::close(fd_);
+  if (backend_ == Backend::Descriptor && !adopted_) ::close(fd_);
+  backend_ = Backend::Closed;
   fd_ = -1;
 }
 

@@ -1,5 +1,7 @@
-// One open operating-system file seen through a buffer: the open with its
-// fall-backs, the cut at the first write, block reads and writes.
+// One open file seen through a buffer: the open with its fall-backs, the cut
+// at the first write, block reads and writes. The file is an operating-system
+// file, or bytes in memory read as a file of them is read, or a growing
+// buffer written as a file is written (recio/endpoint.h).
 #pragma once
 
 #include <sys/types.h>
@@ -34,15 +36,12 @@ struct FileIdentity {
 
 class FileStream : public ByteSource {
  public:
-  // Writes go to the system in blocks of 1024 bytes: a full disk is met by
-  // the WRITE or by the CLOSE of a file as the program has always met it.
-  // The command line, whose outputs appear only when whole, writes blocks of
-  // kLargeWriteBlock, as the tools beside it do. Reads may take any size,
-  // since no byte of any output depends on it: large blocks keep the number
-  // of system calls small.
+  // Writes go to the system in blocks of the size the run's profile gives
+  // (set_write_block): 1024 bytes unless told otherwise. Reads may take any
+  // size, since no byte of any output depends on it: large blocks keep the
+  // number of system calls small.
   static constexpr std::size_t kBufferSize = 1024;
   static constexpr std::size_t kReadBlock = 64 * 1024;
-  static constexpr std::size_t kLargeWriteBlock = kReadBlock;
 
   FileStream() = default;
   FileStream(const FileStream&) = delete;
@@ -55,9 +54,14 @@ class FileStream : public ByteSource {
   // Takes a descriptor the process already has, for writing from where it
   // stands: nothing is cut, and closing leaves the descriptor open.
   Status adopt_for_writing(int fd);
-  bool is_open() const { return fd_ >= 0; }
+  // Reads the bytes, which outlive the stream, as a regular file of them.
+  void open_memory(std::string_view bytes);
+  // Writes to the end of `out`, which outlives the stream: each block as it
+  // fills, the rest at the flush or the close.
+  void open_buffer(std::string& out);
   FileIdentity identity() const { return identity_; }
-  // The size in bytes of a regular file as it stands; -1 for a pipe or a device.
+  // The size in bytes of a regular file (or of bytes in memory) as it
+  // stands; -1 for a pipe, a device or a buffer.
   std::int64_t size() const;
 
   // Reading. The window [begin, end) receives the next bytes of the file.
@@ -71,10 +75,13 @@ class FileStream : public ByteSource {
   void set_text_mode(bool text) { text_ = text; }
   // Text records end with LF instead of CR LF.
   void set_lf_line_ends(bool lf) { line_end_ = lf ? std::string_view("\n") : std::string_view("\r\n"); }
-  // Writes in blocks of kLargeWriteBlock instead of kBufferSize.
-  void set_large_writes(bool large) { write_block_ = large ? kLargeWriteBlock : kBufferSize; }
+  // Writes in blocks of `size` bytes, at most kReadBlock.
+  void set_write_block(std::size_t size) { write_block_ = size < kReadBlock ? size : kReadBlock; }
+  // Writes hold back the signals of a closed pipe and a file-size limit
+  // (write_fully_quietly).
+  void set_quiet_writes(bool quiet) { quiet_writes_ = quiet; }
   // Tells the stream how much of the last window the reader has consumed.
-  void consumed(const char* upto) override { rpos_ = static_cast<std::size_t>(upto - buf_.get()); }
+  void consumed(const char* upto) override { rpos_ = static_cast<std::size_t>(upto - window_); }
   bool writing() const { return writing_; }
 
   // Writing: the first write after opening or reading cuts the file at the
@@ -115,8 +122,11 @@ class FileStream : public ByteSource {
   void abandon();
 
  private:
+  enum class Backend : std::uint8_t { Closed, Descriptor, Memory, Buffer };
+
   Status begin_writing();
   Status refill_buffer();
+  Status put_out(const char* p, std::size_t n);
   bool padding_reaches_end(std::size_t from);
   bool stream_padding_reaches_end();
   std::size_t take_ahead(char* dst, std::size_t n);
@@ -130,22 +140,28 @@ class FileStream : public ByteSource {
   std::vector<std::pair<char, std::uint64_t>> ahead_runs_;
   std::string ahead_tail_;
 
+  Backend backend_ = Backend::Closed;
   int fd_ = -1;
+  std::string_view memory_;   // Memory: the bytes
+  std::string* out_ = nullptr;  // Buffer: where the blocks go
   bool created_ = false;
   bool seekable_ = false;
   bool text_ = false;
   bool writing_ = false;
   bool at_eof_ = false;
   bool adopted_ = false;  // the descriptor is the process's: close leaves it open
+  bool quiet_writes_ = false;
   std::string_view line_end_ = "\r\n";
   std::size_t write_block_ = kBufferSize;
   Access access_ = Access::ReadWrite;
   FileIdentity identity_;
-  // Left uninitialised: a page is touched only when data reaches it.
-  std::unique_ptr<char[]> buf_ = std::make_unique_for_overwrite<char[]>(kReadBlock);
-  off_t base_ = 0;        // file offset of buf_[0]
-  std::size_t len_ = 0;   // bytes held in buf_ (read data or pending writes)
-  std::size_t rpos_ = 0;  // bytes of buf_ consumed by the reader
+  // Left uninitialised: a page is touched only when data reaches it. Bytes
+  // in memory are read where they are, and need none.
+  std::unique_ptr<char[]> buf_;
+  const char* window_ = nullptr;  // the bytes read: buf_, or the memory at base_
+  off_t base_ = 0;        // file offset of window_[0], or of buf_[0] when writing
+  std::size_t len_ = 0;   // bytes held in the window (read data) or in buf_ (pending writes)
+  std::size_t rpos_ = 0;  // bytes of the window consumed by the reader
   off_t clear_until_ = 0; // bytes before this offset are known not to be end padding
 };
 

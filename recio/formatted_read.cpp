@@ -10,21 +10,6 @@
 namespace recio {
 namespace {
 
-// An internal record: every character of the text is data, including CR and LF.
-class TextCursor {
- public:
-  explicit TextCursor(std::string_view s) : s_(s) {}
-  Status begin_record() { return used_ ? kEndOfFile : (used_ = true, kOk); }
-  int peek() const { return i_ < s_.size() ? static_cast<unsigned char>(s_[i_]) : RecordReader::kEndOfRecord; }
-  void advance() { ++i_; }
-  void end_record() { i_ = s_.size(); }
-
- private:
-  std::string_view s_;
-  std::size_t i_ = 0;
-  bool used_ = false;
-};
-
 template <class Cursor>
 struct ControlHandler {
   Cursor& c;
@@ -116,16 +101,6 @@ ReadResult run_layout(Cursor& c, const Layout& layout, std::span<const Target> i
 
 ReadResult read_formatted(Runtime& rt, int unit, const Layout& layout, std::span<const Target> items, Handles handles) {
   return read_statement(rt, unit, handles, [&](RecordReader& r) { return run_layout(r, layout, items); });
-}
-
-ReadResult read_internal(Runtime& rt, std::string_view text, const Layout& layout, std::span<const Target> items,
-                         Handles handles) {
-  StatementStatus st(rt, Statement::Read, handles);
-  TextCursor c(text);
-  ReadResult res = run_layout(c, layout, items);
-  st.report(res.status);
-  res.status = st.end("internal");
-  return res;
 }
 
 }  // namespace recio

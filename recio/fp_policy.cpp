@@ -4,10 +4,6 @@
 
 namespace recio {
 
-void fp_round_to_nearest() { std::fesetround(FE_TONEAREST); }
-
-bool fp_rounds_to_nearest() { return std::fegetround() == FE_TONEAREST; }
-
 void fp_clear() { std::feclearexcept(FE_ALL_EXCEPT); }
 
 std::optional<MathCondition> fp_raised() {

@@ -1,8 +1,10 @@
 // The floating-point arithmetic the program relies on, and the flags of its
-// exceptions. Invalid operation, division by zero and overflow end the program
-// (the runtime's math report); underflow and inexact results do not.
+// exceptions. Invalid operation, division by zero and overflow end the run
+// (the failure of the runtime's math report); underflow and inexact results
+// do not.
 #pragma once
 
+#include <cfenv>
 #include <cfloat>
 #include <optional>
 
@@ -19,10 +21,26 @@ static_assert(FLT_EVAL_METHOD == 0, "float and double expressions must be evalua
 
 enum class MathCondition { Invalid, DivideByZero, Overflow };
 
-// Sets rounding to nearest, ties to even: every conversion assumes it (the
-// runtime does this when it starts; nothing changes it afterwards).
-void fp_round_to_nearest();
-bool fp_rounds_to_nearest();
+// The floating-point environment every computation of the program's
+// routines assumes, for as long as the guard lives: rounding to nearest,
+// ties to even, no exception trapping, the flags clear. The caller's
+// environment (its rounding mode, its flags, its traps) is saved when the
+// guard is made and put back when it ends, so that nothing is left changed:
+// each call of the library runs under one, and so does the program. The
+// environment is each thread's own.
+class FpEnvironment {
+ public:
+  FpEnvironment() {
+    std::feholdexcept(&saved_);  // saves it, clears the flags, traps nothing
+    std::fesetround(FE_TONEAREST);
+  }
+  ~FpEnvironment() { std::fesetenv(&saved_); }
+  FpEnvironment(const FpEnvironment&) = delete;
+  FpEnvironment& operator=(const FpEnvironment&) = delete;
+
+ private:
+  std::fenv_t saved_;
+};
 
 void fp_clear();
 // The condition the computation since fp_clear raised, invalid before divide

@@ -32,18 +32,17 @@ void write_free(Runtime& rt, int unit, std::span<const Value> items) {
       after_number = false;
       continue;
     }
-    // Numbers: integers edited as I11 (reals, which the program never writes
-    // this way, as E14.7), one blank between two numbers in a row.
-    char field[16];
+    // Integers edited as I11, one blank between two in a row. The program
+    // writes no real this way: one is the wrong kind of item.
+    if (v.kind != ItemKind::Integer) {
+      st.report(Condition::RealUnderNonFE);
+      break;
+    }
+    char field[12];
     std::size_t width = 0;
     if (after_number) field[width++] = ' ';
-    if (v.kind == ItemKind::Integer) {
-      edit_integer(std::span<char>(field + width, 11), v.i);
-      width += 11;
-    } else {
-      edit_exponent(std::span<char>(field + width, 14), 7, v.r);
-      width += 14;
-    }
+    edit_integer(std::span<char>(field + width, 11), v.i);
+    width += 11;
     if (width >= free) end_record(false);  // the new record starts with the field itself
     record.append(field, width);
     free = width < free ? free - width : 0;

@@ -1,8 +1,11 @@
 #include "recio/os_write.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 
 namespace recio {
 
@@ -26,6 +29,29 @@ Status write_fully(int fd, const char* p, std::size_t n) {
     n -= static_cast<std::size_t>(k);
   }
   return kOk;
+}
+
+Status write_fully_quietly(int fd, const char* p, std::size_t n) {
+  sigset_t quiet, old, before;
+  sigemptyset(&quiet);
+  sigaddset(&quiet, SIGPIPE);
+  sigaddset(&quiet, SIGXFSZ);
+  pthread_sigmask(SIG_BLOCK, &quiet, &old);
+  sigpending(&before);
+  const Status e = write_fully(fd, p, n);
+  if (e) {
+    for (int sig : {SIGPIPE, SIGXFSZ}) {
+      sigset_t now, one;
+      sigpending(&now);
+      if (sigismember(&before, sig) || !sigismember(&now, sig)) continue;  // not this write's
+      sigemptyset(&one);
+      sigaddset(&one, sig);
+      const timespec at_once{0, 0};
+      (void)sigtimedwait(&one, nullptr, &at_once);
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  return e;
 }
 
 }  // namespace recio

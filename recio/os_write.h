@@ -13,5 +13,11 @@ namespace recio {
 Status write_error(int errno_value);
 // Writes all n bytes to fd.
 Status write_fully(int fd, const char* p, std::size_t n);
+// The same with SIGPIPE and SIGXFSZ held back from the calling thread: a
+// closed pipe or a file-size limit is then only the failing write it is, and
+// a signal the write raised is taken back before it is delivered, so that
+// the process's handling of signals stays its own (the library's writes; the
+// program ignores both signals instead).
+Status write_fully_quietly(int fd, const char* p, std::size_t n);
 
 }  // namespace recio

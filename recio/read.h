@@ -1,5 +1,5 @@
 // Input statements: free-form reads of numbers and quoted texts, and formatted
-// reads with A, Aw and Fw.d fields, from a unit (or kConsole) or a text. A
+// reads with A, Aw and Fw.d fields, from a unit (or kConsole). A
 // statement given no Handles handles nothing: every condition it meets ends
 // the run, so it has nothing to return.
 #pragma once
@@ -81,14 +81,6 @@ inline ReadResult read_formatted(Runtime& rt, int unit, const Layout& layout, st
 }
 inline void read_formatted(Runtime& rt, int unit, const Layout& layout, std::initializer_list<Target> items) {
   (void)read_formatted(rt, unit, layout, items, Handles::Nothing);
-}
-
-// Internal read: the text is one record; every character of it is data.
-ReadResult read_internal(Runtime& rt, std::string_view text, const Layout& layout, std::span<const Target> items,
-                         Handles handles);
-inline ReadResult read_internal(Runtime& rt, std::string_view text, const Layout& layout,
-                                std::initializer_list<Target> items, Handles handles) {
-  return read_internal(rt, text, layout, std::span<const Target>(items.begin(), items.size()), handles);
 }
 
 }  // namespace recio

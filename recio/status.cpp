@@ -12,6 +12,18 @@ const ConditionInfo* info_of(Condition c) {
   return nullptr;
 }
 
+// The system's own words for an error number, as strerror gives them, from
+// any thread: strerror_r, whose GNU form returns the text and whose POSIX
+// form fills the buffer.
+[[maybe_unused]] std::string words_of(const char* text, const char*) { return text; }
+[[maybe_unused]] std::string words_of(int failed, const char* buffer) {
+  return failed == 0 ? buffer : "error " + std::to_string(failed);
+}
+std::string system_words(int e) {
+  char buffer[256] = {};
+  return words_of(::strerror_r(e, buffer, sizeof buffer), buffer);
+}
+
 // The errors that the table's "access denied" texts stand for.
 bool is_access_denial(int e) { return e == EACCES || e == EPERM || e == EROFS; }
 
@@ -27,8 +39,8 @@ std::string describe(Status s) {
   std::string text(i ? i->description : "run-time error");
   const int e = s.os_error();
   if (e == 0 || is_access_denial(e)) return text;
-  if (s == Condition::AccessDenied) return std::strerror(e);
-  if (s == Condition::WriteRefused) return "write refused by the operating system (" + std::string(std::strerror(e)) + ")";
+  if (s == Condition::AccessDenied) return system_words(e);
+  if (s == Condition::WriteRefused) return "write refused by the operating system (" + system_words(e) + ")";
   return text;
 }
 

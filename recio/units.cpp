@@ -7,7 +7,6 @@
 #include <cerrno>
 
 #include "recio/field_edit.h"
-#include "recio/process.h"
 #include "recio/text.h"
 
 namespace recio {
@@ -46,15 +45,14 @@ Named device_of(std::string_view name) {
 
 }  // namespace
 
-UnitTable::UnitTable(std::vector<std::string> args, bool stdin_is_device, bool stdout_is_device)
-    : args_(std::move(args)), shared_(stdin_is_device && stdout_is_device), in_(0, stdin_is_device) {}
-
-Status UnitTable::console_to_standard_error() {
-  Status e = out_.flush();
-  out_ = ConsoleOutput(2, true);
-  shared_ = false;
-  return e;
-}
+UnitTable::UnitTable(const Profile& profile, std::vector<std::string> args, bool stdin_is_device, bool stdout_is_device)
+    : args_(std::move(args)),
+      shared_(profile.process_console() && stdin_is_device && stdout_is_device),
+      plain_paths_(profile.plain_paths()),
+      write_block_(profile.write_block()),
+      quiet_writes_(profile.quiet_writes()),
+      out_(profile.process_console() ? 1 : -1, true),
+      in_(profile.process_console() ? 0 : -1, stdin_is_device) {}
 
 UnitTable::Connection* UnitTable::find(int unit) const {
   if (last_found_ && last_found_->unit == unit) return last_found_;
@@ -107,18 +105,22 @@ Status UnitTable::missing_name(int unit, std::string& name, StatementStatus& st)
   }
 }
 
-Status UnitTable::open(int unit, std::string_view given, const OpenOptions& how, std::string& name,
+Status UnitTable::open(int unit, const Endpoint& endpoint, const OpenOptions& how, std::string& name,
                        StatementStatus& st) {
-  name = trim_blanks(given);
+  const bool path = endpoint.kind() == Endpoint::Kind::Path;
+  name = path ? trim_blanks(endpoint.name()) : endpoint.name();
   if (unit < -32767 || unit > 32767) return Condition::UnitOutOfRange;
+  if (!path) return connect(unit, endpoint, how);  // never opened by a name: no name limit applies
   if (name.empty()) {
     if (Status e = missing_name(unit, name, st)) {
       name.clear();
       return e;
     }
   }
-  for (const auto& [lent_name, fd] : lent_)  // never opened: no name limit applies
-    if (lent_name == name) return connect_descriptor(unit, name, fd, how);
+  return open_path(unit, name, how);
+}
+
+Status UnitTable::open_path(int unit, std::string name, const OpenOptions& how) {
   // A name is held whole; one longer than any name is refused, never cut.
   if (name.size() > FileName::kMaxName) return Condition::InvalidName;
   Connection* mine = find(unit);
@@ -140,7 +142,7 @@ Status UnitTable::open(int unit, std::string_view given, const OpenOptions& how,
   for (const auto& s : slots_) {
     if (!s) continue;
     bool same = device != Device::None ? (device != Device::Null && s->device == device)
-                                       : (exists && s->device == Device::None && s->file.identity() == id);
+                                       : (exists && s->named && s->file.identity() == id);
     if (!same) continue;
     if (s.get() == mine) return kOk;
     return Condition::AlreadyConnected;
@@ -153,38 +155,45 @@ Status UnitTable::open(int unit, std::string_view given, const OpenOptions& how,
 
   auto c = std::make_unique<Connection>();
   c->unit = unit;
-  c->name = name;
+  c->name = std::move(name);
   c->form = how.form;
   c->device = device;
   if (device == Device::None) {
     const Access access = plain_paths_ && how.use == Use::Read ? Access::ReadOnly : Access::ReadWrite;
-    if (Status e = c->file.open(name, how.status, how.use, access)) return e;
+    if (Status e = c->file.open(c->name, how.status, how.use, access)) return e;
+    c->named = true;
     c->file.set_text_mode(how.form == Form::Text);
     c->file.set_lf_line_ends(how.lf_line_ends);
-    c->file.set_large_writes(plain_paths_);
+    c->file.set_write_block(write_block_);
+    c->file.set_quiet_writes(quiet_writes_);
     c->reader.attach(&c->file);
   }
   *free_slot = std::move(c);
   return kOk;
 }
 
-Status UnitTable::connect_standard_output(int unit, std::string_view name) {
-  if (closed_at_start(1)) return {Condition::WriteRefused, EBADF};
-  return connect_descriptor(unit, name, 1, {.form = Form::Text, .use = Use::Write, .lf_line_ends = true});
-}
-
-Status UnitTable::connect_descriptor(int unit, std::string_view name, int fd, const OpenOptions& how) {
-  if (find(unit)) return Condition::AlreadyConnected;
+Status UnitTable::connect(int unit, const Endpoint& endpoint, const OpenOptions& how) {
+  if (find(unit)) {
+    if (Status e = close(unit)) return e;
+  }
   auto free_slot = std::find_if(slots_.begin(), slots_.end(), [](const auto& s) { return !s; });
   if (free_slot == slots_.end()) return Condition::TooManyUnits;
   auto c = std::make_unique<Connection>();
   c->unit = unit;
-  c->name = name;
+  c->name = endpoint.name();
   c->form = how.form;
-  if (Status e = c->file.adopt_for_writing(fd)) return e;
+  switch (endpoint.kind()) {
+    case Endpoint::Kind::Bytes: c->file.open_memory(endpoint.data()); break;
+    case Endpoint::Kind::Buffer: c->file.open_buffer(*endpoint.out()); break;
+    default:
+      if (Status e = c->file.adopt_for_writing(endpoint.fd())) return e;
+      break;
+  }
   c->file.set_text_mode(how.form == Form::Text);
   c->file.set_lf_line_ends(how.lf_line_ends);
-  c->file.set_large_writes(plain_paths_);
+  c->file.set_write_block(write_block_);
+  c->file.set_quiet_writes(quiet_writes_);
+  c->reader.attach(&c->file);
   *free_slot = std::move(c);
   return kOk;
 }

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "recio/console.h"
+#include "recio/endpoint.h"
 #include "recio/file_stream.h"
+#include "recio/profile.h"
 #include "recio/record_reader.h"
 #include "recio/statement.h"
 #include "recio/status.h"
@@ -35,42 +37,23 @@ class UnitTable {
  public:
   static constexpr int kMaxUnits = 20;
 
-  // The command-line arguments that the missing-file-name procedure hands
-  // out, and what standard input and output are.
-  UnitTable(std::vector<std::string> args, bool stdin_is_device, bool stdout_is_device);
+  // The profile decides what names stand for and how files are written;
+  // with a console of the process's, the command-line arguments are what the
+  // missing-file-name procedure hands out, and whether standard input and
+  // output are character devices (the keyboard and the screen) tells how it
+  // reads and shows.
+  UnitTable(const Profile& profile, std::vector<std::string> args, bool stdin_is_device, bool stdout_is_device);
   UnitTable(const UnitTable&) = delete;
   UnitTable& operator=(const UnitTable&) = delete;
 
-  // From now on the console's output is standard error (for a run from the
-  // command line, whose standard output stays empty).
-  Status console_to_standard_error();
-  // From now on every name is a path, no name stands for a device (the
-  // command line's names are the user's files, whatever they are called), a
-  // file opened to be read is opened for reading only, and files are written
-  // in large blocks (the command line's outputs appear only when whole; the
-  // classic program's are written in the 1024-byte blocks it always had).
-  void use_plain_paths() { plain_paths_ = true; }
-  // Connects the unit to the process's standard output as it stands: written
-  // from where it is, never cut (a report of the command line that a shell
-  // appends to a file), its text records ending with LF. A standard output
-  // that was closed when the process started refuses it.
-  Status connect_standard_output(int unit, std::string_view name);
-  // Until take_back, an open of `name` connects its unit to the descriptor
-  // fd, which the caller holds: written from where it stands, and left open by
-  // the close. The command line's writers reach the temporary file it created
-  // this way, and no output is ever opened again by its name.
-  void lend(std::string name, int fd) { lent_.emplace_back(std::move(name), fd); }
-  void take_back(std::string_view name) {
-    std::erase_if(lent_, [name](const auto& l) { return l.first == name; });
-  }
-
-  // `name` receives the name the open used, for its report; a failure of the
-  // console met on the way (the prompt for a missing name) goes to `st`.
-  Status open(int unit, std::string_view given, const OpenOptions& how, std::string& name, StatementStatus& st);
+  // Connects the unit to the endpoint: a file by its name, bytes in memory,
+  // a buffer or a descriptor (recio/endpoint.h). `name` receives the name the
+  // open used, for its report; a failure of the console met on the way (the
+  // prompt for a missing name) goes to `st`.
+  Status open(int unit, const Endpoint& endpoint, const OpenOptions& how, std::string& name, StatementStatus& st);
   // Closing an unconnected unit does nothing; the unit is free afterwards
   // whatever the close met.
   Status close(int unit);
-  bool connected(int unit) const { return find(unit) != nullptr; }
   std::vector<int> connected_units() const;
   // After a fatal report: every unit closed, failures ignored.
   void close_all_quietly();
@@ -126,6 +109,7 @@ class UnitTable {
     std::string name;
     Form form = Form::Text;
     Device device = Device::None;
+    bool named = false;  // a file opened by its name: one file, one unit
     FileStream file;
     RecordReader reader;
   };
@@ -138,22 +122,24 @@ class UnitTable {
   };
 
   Connection* find(int unit) const;
-  Status connect_descriptor(int unit, std::string_view name, int fd, const OpenOptions& how);
+  Status open_path(int unit, std::string name, const OpenOptions& how);
+  Status connect(int unit, const Endpoint& endpoint, const OpenOptions& how);
   Route route(int unit) const;
   ConsoleOutput& output_of(Device d);
   Status missing_name(int unit, std::string& name, StatementStatus& st);
 
   std::array<std::unique_ptr<Connection>, kMaxUnits> slots_;
   mutable Connection* last_found_ = nullptr;  // the unit of the previous statement
-  std::vector<std::pair<std::string, int>> lent_;  // names the caller's descriptors stand for
   std::vector<std::string> args_;
   std::size_t next_arg_ = 0;
   bool shared_ = false;
-  bool plain_paths_ = false;
-  ConsoleOutput out_{1, true};
+  bool plain_paths_;
+  std::size_t write_block_;
+  bool quiet_writes_;
+  ConsoleOutput out_;
   ConsoleOutput err_{2, false};
   ConsoleOutput null_{-1, false};
-  ConsoleInput in_{0, false};
+  ConsoleInput in_;
   RecordReader console_reader_{&in_};
   RecordReader empty_reader_{};
 };

@@ -28,6 +28,7 @@ inline void write_internal(Runtime& rt, std::span<char> text, const Layout& layo
 
 // Free-form records: a leading blank, then the items (texts as they stand,
 // integers in 11 columns), in records of at most 79 columns after the blank.
+// A real item is the wrong kind (F6206).
 void write_free(Runtime& rt, int unit, std::span<const Value> items);
 inline void write_free(Runtime& rt, int unit, std::initializer_list<Value> items) {
   write_free(rt, unit, std::span<const Value>(items.begin(), items.size()));

@@ -159,16 +159,15 @@ std::string whole_number(float v) {
   return std::string(text, r.ptr);
 }
 
-// One reading of one file: the selection and the limits it follows, where
+// One reading of one file: the selection and the profile it follows, where
 // the spectra go, and what the file says of all of them.
 class Reading {
  public:
-  Reading(recio::Runtime& rt, std::int32_t unit, std::string_view name, spectrum::Selection which,
-          const spectrum::Limits& limits, Sink& sink)
-      : in(rt, unit), name_(name), which_(which), limits_(limits), sink_(sink) {}
+  Reading(recio::Runtime& rt, std::int32_t unit, std::string_view name, spectrum::Selection which, Sink& sink)
+      : in(rt, unit), name_(name), which_(which), profile_(rt.profile()), sink_(sink) {}
 
   recio::Runtime& runtime() { return in.runtime(); }
-  bool strict() const { return limits_.strict; }
+  bool strict() const { return profile_.strict(); }
   bool takes(std::int32_t K) const { return which_.takes(K); }
   // The last spectrum the selection takes: no subfile after it is read.
   std::int32_t last_taken(std::int32_t count) const { return which_.all() ? count : which_.index; }
@@ -177,14 +176,14 @@ class Reading {
   // Strict: a count of points beyond the capacity, as the file gives it and
   // before any point is read.
   void check_count(std::uint64_t npts) {
-    if (strict() && npts > static_cast<std::uint64_t>(limits_.capacity)) refuse_count(std::to_string(npts));
+    if (strict() && npts > static_cast<std::uint64_t>(profile_.capacity())) refuse_count(std::to_string(npts));
   }
   // The same for the old format's count, a real: whole, not negative, within
   // the capacity before it is converted to an integer.
   void check_real_count(float npts) {
     if (!strict()) return;
     if (!(npts >= 0.0f && std::trunc(npts) == npts)) refuse("the point count of the header is no whole number");
-    if (npts > static_cast<float>(limits_.capacity)) refuse_count(whole_number(npts));
+    if (npts > static_cast<float>(profile_.capacity())) refuse_count(whole_number(npts));
   }
   // Strict: a count of spectra that the file's bytes cannot hold, each at
   // least `each` bytes after the first `before` (the header and what comes
@@ -198,7 +197,7 @@ class Reading {
       refuse("the header gives " + std::to_string(count) + " spectra: more than the file's " + std::to_string(size) +
              " bytes hold, at " + std::to_string(each) + " bytes each at least");
   }
-  // The last spectrum read: the last one taken, or with strict limits on a
+  // The last spectrum read: the last one taken, or by the modern profile on a
   // stream every one, so that its count is known to be the file's.
   std::int32_t last_read(std::int32_t count) {
     if (strict() && runtime().units().size_of(in.unit()) < 0) return count;
@@ -215,9 +214,9 @@ class Reading {
   // selection takes it; nullptr when it does not.
   Spectrum* begin(std::int32_t K, std::int32_t NPTS, const Subheader& sub) {
     if (!which_.takes(K)) return nullptr;
-    if (strict() && NPTS > limits_.file_capacity - held_)
+    if (strict() && NPTS > profile_.file_capacity() - held_)
       refuse(std::to_string(held_ + NPTS) + " points in the spectra taken: more than the " +
-             std::to_string(limits_.file_capacity) + " a file may hold");
+             std::to_string(profile_.file_capacity()) + " a file may hold");
     if (NPTS > 0) held_ += NPTS;
     Spectrum& s = sink_.begin(K);
     s.NPTS = NPTS;
@@ -241,13 +240,13 @@ class Reading {
 
  private:
   void refuse_count(const std::string& count) {
-    refuse(count + " points: more than the " + std::to_string(limits_.capacity) + " a spectrum may hold");
+    refuse(count + " points: more than the " + std::to_string(profile_.capacity()) + " a spectrum may hold");
   }
 
   std::int64_t held_ = 0;  // the points of the spectra begun
   std::string_view name_;
   spectrum::Selection which_;
-  const spectrum::Limits& limits_;
+  const recio::Profile& profile_;
   Sink& sink_;
 };
 
@@ -282,9 +281,9 @@ bool read_ordinates(SpcBytes& in, const OrdinateCoding& coding, std::int32_t cou
       count, coding.size(), handles,
       [&](std::int64_t I, const std::uint8_t* p) {
         const float y = coding.decode(in.runtime(), p);
-        if (I <= s->capacity()) s->y(static_cast<std::int32_t>(I)) = y;
+        if (I <= s->capacity()) s->Y(static_cast<std::int32_t>(I)) = y;
       },
-      [&](std::int64_t I, std::int64_t n) { grow_for(*s, I, n, [](Spectrum& t, std::int32_t K) -> float& { return t.y(K); }); });
+      [&](std::int64_t I, std::int64_t n) { grow_for(*s, I, n, [](Spectrum& t, std::int32_t K) -> float& { return t.Y(K); }); });
 }
 
 // Stored abscissae: X(I) as they stand, the first `capacity` kept; XFIRST is
@@ -297,9 +296,9 @@ void read_abscissae(SpcBytes& in, ByteOrder order, std::int32_t count, Spectrum*
       count, 4, recio::Handles::Nothing,
       [&](std::int64_t I, const std::uint8_t* p) {
         last = FieldReader(std::span<const std::uint8_t>(p, 4), order).f32(0);
-        if (I <= s->capacity()) s->x(static_cast<std::int32_t>(I)) = last;
+        if (I <= s->capacity()) s->X(static_cast<std::int32_t>(I)) = last;
       },
-      [&](std::int64_t I, std::int64_t n) { grow_for(*s, I, n, [](Spectrum& t, std::int32_t K) -> float& { return t.x(K); }); });
+      [&](std::int64_t I, std::int64_t n) { grow_for(*s, I, n, [](Spectrum& t, std::int32_t K) -> float& { return t.X(K); }); });
   s->XFIRST = s->x(1);
   s->XLAST = last;
   s->axis = spectrum::Axis::Stored;
@@ -308,7 +307,7 @@ void read_abscissae(SpcBytes& in, ByteOrder order, std::int32_t count, Spectrum*
 // The abscissae of a spectrum on the file's shared stored axis, as the first
 // spectrum taken holds them.
 void copy_abscissae(const Spectrum& from, Spectrum& to) {
-  for (std::int32_t I = 1; I <= to.NPTS && I <= to.capacity(); ++I) to.x(I) = from.x(I);
+  for (std::int32_t I = 1; I <= to.NPTS && I <= to.capacity(); ++I) to.X(I) = from.x(I);
   to.XFIRST = from.XFIRST;
   to.XLAST = from.XLAST;
   to.axis = spectrum::Axis::Stored;
@@ -566,11 +565,11 @@ std::int32_t read_new_format(Reading& r, const std::uint8_t (&first)[kFirstGroup
 
 // RSPC77: opens NAME on a pool unit, reads the spectra the selection takes
 // and closes the file (the reader's close reports nothing). An unknown
-// version stops the program, or with strict limits is refused.
-std::int32_t RSPC77(recio::Runtime& rt, UnitPool& pool, std::string_view name, spectrum::Selection which,
-                    const spectrum::Limits& limits, Sink& sink) {
-  PoolFile file(rt, pool, name, PoolOpen::Existing, "ERROR OPENING SPECTRA-CALC FILE IN RSPC77", limits.strict);
-  Reading r(rt, file.unit(), name, which, limits, sink);
+// version stops the program, or by the modern profile is refused.
+std::int32_t RSPC77(recio::Runtime& rt, UnitPool& pool, const recio::Endpoint& NAME, spectrum::Selection which,
+                    Sink& sink) {
+  PoolFile file(rt, pool, NAME, PoolOpen::Existing, "ERROR OPENING SPECTRA-CALC FILE IN RSPC77");
+  Reading r(rt, file.unit(), NAME.name(), which, sink);
   std::uint8_t first[kFirstGroup];
   r.in.read(first);
   std::int32_t count = 0;
@@ -579,7 +578,7 @@ std::int32_t RSPC77(recio::Runtime& rt, UnitPool& pool, std::string_view name, s
     case kNewLittleEndian:
     case kNewBigEndian: count = read_new_format(r, first); break;
     default:
-      if (limits.strict)
+      if (r.strict())
         r.refuse("not an SPC file of a known version: its second byte is " + hex_byte(first[1]) +
                  ", not 4Bh, 4Ch or 4Dh");
       rt.stop("UNKNOWN SPC FILE VERSION IN RSPC77", 1);
@@ -589,31 +588,32 @@ std::int32_t RSPC77(recio::Runtime& rt, UnitPool& pool, std::string_view name, s
   return count;
 }
 
-// The command line decides each axis (stored abscissae are binary values)
+// The modern profile decides each axis (stored abscissae are binary values)
 // and computes an even one exactly; the classic reading rebuilds it.
-void fill_axis(recio::Runtime& rt, Spectrum& s, const spectrum::Limits& limits) {
-  if (limits.strict) spectrum::decide_axis(s);
+void fill_axis(recio::Runtime& rt, Spectrum& s) {
+  const bool exact = rt.profile().exact_even_axes();
+  if (exact) spectrum::decide_axis(s);
   if (s.axis != spectrum::Axis::Even) return;
-  if (limits.strict) return spectrum::fill_exact_even_axis(rt, s);
+  if (exact) return spectrum::fill_exact_even_axis(rt, s);
   s.even.reset();  // the dialogue's arithmetic: XFIRST and XLAST alone
   spectrum::rebuild_even_axis(rt, s);
 }
 
 }  // namespace
 
-std::int32_t read_spc(recio::Runtime& rt, UnitPool& pool, std::string_view name, spectrum::Selection which,
-                      const spectrum::Limits& limits, std::vector<Spectrum>& out) {
+std::int32_t read_spc(recio::Runtime& rt, UnitPool& pool, const recio::Endpoint& file, spectrum::Selection which,
+                      std::vector<Spectrum>& out) {
   const std::size_t before = out.size();
-  NewSpectra sink(out, limits.capacity);
-  const std::int32_t count = RSPC77(rt, pool, name, which, limits, sink);
-  for (std::size_t i = before; i < out.size(); ++i) fill_axis(rt, out[i], limits);
+  NewSpectra sink(out, rt.profile().capacity());
+  const std::int32_t count = RSPC77(rt, pool, file, which, sink);
+  for (std::size_t i = before; i < out.size(); ++i) fill_axis(rt, out[i]);
   return count;
 }
 
-void RDSPC(recio::Runtime& rt, UnitPool& pool, std::string_view FNAME, Spectrum& s) {
+void RDSPC(recio::Runtime& rt, UnitPool& pool, const recio::Endpoint& FNAME, Spectrum& s) {
   Buffer sink(s);
-  (void)RSPC77(rt, pool, FNAME, spectrum::Selection{1}, spectrum::kClassicLimits, sink);
-  fill_axis(rt, s, spectrum::kClassicLimits);
+  (void)RSPC77(rt, pool, FNAME, spectrum::Selection{1}, sink);
+  fill_axis(rt, s);
 }
 
 }  // namespace spc

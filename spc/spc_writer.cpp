@@ -211,7 +211,7 @@ void write_abscissae(ValueWriter& out, const Spectrum& s) {
   for (std::int32_t I = 1; I <= s.NPTS; ++I) out.f32(s.x(I));
 }
 
-std::vector<std::string> write_new_format(recio::Runtime& rt, UnitPool& pool, std::string_view name,
+std::vector<std::string> write_new_format(recio::Runtime& rt, UnitPool& pool, const recio::Endpoint& file_name,
                                           std::span<const Spectrum> spectra, const WriteOptions& options) {
   const NewLayout layout = layout_of(spectra);
   const bool own_pairs = layout.flags & kOwnXyPairs;
@@ -267,7 +267,7 @@ std::vector<std::string> write_new_format(recio::Runtime& rt, UnitPool& pool, st
   fields.text(NewHeader::kCommentAt, NewHeader::kCommentSize, memo);
   if (labels) fields.text(NewHeader::kLabelsAt, NewHeader::kLabelsSize, label_texts);
 
-  PoolFile file(rt, pool, name, PoolOpen::CreateIfMissing, "ERROR OPENING SPECTRA-CALC FILE IN WSPC77", true);
+  PoolFile file(rt, pool, file_name, PoolOpen::CreateIfMissing, "ERROR OPENING SPECTRA-CALC FILE IN WSPC77");
   ValueWriter out(rt, file.unit(), h.order());
   out.bytes(head);
   if (!own_pairs && !layout.even) write_abscissae(out, first);
@@ -339,14 +339,13 @@ std::vector<std::string> old_format_notes(const spectrum::Description& d) {
 
 }  // namespace
 
-std::vector<std::string> write_spc(recio::Runtime& rt, UnitPool& pool, std::string_view name,
-                                   std::span<const Spectrum> spectra, const WriteOptions& options,
-                                   const spectrum::Limits& limits) {
-  if (limits.strict) {
-    if (std::string why = cannot_keep(spectra, options); !why.empty()) rt.fail(recio::Failure{std::string(name), why});
+std::vector<std::string> write_spc(recio::Runtime& rt, UnitPool& pool, const recio::Endpoint& file,
+                                   std::span<const Spectrum> spectra, const WriteOptions& options) {
+  if (rt.profile().strict()) {
+    if (std::string why = cannot_keep(spectra, options); !why.empty()) rt.fail(recio::Failure{file.name(), why});
   }
   if (spectra.empty()) return {};
-  if (options.format == WriteOptions::Format::New) return write_new_format(rt, pool, name, spectra, options);
+  if (options.format == WriteOptions::Format::New) return write_new_format(rt, pool, file, spectra, options);
   const Spectrum& s = spectra.front();
   spectrum::Description d = s.description;
   if (options.memo) d.title = *options.memo;
@@ -367,11 +366,12 @@ std::vector<std::string> write_spc(recio::Runtime& rt, UnitPool& pool, std::stri
   values.date = s.description.date;
   values.resolution = s.description.resolution;
   values.MEMO.assign(d.title);
-  WSPC77(rt, pool, name, s, values, limits.strict);
+  WSPC77(rt, pool, file, s, values);
   return old_format_notes(d);
 }
 
-void WRSPC(recio::Runtime& rt, UnitPool& pool, std::string_view FNAME, const Spectrum& s, const recio::Text<130>& MEMO) {
+void WRSPC(recio::Runtime& rt, UnitPool& pool, const recio::Endpoint& FNAME, const Spectrum& s,
+           const recio::Text<130>& MEMO) {
   SpcHeaderValues header;
   header.first = s.x(1);
   header.last = s.last_abscissa();  // no point: the first abscissa
@@ -397,10 +397,11 @@ std::int32_t exponent_for(float ybig) {
   return e + 1;
 }
 
-void WSPC77(recio::Runtime& rt, UnitPool& pool, std::string_view FNAME, const Spectrum& s,
-            const SpcHeaderValues& values, bool strict) {
+void WSPC77(recio::Runtime& rt, UnitPool& pool, const recio::Endpoint& FNAME, const Spectrum& s,
+            const SpcHeaderValues& values) {
   const std::int32_t NPTS = s.NPTS;
-  PoolFile file(rt, pool, FNAME, PoolOpen::CreateIfMissing, "ERROR OPENING SPECTRA-CALC FILE IN WSPC77", strict);
+  const bool strict = rt.profile().strict();
+  PoolFile file(rt, pool, FNAME, PoolOpen::CreateIfMissing, "ERROR OPENING SPECTRA-CALC FILE IN WSPC77");
   ValueWriter out(rt, file.unit(), ByteOrder::HighWordFirst);
 
   // The values MAXMIN examines; a NaN or an infinity among them cannot be

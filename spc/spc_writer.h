@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "recio/endpoint.h"
 #include "recio/runtime.h"
 #include "recio/text.h"
 #include "spc/unit_pool.h"
-#include "spectrum/limits.h"
 #include "spectrum/spectrum.h"
 
 namespace spc {
@@ -45,15 +45,14 @@ std::string cannot_keep(std::span<const spectrum::Spectrum> spectra, const Write
 // binary part of the source's log block. The old format: the classic
 // writer's file, with the description's units (0 where none was stated),
 // date and resolution. Returns the notes for the user: what was cut, what the
-// format does not hold. With strict limits what cannot_keep names is refused
+// format does not hold. By the modern profile what cannot_keep names is refused
 // (rt.fail) before the file is opened.
-std::vector<std::string> write_spc(recio::Runtime& rt, UnitPool& pool, std::string_view name,
-                                   std::span<const spectrum::Spectrum> spectra, const WriteOptions& options,
-                                   const spectrum::Limits& limits);
+std::vector<std::string> write_spc(recio::Runtime& rt, UnitPool& pool, const recio::Endpoint& file,
+                                   std::span<const spectrum::Spectrum> spectra, const WriteOptions& options);
 
 // The output step of the dialogue and the job file: the old format, x cm-1,
 // y arbitrary, the memo as typed.
-void WRSPC(recio::Runtime& rt, UnitPool& pool, std::string_view FNAME, const spectrum::Spectrum& s,
+void WRSPC(recio::Runtime& rt, UnitPool& pool, const recio::Endpoint& FNAME, const spectrum::Spectrum& s,
            const recio::Text<130>& MEMO);
 
 // The header values that WSPC77 writes beside the ordinates.
@@ -72,10 +71,10 @@ struct SpcHeaderValues {
 // closes the file with a statement that handles nothing. The ordinates are
 // Y(1) .. Y(NPTS) of s, and Y(1) is examined even when NPTS < 1. The file is
 // created before a NaN, an infinity or an all-zero spectrum stops the run.
-// Each scaled ordinate is cut toward zero, as the dialogue always has; with
-// `strict` (the command line) it is rounded to the nearest integer.
-void WSPC77(recio::Runtime& rt, UnitPool& pool, std::string_view FNAME, const spectrum::Spectrum& s,
-            const SpcHeaderValues& header, bool strict = false);
+// Each scaled ordinate is cut toward zero, as the dialogue always has; by the
+// modern profile it is rounded to the nearest integer.
+void WSPC77(recio::Runtime& rt, UnitPool& pool, const recio::Endpoint& FNAME, const spectrum::Spectrum& s,
+            const SpcHeaderValues& header);
 
 // MAXMIN: the largest and smallest of Y(first..last); the first found wins
 // among equal ones, and Y(first) is both when last < first.

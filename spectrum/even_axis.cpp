@@ -50,7 +50,7 @@ void rebuild_even_axis(recio::Runtime& rt, Spectrum& s) {
   // the first condition that any of them raised ends the run.
   std::optional<recio::MathCondition> raised;
   for (std::int32_t I = 1; I <= s.NPTS && I <= s.capacity(); ++I) {
-    const auto c = point(s.XFIRST, DX, I).store(s.x(I));
+    const auto c = point(s.XFIRST, DX, I).store(s.X(I));
     if (c && (!raised || *c < *raised)) raised = c;
   }
   if (raised) rt.math_fatal(*raised);
@@ -72,7 +72,7 @@ void fill_exact_even_axis(recio::Runtime& rt, Spectrum& s) {
   s.reserve(n);
   const ExactAxis axis(even_axis_of(s), s.NPTS);
   if (axis.finite()) {
-    for (std::int32_t I = n; I >= 1; --I) s.x(I) = axis.point(I);  // the last first: the storage grows once
+    for (std::int32_t I = n; I >= 1; --I) s.X(I) = axis.point(I);  // the last first: the storage grows once
     return;
   }
   rt.fp_checked([&] {
@@ -82,9 +82,9 @@ void fill_exact_even_axis(recio::Runtime& rt, Spectrum& s) {
     // would drop it.
     volatile double first_held = s.XFIRST, span_held = static_cast<double>(s.XLAST) - first_held;
     const double first = first_held, span = span_held;
-    s.x(1) = s.XFIRST;
-    for (std::int32_t I = 2; I < n; ++I) s.x(I) = binary64_point(first, span, I, s.NPTS);
-    if (n > 1 && n == s.NPTS) s.x(n) = s.XLAST;
+    s.X(1) = s.XFIRST;
+    for (std::int32_t I = 2; I < n; ++I) s.X(I) = binary64_point(first, span, I, s.NPTS);
+    if (n > 1 && n == s.NPTS) s.X(n) = s.XLAST;
     return n;
   });
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <span>
 #include <utility>
 
 namespace spectrum {
@@ -36,6 +37,8 @@ class Points {
 
   std::size_t size() const { return size_; }
   float get(std::size_t i) const { return i < size_ ? p_[i] : 0.0f; }
+  // The first n elements, as far as they are held.
+  std::span<const float> first(std::size_t n) const { return {p_, n < size_ ? n : size_}; }
   float& at(std::size_t i) {
     if (i >= size_) grow(i + 1);
     return p_[i];

@@ -1,16 +1,20 @@
 // A spectrum as a reader fills it and a writer reads it: abscissae and
-// ordinates indexed from 1, the number of points held, the first and last
-// abscissa, whether the axis is even or stored, and what the file says of
-// itself. It owns its points: storage grows with what is stored, up to the
-// capacity its owner gives. The dialogue's spectrum lives for the whole run
-// and is never cleared, so a reader overwrites only what it reads.
+// ordinates indexed from 1 as the classic routines index them (and 0-based
+// and contiguous as xs() and ys() give them), the number of points held, the
+// first and last abscissa, whether the axis is even or stored, and what the
+// file says of itself. It owns its points: storage grows with what is
+// stored, up to the capacity its owner gives. The dialogue's spectrum lives
+// for the whole run and is never cleared, so a reader overwrites only what
+// it reads.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "recio/profile.h"
 #include "spectrum/points.h"
 #include "spectrum/records.h"
 
@@ -18,10 +22,9 @@ namespace spectrum {
 
 // The classic capacity: the dialogue and the job file hold at most this many
 // points, and their start-up notices say so.
-constexpr std::int32_t kClassicCapacity = 16384;
-// The most points a spectrum of the command line holds: the old SPC format
-// stores its count as a binary32 value, which is exact up to 2^24.
-constexpr std::int32_t kMaxPoints = 1 << 24;
+constexpr std::int32_t kClassicCapacity = recio::Profile::classic().capacity();
+// The most points a spectrum of the modern profile holds.
+constexpr std::int32_t kMaxPoints = recio::Profile::modern().capacity();
 
 // Even: the abscissae run evenly from XFIRST to XLAST, as the file defines
 // them (a Y file, an SPC file without stored abscissae). Stored: each
@@ -124,13 +127,20 @@ class Spectrum {
 
   std::int32_t capacity() const { return capacity_; }
 
-  // Element I of the 1-based arrays, 1 <= I <= capacity. Storing into an
-  // element beyond those held grows the storage; an element never stored
-  // reads as 0.
-  float& x(std::int32_t I) { return X_.at(index(I)); }
-  float& y(std::int32_t I) { return Y_.at(index(I)); }
+  // The value of element I of the 1-based arrays, 1 <= I <= capacity; an
+  // element never stored reads as 0. Reading never changes the storage.
   float x(std::int32_t I) const { return X_.get(index(I)); }
   float y(std::int32_t I) const { return Y_.get(index(I)); }
+  // Element I itself, to be stored into (a reader's items): an element
+  // beyond those held grows the storage, the new ones 0.
+  float& X(std::int32_t I) { return X_.at(index(I)); }
+  float& Y(std::int32_t I) { return Y_.at(index(I)); }
+
+  // The abscissae and ordinates of the points, 0-based and contiguous: X(1)
+  // to X(NPTS) as far as they are held (a reader stores every point it
+  // counts, so these are all NPTS of them).
+  std::span<const float> xs() const { return X_.first(held()); }
+  std::span<const float> ys() const { return Y_.first(held()); }
 
   // Room for n points at once, when a file states its count before its points.
   void reserve(std::int32_t n) {
@@ -164,6 +174,7 @@ class Spectrum {
 
  private:
   static std::size_t index(std::int32_t I) { return static_cast<std::size_t>(I - 1); }
+  std::size_t held() const { return NPTS > 0 ? static_cast<std::size_t>(NPTS) : 0; }
 
   std::int32_t capacity_;
   Points X_, Y_;

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   Totals t;
   // Each thread its own runtime, with its own floating-point environment.
   const double seconds = exhaustive::run_blocks(
-      threads, [] { return std::make_unique<recio::Runtime>(); },
+      threads, [] { return std::make_unique<recio::Runtime>(recio::Profile::classic()); },
       [&](std::unique_ptr<recio::Runtime>& rt, std::uint64_t first) { check_block(*rt, t, first); });
   std::printf("%llu bit patterns, 4 layouts, on %u threads in %.1f s\n", static_cast<unsigned long long>(kPatterns),
               threads, seconds);

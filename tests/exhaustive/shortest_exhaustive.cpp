@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <string_view>
 
@@ -71,11 +72,8 @@ int main(int argc, char** argv) {
   Totals t;
   const double seconds = exhaustive::run_blocks(
       threads,
-      [] {
-        recio::fp_round_to_nearest();  // each thread has its own floating-point environment
-        return 0;
-      },
-      [&](int, std::uint64_t first) { check_block(t, first); });
+      [] { return std::make_unique<recio::FpEnvironment>(); },  // each thread has its own floating-point environment
+      [&](std::unique_ptr<recio::FpEnvironment>&, std::uint64_t first) { check_block(t, first); });
   std::printf("%llu bit patterns on %u threads in %.1f s\n", static_cast<unsigned long long>(kPatterns), threads,
               seconds);
   std::printf("texts unlike std::to_chars: %llu\n", static_cast<unsigned long long>(t.edit_failures.load()));

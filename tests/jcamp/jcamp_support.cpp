@@ -13,13 +13,11 @@ namespace jcamp_test {
 
 constexpr int kUnit = 11;
 
-Reading read_file(const std::string& path, spectrum::Selection which, const spectrum::Limits& limits) {
+Reading read_file(const std::string& path, spectrum::Selection which, const recio::Profile& profile) {
   Reading r;
-  recio::Runtime rt;
-  rt.set_face(recio::Face::CommandLine);
-  rt.units().use_plain_paths();
+  recio::Runtime rt(profile);
   try {
-    r.count = jcamp::read_jcamp(rt, kUnit, path, which, limits, r.spectra);
+    r.count = jcamp::read_jcamp(rt, kUnit, path, which, r.spectra);
   } catch (const recio::Failure& f) {
     r.failure = f;
   }
@@ -27,9 +25,7 @@ Reading read_file(const std::string& path, spectrum::Selection which, const spec
 }
 
 std::optional<recio::Failure> write_file(const std::string& path, const spectrum::Spectrum& s, const std::string& title) {
-  recio::Runtime rt;
-  rt.set_face(recio::Face::CommandLine);
-  rt.units().use_plain_paths();
+  recio::Runtime rt(recio::Profile::modern());
   try {
     jcamp::write_jcamp(rt, kUnit + 1, path, s, {title, "untitled"});
   } catch (const recio::Failure& f) {
@@ -39,14 +35,14 @@ std::optional<recio::Failure> write_file(const std::string& path, const spectrum
 }
 
 void fill_even_axis(spectrum::Spectrum& s) {
-  recio::Runtime rt;
+  recio::Runtime rt(recio::Profile::modern());
   spectrum::fill_exact_even_axis(rt, s);
 }
 
-Reading read_text(std::string_view bytes, spectrum::Selection which, const spectrum::Limits& limits) {
+Reading read_text(std::string_view bytes, spectrum::Selection which, const recio::Profile& profile) {
   Folder dir;
   dir.write("in.jdx", bytes);
-  return read_file(dir.file("in.jdx"), which, limits);
+  return read_file(dir.file("in.jdx"), which, profile);
 }
 
 std::string realdata_jcamp() {

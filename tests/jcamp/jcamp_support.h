@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "recio/runtime.h"
-#include "spectrum/limits.h"
+#include "recio/profile.h"
 #include "spectrum/selection.h"
 #include "spectrum/spectrum.h"
 #include "tests/support/folder.h"
@@ -23,15 +23,15 @@ struct Reading {
   std::optional<recio::Failure> failure;
 };
 
-// Reads the file with a fresh command-line runtime.
+// Reads the file with a fresh runtime of the profile.
 Reading read_file(const std::string& path, spectrum::Selection which = {},
-                  const spectrum::Limits& limits = spectrum::kCommandLineLimits);
+                  const recio::Profile& profile = recio::Profile::modern());
 
 // Reads the bytes, written to a temporary file first.
 Reading read_text(std::string_view bytes, spectrum::Selection which = {},
-                  const spectrum::Limits& limits = spectrum::kCommandLineLimits);
+                  const recio::Profile& profile = recio::Profile::modern());
 
-// Writes the spectrum with a fresh command-line runtime: the refusal, if any.
+// Writes the spectrum with a fresh runtime of the modern profile: the refusal, if any.
 std::optional<recio::Failure> write_file(const std::string& path, const spectrum::Spectrum& s,
                                          const std::string& title = "");
 
@@ -65,7 +65,7 @@ spectrum::Spectrum even_spectrum(std::int32_t n, float first, float last, Y y) {
   s.XFIRST = first;
   s.XLAST = last;
   s.axis = spectrum::Axis::Even;
-  for (std::int32_t I = 1; I <= n; ++I) s.y(I) = y(I);
+  for (std::int32_t I = 1; I <= n; ++I) s.Y(I) = y(I);
   fill_even_axis(s);
   return s;
 }
@@ -76,8 +76,8 @@ spectrum::Spectrum stored_spectrum(std::int32_t n, X x, Y y) {
   s.NPTS = n;
   s.axis = spectrum::Axis::Stored;
   for (std::int32_t I = 1; I <= n; ++I) {
-    s.x(I) = x(I);
-    s.y(I) = y(I);
+    s.X(I) = x(I);
+    s.Y(I) = y(I);
   }
   s.XFIRST = s.x(1);
   s.XLAST = s.x(n);

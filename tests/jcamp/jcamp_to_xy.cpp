@@ -12,12 +12,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: jcamp_to_xy IN.jdx OUT.xy\n");
     return 2;
   }
-  recio::Runtime rt;
-  rt.set_face(recio::Face::CommandLine);
-  rt.units().use_plain_paths();
+  recio::Runtime rt{recio::Profile::modern()};
   try {
     std::vector<spectrum::Spectrum> spectra;
-    jcamp::read_jcamp(rt, 11, argv[1], {}, spectrum::kCommandLineLimits, spectra);
+    jcamp::read_jcamp(rt, 11, argv[1], {}, spectra);
     recio::open(rt, 12, argv[2], {.use = recio::Use::Write});
     columns::WRXY(rt, 12, spectra[0]);
     recio::close(rt, 12);

@@ -372,8 +372,8 @@ TEST(Reader, OnePointShortOfNPoints) {
 }
 
 TEST(Reader, Refusals) {
-  const spectrum::Limits four{4, true};
-  const spectrum::Limits six_a_file{4, true, 6};
+  const recio::Profile four = recio::Profile::modern().with_capacity(4, 16384);
+  const recio::Profile six_a_file = recio::Profile::modern().with_capacity(4, 6);
   const std::string eight = "##TITLE=t\n##XYPOINTS=(XY..XY)\n1,1\n2,2\n3,3\n\x1a\n4,4\n5,5\n6,6\n7,7\n8,8\n##END=\n";
   const std::string table_of_4 = "##TITLE=t\n##XYPOINTS=(XY..XY)\n1,1 2,2\n3,3 4,4\n##END=\n";
   auto without_end = [](const std::string& file) { return file.substr(0, file.rfind("##END=")); };
@@ -383,7 +383,7 @@ TEST(Reader, Refusals) {
     std::string reason;
     std::int64_t line;
     std::string text;
-    spectrum::Limits limits = spectrum::kCommandLineLimits;
+    recio::Profile profile = recio::Profile::modern();
     spectrum::Selection which = {};
   } cases[] = {
       // Cut files: no END of the block, wherever the cut is.
@@ -446,10 +446,10 @@ TEST(Reader, Refusals) {
       {"a DUP count beyond the points of a file",
        table_of_4 + "##TITLE=t\n##FIRSTX=1\n##LASTX=10\n##XYDATA=(X++(Y..Y))\n1 5S9\n##END=\n",
        "more than the 6 points a file may hold in all its spectra (4 before this table)", 10, "1 5S9",
-       spectrum::Limits{16, true, 6}, spectrum::Selection::every()},
+       recio::Profile::modern().with_capacity(16, 6), spectrum::Selection::every()},
   };
   for (const Case& c : cases) {
-    Reading r = read_text(c.file, c.which, c.limits);
+    Reading r = read_text(c.file, c.which, c.profile);
     ASSERT_TRUE(r.failure) << c.what;
     EXPECT_EQ(r.failure->reason, c.reason) << c.what;
     EXPECT_EQ(r.failure->line, c.line) << c.what;

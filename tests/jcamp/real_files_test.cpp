@@ -119,7 +119,7 @@ TEST_F(RealFiles, OverSixteenThousandPointsWholeWithTheCommandLineLimits) {
   Reading r = read_file(path);
   ASSERT_FALSE(r.failure) << r.failure->reason;
   EXPECT_EQ(r.spectra[0].NPTS, 18669);
-  Reading classic = read_file(path, {}, spectrum::kClassicLimits);
+  Reading classic = read_file(path, {}, recio::Profile::classic());
   ASSERT_TRUE(classic.failure);
   EXPECT_EQ(classic.failure->reason, "NPOINTS is 18669: more than the 16384 points a spectrum may hold");
   EXPECT_EQ(classic.failure->line, 23);

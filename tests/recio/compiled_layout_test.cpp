@@ -58,7 +58,7 @@ std::vector<float> sampled_values() {
 }
 
 TEST(CompiledLayout, WritesTheRuntimeRecords) {
-  Runtime rt;
+  Runtime rt{Profile::classic()};
   for (const float x : sampled_values()) {
     const float y = -x * 0.37f;
     for (const auto& b : {both_paths<kXY>(rt, x, y), both_paths<kSixXY>(rt, x, y, y, x, -x, 1.0f),
@@ -70,7 +70,7 @@ TEST(CompiledLayout, WritesTheRuntimeRecords) {
 }
 
 TEST(CompiledLayout, WritesTheRuntimeRecordsOfIntegers) {
-  Runtime rt;
+  Runtime rt{Profile::classic()};
   std::vector<std::int32_t> v = {0, 1, -1, 9, 10, 99999, 100000, -9999, -10000, 999999, 12345678, -1234567,
                                  std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()};
   std::mt19937 rng(5);

@@ -1,10 +1,7 @@
 // Records of free-form output, the kind check of formatted output, and
 // formatted input of A and F fields (the SPC resolution text).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "ended.h"
@@ -16,17 +13,26 @@
 namespace recio {
 namespace {
 
-// The records that free-form writes put into a file, one string each.
+// A formatted read of one record, the text of a line of a file on unit 5.
+ReadResult read_record(Runtime& rt, std::string_view record, const Layout& layout, std::initializer_list<Target> items,
+                       Handles handles) {
+  const std::string line = std::string(record) + "\n";
+  open(rt, 5, Endpoint::bytes("LINE", line), {.status = OpenStatus::Old});
+  ReadResult r = read_formatted(rt, 5, layout, items, handles);
+  close(rt, 5);
+  return r;
+}
+
+// The records that free-form writes make, one string each.
 std::vector<std::string> free_records(std::initializer_list<std::initializer_list<Value>> writes) {
-  std::string path = (std::filesystem::temp_directory_path() / ("free-" + std::to_string(::getpid()))).string();
-  Runtime rt;
-  open(rt, 8, path, {});
+  std::string bytes;
+  Runtime rt{Profile::classic()};
+  open(rt, 8, Endpoint::buffer("FREE", bytes), {.use = Use::Write});
   for (auto items : writes) write_free(rt, 8, items);
   close(rt, 8);
-  std::ifstream f(path, std::ios::binary);
+  std::istringstream f(bytes);
   std::vector<std::string> out;
   for (std::string l; std::getline(f, l);) out.push_back(l.substr(0, l.size() - 1));  // without CR
-  std::filesystem::remove(path);
   return out;
 }
 
@@ -49,6 +55,12 @@ TEST(FreeFormWrite, Records) {
                                       "           1          -2",
                                       " " + std::string(75, 'y'),
                                       "        123"}));
+  // The program writes no real free-form: one is the wrong kind of item.
+  std::string bytes;
+  Runtime rt{Profile::classic()};
+  open(rt, 8, Endpoint::buffer("FREE", bytes), {.use = Use::Write});
+  testing::Ended e = testing::ended([&] { write_free(rt, 8, {"x", 1.5f}); });
+  EXPECT_EQ(e.err, "\r\nrun-time error F6206: WRITE(FREE)\r\n- real item under a non-F, non-E field\r\n");
 }
 
 TEST(FormattedWrite, ItemOfTheWrongKindIsFatal) {
@@ -57,7 +69,7 @@ TEST(FormattedWrite, ItemOfTheWrongKindIsFatal) {
   static constexpr Layout kA("(A)");
   std::vector<char> buf(20);
   std::span<char> text(buf.data(), buf.size());
-  Runtime rt;
+  Runtime rt{Profile::classic()};
   std::string long_text(30, 'z');
   struct Case {
     const Layout& layout;
@@ -84,10 +96,10 @@ TEST(FormattedRead, ResolutionTextUnderF41) {
                {" 4.00   ", 4.0f, kOk},   {"16.0    ", 16.0f, kOk}, {"-1.5    ", -1.5f, kOk},
                {" 5,9    ", 0.5f, kOk},   {std::string("\0\0\0\0    ", 8), -7.0f, Condition::InvalidReal},
                {"8. cm-1", -7.0f, Condition::InvalidReal}};
-  Runtime rt;
+  Runtime rt{Profile::classic()};
   for (const Case& c : cases) {
     float v = -7.0f;
-    ReadResult r = read_internal(rt, c.text, kRes, {v}, Handles::Everything);
+    ReadResult r = read_record(rt, c.text, kRes, {v}, Handles::Everything);
     EXPECT_EQ(r.status, c.status) << c.text;
     EXPECT_EQ(v, c.want) << c.text;
   }
@@ -97,20 +109,20 @@ TEST(FormattedRead, TextFields) {
   static constexpr Layout kLine("(A)");
   static constexpr Layout kOne("(A1)");
   static constexpr Layout kWide("(A5)");
-  Runtime rt;
+  Runtime rt{Profile::classic()};
   Text<12> name;
-  EXPECT_EQ(read_internal(rt, "", kLine, {name}, Handles::Nothing).status, kOk);
+  EXPECT_EQ(read_record(rt, "", kLine, {name}, Handles::Nothing).status, kOk);
   EXPECT_EQ(name.view(), std::string(12, ' '));
-  (void)read_internal(rt, "ABCDEFGHIJKLMNOP", kLine, {name}, Handles::Nothing);
+  (void)read_record(rt, "ABCDEFGHIJKLMNOP", kLine, {name}, Handles::Nothing);
   EXPECT_EQ(name.view(), "ABCDEFGHIJKL");
   Text<1> a;
-  (void)read_internal(rt, " k", kOne, {a}, Handles::Nothing);
+  (void)read_record(rt, " k", kOne, {a}, Handles::Nothing);
   EXPECT_EQ(a.view(), " ");
   Text<3> three;
-  (void)read_internal(rt, "12345", kWide, {three}, Handles::Nothing);  // A5 into 3 characters skips two first
+  (void)read_record(rt, "12345", kWide, {three}, Handles::Nothing);  // A5 into 3 characters skips two first
   EXPECT_EQ(three.view(), "345");
   float f = 0;
-  EXPECT_EQ(read_internal(rt, "x", kLine, {f}, Handles::Everything).status, Condition::RealUnderNonFE);
+  EXPECT_EQ(read_record(rt, "x", kLine, {f}, Handles::Everything).status, Condition::RealUnderNonFE);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace recio {
 
 inline std::string internal(const Layout& l, std::initializer_list<Value> items, std::size_t len) {
   std::string s(len, '?');
-  Runtime rt;
+  Runtime rt{Profile::classic()};
   write_internal(rt, std::span<char>(s.data(), s.size()), l, items);
   return s;
 }

@@ -169,7 +169,7 @@ TEST(ShortestField, ParsedWithARepeatCount) {
 TEST(ShortestField, RealsAndIntegersGoUnderG0) {
   static constexpr Layout kPair("(G0,\" \",G0)");
   std::string buf(20, '?');
-  Runtime rt;
+  Runtime rt{Profile::classic()};
   write_internal(rt, std::span<char>(buf.data(), buf.size()), kPair, {std::int32_t{-1776}, 0.25f});
   EXPECT_EQ(buf, "-1776 0.25          ");
   static constexpr Layout kG("(G0)");
@@ -182,7 +182,7 @@ TEST(ShortestField, RealsAndIntegersGoUnderG0) {
 TEST(IntegerField, LeastDigitsAndHexadecimal) {
   static constexpr Layout kDate("(I4.4,\"-\",I2.2,\"-\",I2.2,I4.3)");
   std::string buf(14, '?');
-  Runtime rt;
+  Runtime rt{Profile::classic()};
   write_internal(rt, std::span<char>(buf.data(), buf.size()), kDate,
                  {std::int32_t{1996}, std::int32_t{3}, std::int32_t{0}, std::int32_t{-7}});
   EXPECT_EQ(buf, "1996-03-00-007");

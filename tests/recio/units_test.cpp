@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <csignal>
 #include <cfenv>
 #include <filesystem>
 #include <fstream>
@@ -61,7 +62,7 @@ class UnitsTest : public ::testing::Test {
     return out;
   }
   std::filesystem::path dir_;
-  Runtime rt_;
+  Runtime rt_{Profile::classic()};
 };
 
 TEST_F(UnitsTest, OpeningNeverEmptiesTheFirstWriteCuts) {
@@ -100,6 +101,79 @@ TEST_F(UnitsTest, CtrlZAndNulAtTheVeryEndAreIgnored) {
   EXPECT_EQ(r[2], "last");
 }
 
+// Bytes in memory read as a file of them reads, and a buffer receives what a
+// file would: the same records, the same end of the data, the same bytes.
+TEST_F(UnitsTest, BytesAndBuffersAreReadAndWrittenAsFiles) {
+  const std::string text[] = {
+      "one\ntwo\r\nthree\rlost\nfour",
+      std::string("one\r\ntwo\x1a\0\x1a", 11),
+      "a\x1a" "b\n" + std::string(5000, '\0') + "\nlast\n",
+      std::string(70000, 'x') + "\n" + std::string(70000, '\0'),  // padding beyond a block
+  };
+  static constexpr Layout kLine("(A)");
+  for (const std::string& bytes : text) {
+    put("F.TXT", bytes);
+    const std::vector<std::string> from_file = records("F.TXT");
+    ASSERT_TRUE(open(rt_, 5, Endpoint::bytes("memory", bytes), {.status = OpenStatus::Old}, Handles::Nothing).ok());
+    std::vector<std::string> from_memory;
+    for (;;) {
+      Text<20> line;
+      if (read_formatted(rt_, 5, kLine, {line}, Handles::EndOfFile).status == kEndOfFile) break;
+      from_memory.emplace_back(trim_blanks(line.view()));
+    }
+    close(rt_, 5);
+    EXPECT_EQ(from_memory, from_file);
+  }
+  // Binary bytes, and the size a reader checks a count against.
+  const std::string binary("\x4b\x00\x1a\x00", 4);
+  ASSERT_TRUE(open(rt_, 5, Endpoint::bytes("memory", binary), {.form = Form::Binary}, Handles::Nothing).ok());
+  EXPECT_EQ(rt_.units().size_of(5), 4);
+  std::uint8_t got[6] = {};
+  std::size_t n = 0;
+  EXPECT_EQ(rt_.units().read_bytes(5, got, 6, &n), kEndOfFile);
+  EXPECT_EQ(n, 4u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(got), 4), binary);
+  close(rt_, 5);
+  // Writing: a buffer and a file of the same records, blocks beyond one.
+  std::string written;
+  ASSERT_TRUE(open(rt_, 6, Endpoint::buffer("buffer", written), {.use = Use::Write}, Handles::Nothing).ok());
+  ASSERT_TRUE(open_unit(rt_, 7, path("OUT.TXT")).ok());
+  StatementStatus st(rt_, Statement::Write, Handles::Nothing);
+  for (int i = 0; i < 500; ++i) {
+    const std::string record = "record " + std::to_string(i);
+    ASSERT_TRUE(rt_.units().write_record(6, record, st).ok());
+    ASSERT_TRUE(rt_.units().write_record(7, record, st).ok());
+  }
+  close(rt_, 6);
+  close(rt_, 7);
+  EXPECT_EQ(written, get("OUT.TXT"));
+  // Bytes are never written.
+  ASSERT_TRUE(open(rt_, 5, Endpoint::bytes("memory", binary), {.use = Use::Write}, Handles::Nothing).ok());
+  EXPECT_EQ(rt_.units().write_record(5, "x", st), Condition::WriteRefused);
+  close(rt_, 5);
+}
+
+// A modern runtime's write to a pipe nobody reads fails as a write, in a
+// process whose SIGPIPE would end it: the signal is held back and taken back.
+TEST(Writes, AClosedPipeIsAFailingWriteNeverASignal) {
+  auto write_to_closed_pipe = [] {
+    std::signal(SIGPIPE, SIG_DFL);
+    int fds[2];
+    if (::pipe(fds) != 0) std::_Exit(2);
+    ::close(fds[0]);
+    Runtime rt{Profile::modern()};
+    try {
+      open(rt, 6, Endpoint::descriptor("PIPE", fds[1]), {.use = Use::Write});
+      write_free(rt, 6, {"to nobody"});
+      close(rt, 6);
+    } catch (const Failure& f) {
+      std::_Exit(f.report == "F6421" && f.reason.find("Broken pipe") != std::string::npos ? 0 : 3);
+    }
+    std::_Exit(4);
+  };
+  EXPECT_EXIT(write_to_closed_pipe(), ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(UnitsTest, OneFileOneUnit) {
   UnitTable& t = rt_.units();
   put("A.TXT", "x\n");
@@ -109,7 +183,7 @@ TEST_F(UnitsTest, OneFileOneUnit) {
   // Another name for the same file is the same file.
   std::filesystem::create_symlink(path("A.TXT"), path("B.TXT"));
   EXPECT_EQ(open_unit(rt_, 5, path("B.TXT"), OpenStatus::Unknown), Condition::AlreadyConnected);
-  EXPECT_FALSE(t.connected(5));
+  EXPECT_EQ(t.connected_units(), std::vector<int>{7});
   // The null device may be connected to several units.
   EXPECT_TRUE(open_unit(rt_, 5, "NUL", OpenStatus::Unknown).ok());
   EXPECT_TRUE(open_unit(rt_, 6, "nul.dat", OpenStatus::Unknown).ok());
@@ -187,15 +261,33 @@ TEST(ConsoleOutputTest, ZeroAndPageOnAClosedLine) {
   EXPECT_EQ(std::string(buf, static_cast<std::size_t>(n)), "\r\na\r\n\x0c\x08 \rb");
 }
 
+// The ends throw what the classic program tells and ends with, and what
+// the modern profile's message gives.
 TEST(ProgramEnd, StopAndFatalReportsAndExitCodes) {
-  Runtime rt;
-  EXPECT_EQ(ended([&] { rt.stop("Program ends normally"); }).code, 0);
-  EXPECT_EQ(ended([&] { rt.stop("NO VALUE GT ZERO", 1); }).code, 1);
-  testing::Ended e = ended([&] { rt.fatal(Condition::EndOfFile, Statement::Read, "A.XY"); });
+  Runtime rt{Profile::classic()};
+  testing::Ended e = ended([&] { rt.stop("Program ends normally"); });
+  EXPECT_EQ(e.code, 0);
+  ASSERT_TRUE(e.failure);
+  EXPECT_EQ(e.failure->kind, Failure::Kind::Stop);
+  EXPECT_EQ(e.failure->message, "Program ends normally");
+  EXPECT_EQ(e.err, "");  // the stop's message goes to the console, as the classic end writes it
+  e = ended([&] { rt.stop("NO VALUE GT ZERO", 1, "every ordinate is 0"); });
+  EXPECT_EQ(e.code, 1);
+  EXPECT_EQ(e.failure->reason, "every ordinate is 0");
+  e = ended([&] { rt.fatal(Condition::EndOfFile, Statement::Read, "A.XY", {3, "4000 "}); });
   EXPECT_EQ(e.code, 1);
   EXPECT_EQ(e.err, "\r\nrun-time error F6501: READ(A.XY)\r\n- end of file encountered\r\n");
+  EXPECT_EQ(e.failure->name, "A.XY");
+  EXPECT_EQ(e.failure->reason, "end of file encountered");
+  EXPECT_EQ(e.failure->report, "F6501");
+  EXPECT_EQ(e.failure->line, 3);
+  EXPECT_EQ(e.failure->text, "4000 ");
   e = ended([&] { rt.fatal(Condition::NoSuchDevice, Statement::Open, "PRN"); });
   EXPECT_EQ(e.err, "\r\nrun-time error F6416: OPEN(PRN)\r\n- no such device\r\n");
+  e = ended([&] { rt.fail({"A.XY", "more than 4 points", 7, "1 2"}); });
+  EXPECT_EQ(e.code, 1);
+  EXPECT_EQ(e.failure->kind, Failure::Kind::Refusal);
+  EXPECT_EQ(e.err, "");
 }
 
 // A statement's end: what it handles is returned, anything else is its report.
@@ -217,7 +309,7 @@ TEST(ProgramEnd, StatementEndsReturnWhatTheyHandle) {
       {Handles::Everything, {Condition::WriteRefused, EPIPE}, kReturned},
   };
   for (const auto& c : cases) {
-    Runtime rt;
+    Runtime rt{Profile::classic()};
     StatementStatus st(rt, Statement::Read, c.handles);
     st.report(c.condition);
     Status returned = Condition::ReadFailed;
@@ -233,7 +325,7 @@ TEST(ProgramEnd, StatementEndsReturnWhatTheyHandle) {
 }
 
 TEST(ProgramEnd, FloatingPointExceptions) {
-  Runtime rt;
+  Runtime rt{Profile::classic()};
   auto divide = [&](double a, double b) {
     return rt.fp_checked([&] {
       volatile double x = a, y = b;
@@ -258,11 +350,31 @@ TEST(ProgramEnd, FloatingPointExceptions) {
   EXPECT_EQ(ended([&] { divide(1e-30, 1e30); }).code, -1);  // underflow goes on silently
   EXPECT_EQ(rt.real_to_int32(3.0e9), static_cast<std::int32_t>(3000000000u));  // wraps to the low 32 bits
   EXPECT_EQ(rt.real_to_int32(-2.9), -2);
-  EXPECT_TRUE(fp_rounds_to_nearest());
+}
+
+// The guard of every call: inside it rounding is to nearest and no flag is
+// set; after it the caller's mode and flags are as they were.
+TEST(ProgramEnd, FloatingPointEnvironmentIsTheCallersAfterwards) {
+  ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  std::feraiseexcept(FE_INEXACT);
+  {
+    FpEnvironment guard;
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+    volatile float third = 1.0f;
+    third = third / 3.0f;  // rounded to nearest, and inexact
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(static_cast<float>(third)), 0x3eaaaaabu);
+    std::feraiseexcept(FE_OVERFLOW);
+  }
+  EXPECT_EQ(std::fegetround(), FE_UPWARD);
+  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_INEXACT);
+  std::fesetround(FE_TONEAREST);
+  std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 TEST(ProgramEnd, RealToInt32KeepsTheLowBitsOfTheTruncation) {
-  Runtime rt;
+  Runtime rt{Profile::classic()};
   constexpr int kInvalid = 129;
   struct Case {
     std::uint32_t bits;  // a binary32 value

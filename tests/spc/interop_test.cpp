@@ -135,8 +135,8 @@ TEST_F(Interop, ParserReadsEverySpectrumOfTheNewFormat) {
     s.NPTS = n;
     for (std::int32_t I = 1; I <= n; ++I) {
       // Stored abscissae bend away from the straight line, so that they are uneven.
-      s.x(I) = x0 + dx * static_cast<float>(I - 1) + (stored ? 1e-3f * static_cast<float>((I - 1) * (I - 1)) : 0.0f);
-      s.y(I) = scale * static_cast<float>(std::sin(0.37 * I)) + 1e-7f * static_cast<float>(I);
+      s.X(I) = x0 + dx * static_cast<float>(I - 1) + (stored ? 1e-3f * static_cast<float>((I - 1) * (I - 1)) : 0.0f);
+      s.Y(I) = scale * static_cast<float>(std::sin(0.37 * I)) + 1e-7f * static_cast<float>(I);
     }
     s.XFIRST = s.x(1);
     s.XLAST = s.x(n);
@@ -153,11 +153,11 @@ TEST_F(Interop, ParserReadsEverySpectrumOfTheNewFormat) {
       {"TMULTI", {make(300, 100, 1, false, 1), make(300, 100, 1, false, -20), make(300, 100, 1, false, 7e5f)}, 0x04},
       {"TXYXYS", {make(50, 42, 0.25f, true, 9), make(80, 10, 3, true, -1e-9f), make(1, 5, 0, false, 2)}, 0xC4},
   };
-  recio::Runtime rt;
+  recio::Runtime rt{recio::Profile::modern()};
   spc::UnitPool pool;
   for (const Case& c : cases) {
     Folder dir;
-    spc::write_spc(rt, pool, dir.file("NEW.SPC"), c.spectra, {}, spectrum::kCommandLineLimits);
+    spc::write_spc(rt, pool, dir.file("NEW.SPC"), c.spectra, {});
     ASSERT_EQ(static_cast<unsigned char>(dir.read("NEW.SPC")[0]), c.flags) << c.name;
     std::string cmd = "node '" + dir_ + "/parse_all.js' '" + dir.file("NEW.SPC") + "' > '" + dir.file("parsed.txt") + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << c.name;
@@ -204,8 +204,8 @@ TEST_F(Interop, ParserReadsTheLogText) {
   Spectrum s(spectrum::kMaxPoints);
   s.NPTS = 3;
   for (std::int32_t I = 1; I <= 3; ++I) {
-    s.x(I) = static_cast<float>(I);
-    s.y(I) = 0.5f * static_cast<float>(I);
+    s.X(I) = static_cast<float>(I);
+    s.Y(I) = 0.5f * static_cast<float>(I);
   }
   s.XFIRST = 1;
   s.XLAST = 3;
@@ -213,10 +213,10 @@ TEST_F(Interop, ParserReadsTheLogText) {
   s.description.title = "memo";
   s.description.instrument = "IFS66V (Bruker)";
   s.description.records = {{"$MODEL", "PE Spectrum 2000"}, {"CAS NAME", "BENZENE"}};
-  recio::Runtime rt;
+  recio::Runtime rt{recio::Profile::modern()};
   spc::UnitPool pool;
   Folder dir;
-  (void)spc::write_spc(rt, pool, dir.file("LOG.SPC"), std::vector{s}, {}, spectrum::kCommandLineLimits);
+  (void)spc::write_spc(rt, pool, dir.file("LOG.SPC"), std::vector{s}, {});
   for (const char* script : {"parse_log.js", "parse_all.js"}) {
     const std::string cmd = "node '" + dir_ + "/" + script + "' '" + dir.file("LOG.SPC") + "' > '" + dir.file("out.txt") + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << script;

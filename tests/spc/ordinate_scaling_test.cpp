@@ -35,7 +35,7 @@ TEST(OrdinateScaling, RoundsTheExactProductOnce) {
       {INT32_MIN, 97, 0, kOverflow, "-2^128"},
       {1, 201, 0, kOverflow, "beyond every scale the program multiplies out"},
   };
-  recio::Runtime rt;
+  recio::Runtime rt{recio::Profile::classic()};
   for (const Case& c : cases) {
     float got = 0;
     recio::testing::Ended e = recio::testing::ended([&] { got = scaled_ordinate(rt, c.v, c.shift); });

@@ -1,5 +1,5 @@
 // Real SPC files of other software, read whole with the command line's
-// limits (where they are kept, never copied): every spectrum of the
+// profile (where they are kept, never copied): every spectrum of the
 // multi-spectrum files against independent readings, the 32768 points of an
 // NMR spectrum, what each file says of itself, and each written in the new
 // format and read back unchanged.
@@ -40,10 +40,9 @@ class RealSpectra : public ::testing::Test {
   void SetUp() override {
     dir_ = realdata_dir();
     if (dir_.empty()) GTEST_SKIP() << realdata_missing();
-    rt_.set_face(recio::Face::CommandLine);
   }
   std::int32_t read_all(const std::string& path, std::vector<Spectrum>& out) {
-    return spc::read_spc(rt_, pool_, path, spectrum::Selection::every(), spectrum::kCommandLineLimits, out);
+    return spc::read_spc(rt_, pool_, path, spectrum::Selection::every(), out);
   }
   // The ordinates bit for bit as binary32 (the readings are the exact values
   // in binary64); the abscissae of an even axis within the rounding of its
@@ -67,7 +66,7 @@ class RealSpectra : public ::testing::Test {
   }
 
   std::string dir_;
-  recio::Runtime rt_;
+  recio::Runtime rt_{recio::Profile::modern()};
   spc::UnitPool pool_;
 };
 
@@ -149,7 +148,7 @@ TEST_F(RealSpectra, WrittenInTheNewFormatAndReadBack) {
     std::vector<Spectrum> source, back;
     read_all(dir_ + "/" + f.name, source);
     Folder folder;
-    spc::write_spc(rt_, pool_, folder.file("NEW.SPC"), source, {}, spectrum::kCommandLineLimits);
+    spc::write_spc(rt_, pool_, folder.file("NEW.SPC"), source, {});
     ASSERT_EQ(read_all(folder.file("NEW.SPC"), back), f.count) << f.name;
     ASSERT_EQ(back.size(), source.size());
     for (std::size_t K = 0; K < source.size(); ++K) {

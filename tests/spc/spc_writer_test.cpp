@@ -25,8 +25,8 @@ Spectrum make(const std::vector<float>& xs, const std::vector<float>& ys, spectr
   Spectrum s(spectrum::kMaxPoints);
   s.NPTS = static_cast<std::int32_t>(ys.size());
   for (std::int32_t I = 1; I <= s.NPTS; ++I) {
-    s.x(I) = xs[static_cast<std::size_t>(I - 1)];
-    s.y(I) = ys[static_cast<std::size_t>(I - 1)];
+    s.X(I) = xs[static_cast<std::size_t>(I - 1)];
+    s.Y(I) = ys[static_cast<std::size_t>(I - 1)];
   }
   s.XFIRST = xs.empty() ? 0.0f : xs.front();
   s.XLAST = xs.empty() ? 0.0f : xs.back();
@@ -68,15 +68,14 @@ std::vector<Layout> layouts() {
 
 class NewFormatWriter : public ::testing::TestWithParam<Layout> {
  protected:
-  void SetUp() override { rt_.set_face(recio::Face::CommandLine); }
-  recio::Runtime rt_;
+  recio::Runtime rt_{recio::Profile::modern()};
   spc::UnitPool pool_;
 };
 
 TEST_P(NewFormatWriter, ChoosesTheLayoutAndKeepsEveryBit) {
   const Layout& c = GetParam();
   Folder dir;
-  spc::write_spc(rt_, pool_, dir.file("OUT.SPC"), c.spectra, {}, spectrum::kCommandLineLimits);
+  spc::write_spc(rt_, pool_, dir.file("OUT.SPC"), c.spectra, {});
   const std::string f = dir.read("OUT.SPC");
   ASSERT_EQ(f.size(), c.size);
   EXPECT_EQ(f.substr(0, 4), bytes({c.flags, 0x4B, 0, 0x80}));
@@ -84,7 +83,7 @@ TEST_P(NewFormatWriter, ChoosesTheLayoutAndKeepsEveryBit) {
   EXPECT_EQ(f.substr(24, 4), number(c.spectra.size(), 4));
   EXPECT_EQ(f.substr(248, 4), number(0, 4));  // no log block
   std::vector<Spectrum> back;
-  ASSERT_EQ(spc::read_spc(rt_, pool_, dir.file("OUT.SPC"), spectrum::Selection::every(), spectrum::kCommandLineLimits, back),
+  ASSERT_EQ(spc::read_spc(rt_, pool_, dir.file("OUT.SPC"), spectrum::Selection::every(), back),
             static_cast<std::int32_t>(c.spectra.size()));
   for (std::size_t K = 0; K < back.size(); ++K) {
     const Spectrum &a = c.spectra[K], &b = back[K];
@@ -105,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, NewFormatWriter, ::testing::ValuesIn(layouts()
 });
 
 TEST(NewFormatWriterHeader, CarriesTheDescription) {
-  recio::Runtime rt;
+  recio::Runtime rt{recio::Profile::modern()};
   spc::UnitPool pool;
   Folder dir;
   Spectrum s = make({4000, 400}, {1, 2}, kEven, 2.5f);
@@ -118,7 +117,7 @@ TEST(NewFormatWriterHeader, CarriesTheDescription) {
   d.date = {2024, 12, 31, 23, 59};
   d.resolution = "4.0 cm-1 and more";
   d.instrument = "Raman";
-  spc::write_spc(rt, pool, dir.file("A.SPC"), std::vector{s}, {}, spectrum::kCommandLineLimits);
+  spc::write_spc(rt, pool, dir.file("A.SPC"), std::vector{s}, {});
   std::string f = dir.read("A.SPC");
   EXPECT_EQ(f.substr(2, 1), bytes({11}));
   EXPECT_EQ(f.substr(8, 16), f64(4000) + f64(400));
@@ -131,7 +130,7 @@ TEST(NewFormatWriterHeader, CarriesTheDescription) {
   // The memo of the options replaces the source's, cut to its 130
   // characters; units nobody stated are the arbitrary code 0, no date is 0.
   s.description = {};
-  spc::write_spc(rt, pool, dir.file("B.SPC"), std::vector{s}, {.memo = std::string(140, 'm')}, spectrum::kCommandLineLimits);
+  spc::write_spc(rt, pool, dir.file("B.SPC"), std::vector{s}, {.memo = std::string(140, 'm')});
   f = dir.read("B.SPC");
   EXPECT_EQ(f.substr(28, 3), bytes({0, 0, 0}));
   EXPECT_EQ(f.substr(32, 4), number(0, 4));
@@ -153,13 +152,13 @@ TEST(NewFormatWriterHeader, KeepsWholeLabelsWhereTheyFit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x + " " + c.y);
-    recio::Runtime rt;
+    recio::Runtime rt{recio::Profile::modern()};
     spc::UnitPool pool;
     Folder dir;
     Spectrum s = make({1, 2}, {1, 2}, kEven);
     s.description.x_label = c.x;
     s.description.y_label = c.y;
-    spc::write_spc(rt, pool, dir.file("A.SPC"), std::vector{s}, {}, spectrum::kCommandLineLimits);
+    spc::write_spc(rt, pool, dir.file("A.SPC"), std::vector{s}, {});
     const std::string f = dir.read("A.SPC");
     EXPECT_EQ(f[0] & 0x20, 0x20);
     EXPECT_EQ(f.substr(218, c.bytes.size()), c.bytes);
@@ -169,10 +168,10 @@ TEST(NewFormatWriterHeader, KeepsWholeLabelsWhereTheyFit) {
 
 // Reads a file as the command line does.
 std::vector<Spectrum> read_back(const std::string& path) {
-  recio::Runtime rt;
+  recio::Runtime rt{recio::Profile::modern()};
   spc::UnitPool pool;
   std::vector<Spectrum> out;
-  (void)spc::read_spc(rt, pool, path, spectrum::Selection::every(), spectrum::kCommandLineLimits, out);
+  (void)spc::read_spc(rt, pool, path, spectrum::Selection::every(), out);
   return out;
 }
 
@@ -219,7 +218,7 @@ TEST(NewFormatWriterHeader, TextsTooLongForTheirFieldsAreNotedAndKeptInTheLog) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    recio::Runtime rt;
+    recio::Runtime rt{recio::Profile::modern()};
     spc::UnitPool pool;
     Folder dir;
     Spectrum s = make({1, 2}, {1, 2}, kEven);
@@ -230,7 +229,7 @@ TEST(NewFormatWriterHeader, TextsTooLongForTheirFieldsAreNotedAndKeptInTheLog) {
     s.description.y_label = c.d.y_label;
     s.description.z_label = c.d.z_label;
     const std::vector<std::string> notes =
-        spc::write_spc(rt, pool, dir.file("A.SPC"), std::vector{s}, {}, spectrum::kCommandLineLimits);
+        spc::write_spc(rt, pool, dir.file("A.SPC"), std::vector{s}, {});
     EXPECT_EQ(notes, c.notes);
     const std::string f = dir.read("A.SPC");
     EXPECT_EQ(f.substr(c.at, c.field_bytes.size()), c.field_bytes);
@@ -254,7 +253,7 @@ TEST(NewFormatWriterHeader, TextsTooLongForTheirFieldsAreNotedAndKeptInTheLog) {
 // spc-parser's reading of the header follows. A text of the source that
 // names a header text but does not go on from it stays a record.
 TEST(NewFormatWriterHeader, WritesTheRecordsAndTheBinaryPartAsTheLogBlock) {
-  recio::Runtime rt;
+  recio::Runtime rt{recio::Profile::modern()};
   spc::UnitPool pool;
   Folder dir;
   Spectrum s = make({1, 2, 3}, {1, 2, 3}, kEven);
@@ -262,7 +261,7 @@ TEST(NewFormatWriterHeader, WritesTheRecordsAndTheBinaryPartAsTheLogBlock) {
   s.description.records = {{"$MODEL", "PE Spectrum 2000"}, {"CAS NAME", "benzene"}, {"TITLE", "another title"},
                            {std::string(spectrum::kLogLine), "Multifile:  All subfiles processed"}};
   s.description.log_binary = std::string("\x01\0\x02", 3);
-  EXPECT_TRUE(spc::write_spc(rt, pool, dir.file("A.SPC"), std::vector{s}, {}, spectrum::kCommandLineLimits).empty());
+  EXPECT_TRUE(spc::write_spc(rt, pool, dir.file("A.SPC"), std::vector{s}, {}).empty());
   const std::string f = dir.read("A.SPC");
   const std::size_t at = 512 + 32 + 12;
   EXPECT_EQ(f.substr(248, 4), number(at, 4));
@@ -294,10 +293,10 @@ TEST(NewFormatWriterHeader, KeepsTheWPlanesAndTheZValues) {
     d.w = 300.0f + 0.25f * static_cast<float>(k / 2);
     spectra.push_back(s);
   }
-  recio::Runtime rt;
+  recio::Runtime rt{recio::Profile::modern()};
   spc::UnitPool pool;
   Folder dir;
-  EXPECT_TRUE(spc::write_spc(rt, pool, dir.file("MAP.SPC"), spectra, {}, spectrum::kCommandLineLimits).empty());
+  EXPECT_TRUE(spc::write_spc(rt, pool, dir.file("MAP.SPC"), spectra, {}).empty());
   const std::string f = dir.read("MAP.SPC");
   EXPECT_EQ(f.substr(312, 13), f32(1.0f) + number(2, 4) + f32(0.25f) + bytes({21}));
   const std::vector<Spectrum> back = read_back(dir.file("MAP.SPC"));
@@ -314,7 +313,7 @@ TEST(NewFormatWriterHeader, KeepsTheWPlanesAndTheZValues) {
     EXPECT_EQ(b.w, a.w);
   }
   const std::vector<std::string> notes =
-      spc::write_spc(rt, pool, dir.file("ONE.SPC"), std::span(spectra).first(1), {}, spectrum::kCommandLineLimits);
+      spc::write_spc(rt, pool, dir.file("ONE.SPC"), std::span(spectra).first(1), {});
   EXPECT_EQ(notes, std::vector<std::string>{"the 2 W planes of the source do not share the 1 spectrum written: no W "
                                             "planes are written"});
   EXPECT_EQ(dir.read("ONE.SPC").substr(316, 4), number(0, 4));
@@ -341,13 +340,11 @@ TEST(OldFormatWriter, RefusesWhatItCannotHold) {
       {{}, "no spectrum to write"},
   };
   for (const Case& c : cases) {
-    recio::Runtime rt;
-    rt.set_face(recio::Face::CommandLine);
+    recio::Runtime rt{recio::Profile::modern()};
     spc::UnitPool pool;
     Folder dir;
     try {
-      spc::write_spc(rt, pool, dir.file("OLD.SPC"), c.spectra, {.format = spc::WriteOptions::Format::Old, .memo = {}},
-                     spectrum::kCommandLineLimits);
+      spc::write_spc(rt, pool, dir.file("OLD.SPC"), c.spectra, {.format = spc::WriteOptions::Format::Old, .memo = {}});
       ADD_FAILURE() << c.reason << ": not refused";
     } catch (const recio::Failure& f) {
       EXPECT_EQ(f.reason, c.reason);
@@ -359,7 +356,7 @@ TEST(OldFormatWriter, RefusesWhatItCannotHold) {
 }
 
 TEST(OldFormatWriter, WritesTheClassicFileWithTheDescription) {
-  recio::Runtime rt;
+  recio::Runtime rt{recio::Profile::modern()};
   spc::UnitPool pool;
   Folder dir;
   Spectrum s = make({4000, 2200, 400}, {1, -3, 2}, kStored);
@@ -368,8 +365,7 @@ TEST(OldFormatWriter, WritesTheClassicFileWithTheDescription) {
   s.description.date = {1992, 5, 14, 20, 19};
   s.description.resolution = "8. cm-1";
   s.description.title = "from the source";
-  spc::write_spc(rt, pool, dir.file("OLD.SPC"), std::vector{s}, {.format = spc::WriteOptions::Format::Old, .memo = {}},
-                 spectrum::kCommandLineLimits);
+  spc::write_spc(rt, pool, dir.file("OLD.SPC"), std::vector{s}, {.format = spc::WriteOptions::Format::Old, .memo = {}});
   const std::string f = dir.read("OLD.SPC");
   ASSERT_EQ(f.size(), 268u);
   EXPECT_EQ(f.substr(0, 16), bytes({0x00, 0x4D, 0x03, 0x00}) + f32(3) + f32(4000) + f32(400));
@@ -384,11 +380,11 @@ TEST(OldFormatWriter, RoundsEachOrdinateToTheNearestInteger) {
   const float u = 0x1p-29f;
   const std::vector<float> ys = {3, 1.75f * u, -1.75f * u, 0.5f * u, -0.5f * u, 1.25f * u};
   const std::int32_t want[] = {3 << 29, 2, -2, 1, -1, 1};
-  recio::Runtime rt;
+  recio::Runtime rt{recio::Profile::modern()};
   spc::UnitPool pool;
   Folder dir;
   spc::write_spc(rt, pool, dir.file("OLD.SPC"), std::vector{make({1, 2, 3, 4, 5, 6}, ys, kEven)},
-                 {.format = spc::WriteOptions::Format::Old, .memo = {}}, spectrum::kCommandLineLimits);
+                 {.format = spc::WriteOptions::Format::Old, .memo = {}});
   const std::string f = dir.read("OLD.SPC");
   ASSERT_EQ(f.size(), 256u + 4 * ys.size());
   EXPECT_EQ(f.substr(0, 4), bytes({0x00, 0x4D, 0x03, 0x00}));  // exponent 3

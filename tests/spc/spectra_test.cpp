@@ -1,4 +1,4 @@
-// Every spectrum of an SPC file, read with the command line's limits: the
+// Every spectrum of an SPC file, read by the modern profile: the
 // layouts of multi-spectrum files in both byte orders, the selection of one
 // spectrum and its refusals, and the description each spectrum carries.
 #include <gtest/gtest.h>
@@ -98,10 +98,10 @@ const MultiCase kMulti[] = {
 
 class MultiSpectra : public ::testing::TestWithParam<MultiCase> {
  protected:
-  // Reads the file with the command line's limits; the failure's reason, if any.
+  // Reads the file by the modern profile; the failure's reason, if any.
   std::string read(const std::string& path, spectrum::Selection which, std::int32_t& count, std::vector<Spectrum>& out) {
     try {
-      count = spc::read_spc(rt_, pool_, path, which, spectrum::kCommandLineLimits, out);
+      count = spc::read_spc(rt_, pool_, path, which, out);
     } catch (const recio::Failure& f) {
       return f.reason;
     }
@@ -117,9 +117,8 @@ class MultiSpectra : public ::testing::TestWithParam<MultiCase> {
     EXPECT_EQ(s.description.z, w.z) << where;
   }
 
-  recio::Runtime rt_;
+  recio::Runtime rt_{recio::Profile::modern()};
   spc::UnitPool pool_;
-  void SetUp() override { rt_.set_face(recio::Face::CommandLine); }
 };
 
 TEST_P(MultiSpectra, EverySpectrumAndEachByItself) {
@@ -157,14 +156,14 @@ INSTANTIATE_TEST_SUITE_P(Layouts, MultiSpectra, ::testing::ValuesIn(kMulti), [](
   return name + "_" + std::to_string(info.index);
 });
 
-// With strict limits a count beyond the capacity is refused before any point
+// By the modern profile a count beyond the capacity is refused before any point
 // is read, named as the file gives it (an old format's real before any
 // conversion to an integer, which would wrap it): the file holds none of
 // them here. So is a count of spectra that the file's size cannot hold, and
 // spectra beyond the points a file may hold in all.
 TEST(StrictSpc, CountsAreCheckedAsTheFileGivesThem) {
-  const spectrum::Limits four{4, true, 8};
-  const spectrum::Limits& wide = spectrum::kCommandLineLimits;
+  const recio::Profile four = recio::Profile::modern().with_capacity(4, 8);
+  const recio::Profile wide = recio::Profile::modern();
   const std::string beyond = " points: more than the 16777216 a spectrum may hold";
   // Two subfiles of three points on one axis, and a third.
   const Subfile three{.subexp = 32, .ys = {1, 2, 3}};
@@ -172,7 +171,7 @@ TEST(StrictSpc, CountsAreCheckedAsTheFileGivesThem) {
     const char* name;
     std::string file;
     std::string reason;
-    spectrum::Limits limits;
+    recio::Profile profile;
   } cases[] = {
       {"one spectrum", NewSpc{.fexp = 32, .fnpts = 5}.file(), "5 points: more than the 4 a spectrum may hold", four},
       {"an X-Y subfile",
@@ -206,14 +205,13 @@ TEST(StrictSpc, CountsAreCheckedAsTheFileGivesThem) {
        "9 points in the spectra taken: more than the 8 a file may hold", four},
   };
   for (const Case& c : cases) {
-    recio::Runtime rt;
-    rt.set_face(recio::Face::CommandLine);
+    recio::Runtime rt(c.profile);
     spc::UnitPool pool;
     Folder dir;
     dir.write("F.SPC", c.file);
     std::vector<Spectrum> out;
     try {
-      (void)spc::read_spc(rt, pool, dir.file("F.SPC"), spectrum::Selection::every(), c.limits, out);
+      (void)spc::read_spc(rt, pool, dir.file("F.SPC"), spectrum::Selection::every(), out);
       ADD_FAILURE() << c.name << ": not refused";
     } catch (const recio::Failure& f) {
       EXPECT_EQ(f.reason, c.reason) << c.name;
@@ -224,11 +222,10 @@ TEST(StrictSpc, CountsAreCheckedAsTheFileGivesThem) {
   // Within the limits: the same files whole.
   Folder dir;
   dir.write("F.SPC", NewMulti{.fnpts = 3, .subs = {three, three}}.file());
-  recio::Runtime rt;
-  rt.set_face(recio::Face::CommandLine);
+  recio::Runtime rt(four);
   spc::UnitPool pool;
   std::vector<Spectrum> out;
-  EXPECT_EQ(spc::read_spc(rt, pool, dir.file("F.SPC"), spectrum::Selection::every(), four, out), 2);
+  EXPECT_EQ(spc::read_spc(rt, pool, dir.file("F.SPC"), spectrum::Selection::every(), out), 2);
   EXPECT_EQ(out.size(), 2u);
 }
 
@@ -250,14 +247,13 @@ TEST(StrictSpc, SignallingAbscissaeAreInvalidForEveryCount) {
       {"one point, a quiet NaN", old_spc(1, 1, quiet, 1, {5}), false},
   };
   for (const Case& c : cases) {
-    recio::Runtime rt;
-    rt.set_face(recio::Face::CommandLine);
+    recio::Runtime rt{recio::Profile::modern()};
     spc::UnitPool pool;
     Folder dir;
     dir.write("F.SPC", c.file);
     std::vector<Spectrum> out;
     try {
-      (void)spc::read_spc(rt, pool, dir.file("F.SPC"), {}, spectrum::kCommandLineLimits, out);
+      (void)spc::read_spc(rt, pool, dir.file("F.SPC"), {}, out);
       EXPECT_FALSE(c.invalid) << c.name;
     } catch (const recio::Failure& f) {
       EXPECT_TRUE(c.invalid) << c.name;

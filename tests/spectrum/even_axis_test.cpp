@@ -62,7 +62,7 @@ TEST(EvenAxis, SpacingRoundsTheDifferenceAndTheQuotientToSixtyFourBits) {
       {0x7fc00005, 0xffc00007, 3, 0xffc00007, kNone, "of two NaNs the larger significand"},
       {0xffc00007, 0x7fc00007, 3, 0x7fc00007, kNone, "of two equal significands the positive NaN"},
   };
-  recio::Runtime rt;
+  recio::Runtime rt{recio::Profile::classic()};
   for (const Case& c : cases) check(c, [&] { return axis_spacing(rt, f(c.a), f(c.b), c.n); });
 }
 
@@ -83,14 +83,14 @@ TEST(EvenAxis, PointRoundsTheProductAndTheDifferenceToSixtyFourBits) {
       {0x7f7fffff, 0xff7fffff, 2, 0, kOverflow, "beyond the largest value"},
       {0x7fc00005, 0xffc00007, 3, 0xffc00007, kNone, "of two NaNs the larger significand"},
   };
-  recio::Runtime rt;
+  recio::Runtime rt{recio::Profile::classic()};
   for (const Case& c : cases) check(c, [&] { return axis_point(rt, f(c.a), f(c.b), c.n); });
 }
 
 TEST(EvenAxis, RebuildingReportsWhatAnyPointRaised) {
   // An infinite last abscissa makes an infinite spacing: the first point is
   // 1 - 0 x infinity, an invalid operation; the others are infinite.
-  recio::Runtime rt;
+  recio::Runtime rt{recio::Profile::classic()};
   Spectrum s;
   s.XFIRST = 1.0f;
   s.XLAST = f(0xff800000);
@@ -118,8 +118,8 @@ Spectrum read_as_text(const TextAxis& a, std::vector<std::int8_t>& places) {
   places.clear();
   for (std::int32_t I = 1; I <= s.NPTS; ++I) {
     const auto m = a.m[static_cast<std::size_t>(I - 1)];
-    s.x(I) = static_cast<float>(static_cast<double>(m) * std::pow(10.0, a.place));  // exact for these small cases
-    s.y(I) = 1.0f;
+    s.X(I) = static_cast<float>(static_cast<double>(m) * std::pow(10.0, a.place));  // exact for these small cases
+    s.Y(I) = 1.0f;
     places.push_back(place_byte(a.place));
   }
   s.XFIRST = s.x(1);
@@ -194,11 +194,11 @@ TEST(EvenAxisRule, TextAxes) {
   // "16" among five-decimal values allows half a unit: on a straight axis
   // it is even; beside a gap the others tell.
   Spectrum s = read_as_text({sixteen, -5}, places);
-  s.x(21) = 16.0f;
+  s.X(21) = 16.0f;
   places[20] = 0;
   decide_axis(s, places);
   EXPECT_TRUE(is_even(s));
-  s.x(30) = s.x(31);  // two values alike: a gap
+  s.X(30) = s.x(31);  // two values alike: a gap
   decide_axis(s, places);
   EXPECT_FALSE(is_even(s));
 }
@@ -209,25 +209,25 @@ TEST(EvenAxisRule, BinaryAxes) {
   Spectrum s(kMaxPoints);
   s.NPTS = 1602;
   const ExactAxis exact(EvenAxis{{100.0, std::nullopt}, {1800.0, std::nullopt}}, s.NPTS);
-  for (std::int32_t I = 1; I <= s.NPTS; ++I) s.x(I) = exact.point(I);
+  for (std::int32_t I = 1; I <= s.NPTS; ++I) s.X(I) = exact.point(I);
   decide_axis(s);
   EXPECT_TRUE(is_even(s));
   EXPECT_TRUE(even_axis_gives_back(s));
-  s.x(700) = std::nextafter(std::nextafter(s.x(700), 0.0f), 0.0f);
+  s.X(700) = std::nextafter(std::nextafter(s.x(700), 0.0f), 0.0f);
   decide_axis(s);
   EXPECT_FALSE(is_even(s));
-  s.x(700) = std::numeric_limits<float>::quiet_NaN();
+  s.X(700) = std::numeric_limits<float>::quiet_NaN();
   decide_axis(s);
   EXPECT_FALSE(is_even(s));
   // A zero among them: its interval is 2^-150 wide, the big integers' scale.
   Spectrum z(kMaxPoints);
   z.NPTS = 201;
   const ExactAxis through_zero(EvenAxis{{-10.0, std::nullopt}, {10.0, std::nullopt}}, z.NPTS);
-  for (std::int32_t I = 1; I <= z.NPTS; ++I) z.x(I) = through_zero.point(I);
+  for (std::int32_t I = 1; I <= z.NPTS; ++I) z.X(I) = through_zero.point(I);
   EXPECT_EQ(z.x(101), 0.0f);
   decide_axis(z);
   EXPECT_TRUE(is_even(z));
-  z.x(101) = 1e-30f;
+  z.X(101) = 1e-30f;
   decide_axis(z);
   EXPECT_FALSE(is_even(z));
 }

@@ -20,8 +20,8 @@ spectrum::Spectrum spectrum_of(const std::vector<float>& x, const std::vector<fl
   const auto n = static_cast<std::int32_t>(x.size());
   s.reserve(n);
   for (std::int32_t I = 1; I <= n; ++I) {
-    s.x(I) = x[static_cast<std::size_t>(I - 1)];
-    s.y(I) = y[static_cast<std::size_t>(I - 1)];
+    s.X(I) = x[static_cast<std::size_t>(I - 1)];
+    s.Y(I) = y[static_cast<std::size_t>(I - 1)];
   }
   s.NPTS = n;
   s.XFIRST = n ? s.x(1) : 0.0f;
@@ -32,7 +32,7 @@ spectrum::Spectrum spectrum_of(const std::vector<float>& x, const std::vector<fl
 
 std::string write_picture(const Folder& dir, std::span<const spectrum::Spectrum> spectra, const svg::SvgOptions& o,
                           const std::string& name) {
-  recio::Runtime rt;
+  recio::Runtime rt{recio::Profile::classic()};
   const std::string path = dir.file(name);
   constexpr int kUnit = 6;  // no unit of the SPC routines' pool
   recio::open(rt, kUnit, path, {.use = recio::Use::Write});

@@ -14,7 +14,6 @@
 #include "recio/file_statements.h"
 #include "recio/runtime.h"
 #include "spc/spc_reader.h"
-#include "spectrum/limits.h"
 #include "spectrum/selection.h"
 #include "tests/support/conversion.h"
 #include "tests/support/program.h"
@@ -31,14 +30,14 @@ using spectrum::Spectrum;
 std::vector<Spectrum> read_every_spectrum(const fs::path& file) {
   std::string ext = file.extension().string();
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  recio::Runtime rt;
+  recio::Runtime rt(recio::Profile::modern());
   std::vector<Spectrum> spectra;
   if (ext == ".spc") {
     spc::UnitPool pool;
-    spc::read_spc(rt, pool, file.string(), spectrum::Selection::every(), spectrum::kCommandLineLimits, spectra);
+    spc::read_spc(rt, pool, file.string(), spectrum::Selection::every(), spectra);
   } else {
     constexpr int kUnit = 11;
-    jcamp::read_jcamp(rt, kUnit, file.string(), spectrum::Selection::every(), spectrum::kCommandLineLimits, spectra);
+    jcamp::read_jcamp(rt, kUnit, file.string(), spectrum::Selection::every(), spectra);
   }
   return spectra;
 }
@@ -388,11 +387,11 @@ TEST(SvgReadmePicture, NmrAndMassSpectrumAreWhatTheProgramDrawsOfTheExamples) {
 
 TEST(SvgReadmePicture, IsWhatTheLibraryWritesOfTheExample) {
   const fs::path source = SPCCONV_SOURCE_DIR;
-  recio::Runtime rt;
+  recio::Runtime rt(recio::Profile::classic());
   Spectrum s;
   constexpr int kUnit = 5;
   recio::open(rt, kUnit, (source / "examples/PS.XY").string(), {.use = recio::Use::Read});
-  columns::RDXY(rt, kUnit, s, spectrum::kClassicLimits);
+  columns::RDXY(rt, kUnit, s);
   recio::close(rt, kUnit);
   s.description.x_code = 1;  // --x-units cm-1: an XY file states no unit
   Folder dir;

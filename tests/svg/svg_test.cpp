@@ -181,8 +181,8 @@ TEST_F(Picture, UndrawableValuesBreakTheLine) {
     SCOPED_TRACE(c.what);
     Spectrum s = even_spectrum(c.vertices == 0 ? 3 : 20, 0, 19, [](int i) { return float(i % 3); });
     for (const Change& k : c.changes) {
-      if (k.x) s.x(k.i + 1) = *k.x;
-      if (k.y) s.y(k.i + 1) = *k.y;
+      if (k.x) s.X(k.i + 1) = *k.x;
+      if (k.y) s.Y(k.i + 1) = *k.y;
     }
     Facts f = draw(s);
     ASSERT_EQ(f.lines.size(), 1u);
@@ -245,10 +245,10 @@ TEST_F(Picture, LargeSpectrumOfPeaksIsTheLargestStickOfEachColumn) {
   Description d;
   d.peaks = true;
   Spectrum s = even_spectrum(n, 0, 1000, [](int i) { return 0.01f * (i % 7); }, d);
-  s.y(30001) = 1.0f;   // alone in its column
-  s.y(70001) = 0.2f;   // beside a larger one: 0.6
-  s.y(70002) = 0.6f;
-  s.y(70003) = 0.3f;
+  s.Y(30001) = 1.0f;   // alone in its column
+  s.Y(70001) = 0.2f;   // beside a larger one: 0.6
+  s.Y(70002) = 0.6f;
+  s.Y(70003) = 0.3f;
   Facts f = draw(s);
   ASSERT_EQ(f.lines.size(), 1u);
   const Line& l = f.lines[0];
