@@ -1,8 +1,7 @@
 #include "cli/messages.h"
 
-#include <unistd.h>
-
 #include "cli/plan.h"
+#include "platform/system.h"
 #include "recio/display_text.h"
 #include "recio/os_write.h"
 
@@ -31,7 +30,7 @@ std::string output_name(std::string_view output) {
   return output == kStandard ? std::string("standard output") : std::string(output);
 }
 
-Reporter::Reporter(int inputs) : inputs_(inputs), terminal_(::isatty(2) == 1) {}
+Reporter::Reporter(int inputs) : inputs_(inputs), terminal_(platform::is_terminal(2)) {}
 
 void Reporter::line(std::string text) {
   clear_progress();

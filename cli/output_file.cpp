@@ -1,14 +1,7 @@
 #include "cli/output_file.h"
 
-#include <fcntl.h>
-#include <limits.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +9,7 @@
 #include <utility>
 
 #include "cli/plan.h"
+#include "platform/system.h"
 #include "recio/os_write.h"
 #include "recio/process.h"
 
@@ -29,11 +23,12 @@ std::atomic<char*> g_pending[kSlots];
 std::atomic<int> g_used{0};
 
 // Publishes a copy of the name and returns its slot (-1 when the table is
-// full). The copy is the buffer mkstemp fills in, so that no moment passes
+// full). The copy is the buffer the temporary file's name is made in, so that no moment passes
 // between the file's creation and the handler's knowing of it.
 int publish(const std::string& path) {
-  char* copy = ::strdup(path.c_str());
+  char* copy = static_cast<char*>(std::malloc(path.size() + 1));
   if (!copy) return -1;
+  std::memcpy(copy, path.c_str(), path.size() + 1);
   for (int i = 0; i < kSlots; ++i) {
     char* expected = nullptr;
     if (g_pending[i].compare_exchange_strong(expected, copy)) {
@@ -50,34 +45,19 @@ void unpublish(int slot) {
   if (slot >= 0) std::free(g_pending[slot].exchange(nullptr));
 }
 
-extern "C" void remove_and_die(int sig) {
+// What the end of the process by a signal or a console event does first.
+void remove_pending() {
   const int used = g_used.load();
   for (int i = 0; i < used; ++i)
-    if (char* p = g_pending[i].load()) ::unlink(p);
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
+    if (char* p = g_pending[i].load()) platform::remove_name(p);
 }
 
-// The signals that end a run and that a program can catch. SIGPIPE and
-// SIGXFSZ are not among them: the whole program ignores them, so that a
-// closed pipe or a file-size limit is a failing write, whose failure removes
-// the file.
-constexpr int kEndingSignals[] = {SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGALRM,
-                                  SIGVTALRM, SIGPROF, SIGXCPU, SIGUSR1, SIGUSR2};
-
-mode_t creation_mode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-std::string system_reason(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string system_reason(const std::string& what) { return what + ": " + platform::error_words(errno); }
 
 // Why a descriptor cannot take the output: closed (before the start too,
 // though the null device stands in for it now) or open for reading only.
 std::string cannot_write_to(int fd) {
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (recio::closed_at_start(fd) || flags < 0 || (flags & O_ACCMODE) == O_RDONLY)
+  if (recio::closed_at_start(fd) || !platform::descriptor_writes(fd))
     return recio::describe({recio::Condition::WriteRefused, EBADF});
   return {};
 }
@@ -86,8 +66,7 @@ std::string cannot_write_to(int fd) {
 
 OutputFile::OutputFile(std::string destination) : destination_(std::move(destination)) {
   namespace fs = std::filesystem;
-  const char* tmp = std::getenv("TMPDIR");
-  const std::string scratch = tmp && *tmp ? tmp : "/tmp";
+  const std::string scratch = platform::scratch_folder();
   if (std::optional<int> fd = descriptor_named(destination_)) {
     direct_ = *fd;
     failure_ = cannot_write_to(direct_);
@@ -95,48 +74,43 @@ OutputFile::OutputFile(std::string destination) : destination_(std::move(destina
     return;
   }
   std::string target = destination_;
-  struct stat st {};
-  bool exists = ::lstat(target.c_str(), &st) == 0;
-  if (exists && S_ISLNK(st.st_mode)) {
+  if (platform::is_link(target)) {
     // A link to a file replaces that file, in its own folder; one that leads
     // nowhere is not followed (a new file would appear where it points).
-    char* real = ::realpath(destination_.c_str(), nullptr);
-    if (!real || ::stat(real, &st) != 0) {
+    target = platform::resolved(destination_);
+    if (target.empty()) {
       failure_ = errno == ENOENT ? "a symbolic link to a file that does not exist: nothing is written through it"
                                  : system_reason("cannot follow the symbolic link");
-      std::free(real);
       return;
     }
-    target = real;
-    std::free(real);
   }
   target_ = target;
-  if (exists && !S_ISREG(st.st_mode)) {  // a device, a FIFO, a socket: written to, never replaced
+  const platform::Kind kind = platform::info_of(target).kind;
+  if (kind == platform::Kind::Other) {  // a device, a FIFO, a socket: written to, never replaced
     create(scratch, "output", false);
     return;
   }
   // A file the user may not write is not replaced, as cp does not replace it
   // (root may write every file, and replaces it).
-  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES) {
+  if (kind != platform::Kind::Missing && platform::read_only(target)) {
     failure_ = "the file is read-only: it is not replaced";
     return;
   }
   replace_ = true;
-  const fs::path p(target);
-  create(p.has_parent_path() ? p.parent_path().string() : ".", p.filename().string(), true);
+  const fs::path p = platform::path_of(target);
+  create(p.has_parent_path() ? platform::name_of(p.parent_path()) : ".", platform::name_of(p.filename()), true);
 }
 
 // Creates the temporary file in the folder, named after the base when the
 // folder's names are long enough for that; an unnamed one is unlinked at
 // once, and no signal or crash can leave it behind.
 void OutputFile::create(const std::string& folder, const std::string& base, bool named) {
-  const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
   const std::string suffix = ".spcconv-XXXXXX";
-  const bool fits = 1 + base.size() + suffix.size() <= static_cast<std::size_t>(longest > 0 ? longest : NAME_MAX);
+  const bool fits = 1 + base.size() + suffix.size() <= platform::longest_name(folder);
   std::string pattern = folder + "/" + (fits ? "." + base : std::string()) + suffix;
   slot_ = publish(pattern);
   char* name = slot_ >= 0 ? g_pending[slot_].load() : pattern.data();
-  fd_ = ::mkstemp(name);
+  fd_ = platform::create_temporary(name, named);
   if (fd_ < 0) {
     failure_ = system_reason("cannot create a file in " + folder);
     unpublish(slot_);
@@ -145,7 +119,6 @@ void OutputFile::create(const std::string& folder, const std::string& base, bool
   }
   temporary_ = name;
   if (!named) {
-    ::unlink(name);
     unpublish(slot_);
     slot_ = -1;
   }
@@ -158,39 +131,19 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       replace_(other.replace_),
       temporary_(std::exchange(other.temporary_, {})),
       fd_(std::exchange(other.fd_, -1)),
-      dev_(other.dev_),
-      ino_(other.ino_),
+      id_(other.id_),
       failure_(std::move(other.failure_)),
       note_(std::move(other.note_)),
       slot_(std::exchange(other.slot_, -1)) {}
 
 std::string OutputFile::finish() {
   if (!replace_ || fd_ < 0) return {};
-  std::string reason;
-  struct stat old {};
-  if (::stat(target_.c_str(), &old) == 0) {
-    // The owner is who may give a file away (root): another user's file
-    // becomes the user's, in the old group where the user belongs to it.
-    if (::fchown(fd_, old.st_uid, old.st_gid) != 0) (void)!::fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
-    mode_t mode = old.st_mode & 07777;
-    struct stat now {};
-    if (::fstat(fd_, &now) == 0 && now.st_gid != old.st_gid && (mode & 070) != 0) {
-      // What the old file let its group do, the new one's group may not.
-      mode &= ~static_cast<mode_t>(070);
-      char octal[8];
-      std::snprintf(octal, sizeof octal, "%04o", static_cast<unsigned>(mode));
-      note_ = std::string("written with mode ") + octal +
-              ": the group of the file it replaces cannot be kept, and its permissions for that group are left out";
-    }
-    if (::fchmod(fd_, mode) != 0) reason = system_reason("cannot keep the file's permissions");
-  } else if (::fchmod(fd_, creation_mode()) != 0) {
-    reason = system_reason("cannot set the new file's permissions");
-  }
-  struct stat mine {};
-  if (reason.empty() && ::fstat(fd_, &mine) != 0) reason = system_reason("cannot examine the output");
-  dev_ = mine.st_dev;
-  ino_ = mine.st_ino;
-  if (::close(fd_) != 0 && reason.empty() && errno != EINTR) reason = recio::describe(recio::write_error(errno));
+  std::string reason = platform::take_attributes(fd_, target_, note_);
+  const platform::FileInfo mine = platform::info_of_descriptor(fd_);
+  if (reason.empty() && mine.kind == platform::Kind::Missing) reason = system_reason("cannot examine the output");
+  id_ = mine.id;
+  if (platform::close_file(fd_) != 0 && reason.empty() && errno != EINTR)
+    reason = recio::describe(recio::write_error(errno));
   fd_ = -1;
   if (!reason.empty()) discard();
   return reason;
@@ -206,11 +159,13 @@ std::string OutputFile::commit() {
   } else {
     // The name is the temporary file's still, unless someone who may change
     // the folder has replaced it: then nothing is put in place.
-    struct stat st {};
-    if (::lstat(temporary_.c_str(), &st) != 0 || st.st_dev != dev_ || st.st_ino != ino_)
-      reason = "its temporary file was replaced by another meanwhile (others may change the folder): it is not put in place";
-    else if (::rename(temporary_.c_str(), target_.c_str()) != 0)
-      reason = system_reason("cannot put the output in place");
+    switch (platform::rename_over(temporary_, id_, target_)) {
+      case platform::Placed::Done: break;
+      case platform::Placed::Swapped:
+        reason = "its temporary file was replaced by another meanwhile (others may change the folder): it is not put in place";
+        break;
+      case platform::Placed::Failed: reason = system_reason("cannot put the output in place"); break;
+    }
     if (reason.empty()) {
       unpublish(slot_);
       slot_ = -1;
@@ -227,18 +182,18 @@ std::string OutputFile::commit() {
 std::string OutputFile::copy_out() {
   int out = direct_;
   if (out < 0) {
-    out = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    struct stat st {};
+    out = platform::open_file(target_, platform::Open::Write);
     if (out < 0) return system_reason("cannot write to it");
-    if (::fstat(out, &st) != 0 || S_ISREG(st.st_mode)) {
-      ::close(out);
+    const platform::Kind kind = platform::info_of_descriptor(out).kind;
+    if (kind == platform::Kind::Missing || kind == platform::Kind::Regular) {
+      platform::close_file(out);
       return "it was replaced by a regular file meanwhile: nothing is written to it";
     }
   }
   std::string reason;
   char buf[64 * 1024];
-  for (off_t at = 0;;) {
-    ssize_t n = ::pread(fd_, buf, sizeof buf, at);
+  for (std::int64_t at = 0;;) {
+    long long n = platform::read_at(fd_, buf, sizeof buf, at);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       reason = system_reason("cannot read the finished output");
@@ -251,31 +206,20 @@ std::string OutputFile::copy_out() {
     }
     at += n;
   }
-  if (out != direct_ && ::close(out) != 0 && reason.empty() && errno != EINTR)
+  if (out != direct_ && platform::close_file(out) != 0 && reason.empty() && errno != EINTR)
     reason = recio::describe(recio::write_error(errno));
   return reason;
 }
 
 void OutputFile::discard() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) platform::close_file(fd_);
   fd_ = -1;
-  if (replace_ && !temporary_.empty()) ::unlink(temporary_.c_str());  // the others have no name
+  if (replace_ && !temporary_.empty()) platform::remove_name(temporary_.c_str());  // the others have no name
   temporary_.clear();
   unpublish(slot_);
   slot_ = -1;
 }
 
-void OutputFile::remove_on_signals() {
-  struct sigaction sa {};
-  sa.sa_handler = remove_and_die;
-  sigemptyset(&sa.sa_mask);
-  for (int sig : kEndingSignals) sigaddset(&sa.sa_mask, sig);  // one handler at a time
-  for (int sig : kEndingSignals) {
-    struct sigaction old {};
-    ::sigaction(sig, nullptr, &old);
-    if (old.sa_handler == SIG_IGN) continue;  // a signal the caller ignores stays ignored (nohup)
-    ::sigaction(sig, &sa, nullptr);
-  }
-}
+void OutputFile::remove_on_signals() { platform::before_ending(remove_pending); }
 
 }  // namespace cli

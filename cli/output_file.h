@@ -16,9 +16,9 @@
 // removes the file.
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
+
+#include "platform/system.h"
 
 namespace cli {
 
@@ -65,8 +65,7 @@ class OutputFile {
   bool replace_ = false;     // target_ is replaced by a rename
   std::string temporary_;
   int fd_ = -1;
-  dev_t dev_ = 0;            // the temporary file, as finish left it
-  ino_t ino_ = 0;
+  platform::FileId id_;      // the temporary file, as finish left it
   std::string failure_, note_;
   int slot_ = -1;            // in the table the signal handler reads
 };

@@ -3,8 +3,6 @@
 // against each other the way they will be opened.
 #pragma once
 
-#include <sys/types.h>
-
 #include <compare>
 #include <map>
 #include <optional>
@@ -14,6 +12,7 @@
 
 #include "cli/formats.h"
 #include "cli/options.h"
+#include "platform/system.h"
 
 namespace cli {
 
@@ -35,13 +34,13 @@ struct Plan {
 Plan plan_jobs(const Options& o);
 
 // What a name opens, for the checks of outputs against inputs and each other:
-// an existing regular file by device and inode, a name that does not exist
-// by the path it would be created at. A device, a FIFO or a socket has none:
-// it is written to, never overwritten.
+// an existing regular file by its identity (device and inode, or volume and
+// file index), a name that does not exist by the path it would be created
+// at, compared as its folder compares names (without case on Windows). A
+// device, a FIFO or a socket has none: it is written to, never overwritten.
 struct Identity {
   bool exists = false;
-  dev_t dev = 0;
-  ino_t ino = 0;
+  platform::FileId file;
   std::string canonical;
   auto operator<=>(const Identity&) const = default;
 };
