@@ -15,8 +15,7 @@ namespace fs = std::filesystem;
 // The name the output of -t takes: beside the input, or in the folder of -d,
 // its extension replaced by the format's.
 std::string output_for(const std::string& input, const Format& to, const std::optional<std::string>& folder) {
-  std::string base =
-      folder ? platform::name_of(platform::path_of(*folder) / platform::path_of(input).filename()) : input;
+  std::string base = folder ? platform::joined(*folder, platform::name_of(platform::path_of(input).filename())) : input;
   const std::string ext = extension_of(base);
   return base.substr(0, base.size() - ext.size()) + std::string(to.extensions[0]);
 }

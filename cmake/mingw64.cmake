@@ -2,6 +2,7 @@
 # install g++-mingw-w64-x86-64-posix), the program run under Wine (apt-get
 # install wine wine64). `make windows` and `make test-windows` use it:
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw64.cmake
+# (the tests are built for this machine and run the .exe: see the Makefile)
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(SPCCONV_TRIPLE x86_64-w64-mingw32)
@@ -17,6 +18,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# What runs a Windows binary here.
-find_program(SPCCONV_WINE NAMES wine wine64 REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${SPCCONV_WINE})
+# What runs a Windows binary here, where it is installed.
+find_program(SPCCONV_WINE NAMES wine wine64)
+if(SPCCONV_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${SPCCONV_WINE})
+endif()

@@ -41,6 +41,11 @@ static_assert(sizeof(sigset_t) <= 128, "QuietWrites keeps two signal sets");
 
 const char* const kNullDevice = "/dev/null";
 
+std::string joined(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
 std::string folder_of(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);

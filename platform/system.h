@@ -31,6 +31,11 @@ inline std::string name_of(const std::filesystem::path& p) {
   return std::string(s.begin(), s.end());
 }
 
+// A name in a folder, joined by a slash (which Windows takes too) unless the
+// folder ends with a separator of its own: the name the user reads is the
+// one given, never rewritten in the system's preferred separator.
+std::string joined(const std::string& folder, const std::string& name);
+
 // The folder part of a name, by this system's separators: "." when it has
 // none, the root itself for a name in the root.
 std::string folder_of(const std::string& path);

@@ -73,6 +73,7 @@ int errno_of(DWORD error) {
     case ERROR_WRITE_PROTECT: return EROFS;
     case ERROR_NOT_SAME_DEVICE: return EXDEV;
     case ERROR_BROKEN_PIPE:
+    case ERROR_PIPE_NOT_CONNECTED:
     case ERROR_NO_DATA: return EPIPE;
     case ERROR_INVALID_HANDLE: return EBADF;
     case ERROR_NOT_ENOUGH_MEMORY:
@@ -150,11 +151,35 @@ std::optional<int> standard_descriptor(const std::string& path) {
   return std::nullopt;
 }
 
+// A part of the name longer than a folder takes (ENAMETOOLONG), which
+// Windows tells as a path not found.
+bool too_long(const std::string& path) {
+  std::size_t part = 0;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i == path.size() || is_separator(path[i])) {
+      if (wide(std::string_view(path).substr(i - part, part)).size() > 255) {
+        errno = ENAMETOOLONG;
+        return true;
+      }
+      part = 0;
+    } else {
+      ++part;
+    }
+  }
+  return false;
+}
+
 std::string system_name(const std::string& path) { return path == "/dev/null" ? std::string(kNullDevice) : path; }
 
 }  // namespace
 
 const char* const kNullDevice = "NUL";
+
+std::string joined(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  const bool drive_alone = folder.size() == 2 && folder[1] == ':';  // C:a.xy is a.xy in C:'s current folder
+  return is_separator(folder.back()) || drive_alone ? folder + name : folder + "/" + name;
+}
 
 std::string folder_of(const std::string& path) {
   const std::string_view last = last_part(path);
@@ -252,14 +277,16 @@ bool read_only(const std::string& path) {
 
 int open_file(const std::string& path, Open how) {
   if (std::optional<int> fd = standard_descriptor(path)) return ::_dup(*fd);
-  DWORD access = GENERIC_READ | GENERIC_WRITE, disposition = OPEN_EXISTING;
+  if (too_long(path)) return -1;
+  DWORD access = GENERIC_READ | GENERIC_WRITE, disposition = OPEN_EXISTING, flags = FILE_ATTRIBUTE_NORMAL;
   int mode = _O_RDWR;
-  if (how == Open::Read) access = GENERIC_READ, mode = _O_RDONLY;
+  // A folder opens for reading, as on POSIX systems, for the caller to find it one.
+  if (how == Open::Read) access = GENERIC_READ, mode = _O_RDONLY, flags |= FILE_FLAG_BACKUP_SEMANTICS;
   if (how == Open::Write) access = GENERIC_WRITE, mode = _O_WRONLY;
   if (how == Open::CreateNew) disposition = CREATE_NEW;
   const std::wstring name = wide(system_name(path));
   HANDLE h = ::CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+                           disposition, flags, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     const DWORD attributes = ::GetFileAttributesW(name.c_str());
@@ -294,8 +321,17 @@ long long read_at(int fd, void* buf, std::size_t n, std::int64_t offset) {
   return got;
 }
 
+// Through the handle, so that the system's error is told as POSIX tells it
+// (the C runtime takes a pipe nobody reads for an invalid argument).
 long long write_some(int fd, const void* p, std::size_t n) {
-  return ::_write(fd, p, static_cast<unsigned>(n < INT_MAX ? n : INT_MAX));
+  HANDLE h = handle_of(fd);
+  if (!valid(h)) {
+    errno = EBADF;
+    return -1;
+  }
+  DWORD written = 0;
+  if (!::WriteFile(h, p, static_cast<DWORD>(n < INT_MAX ? n : INT_MAX), &written, nullptr)) return failed();
+  return written;
 }
 
 int cut_at(int fd, std::int64_t size) {
@@ -331,8 +367,31 @@ void open_null_as(int fd) {
 
 void end_process(int code) { ::_exit(code); }
 
-// msvcrt's strerror keeps its text for each thread.
-std::string error_words(int e) { return std::strerror(e); }
+// The words of the errors this file sets, as the GNU C library words them,
+// so that a message reads the same on every system; the C runtime's own
+// (kept for each thread) for the rest.
+std::string error_words(int e) {
+  switch (e) {
+    case EPERM: return "Operation not permitted";
+    case ENOENT: return "No such file or directory";
+    case EIO: return "Input/output error";
+    case EBADF: return "Bad file descriptor";
+    case ENOMEM: return "Cannot allocate memory";
+    case EACCES: return "Permission denied";
+    case EEXIST: return "File exists";
+    case EXDEV: return "Invalid cross-device link";
+    case ENOTDIR: return "Not a directory";
+    case EISDIR: return "Is a directory";
+    case EINVAL: return "Invalid argument";
+    case EMFILE: return "Too many open files";
+    case EFBIG: return "File too large";
+    case ENOSPC: return "No space left on device";
+    case EROFS: return "Read-only file system";
+    case EPIPE: return "Broken pipe";
+    case ENAMETOOLONG: return "File name too long";
+    default: return std::strerror(e);
+  }
+}
 
 bool is_no_room(int e) { return e == ENOSPC || e == EFBIG; }
 bool is_access_refusal(int e) { return e == EACCES || e == EPERM || e == EROFS || e == EISDIR; }
@@ -379,6 +438,7 @@ int create_temporary(char* pattern, bool named) {
     errno = EINVAL;
     return -1;
   }
+  if (too_long(pattern)) return -1;
   char* x = pattern + length - 6;
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::uint64_t seed = ::GetTickCount64() ^ (static_cast<std::uint64_t>(::GetCurrentProcessId()) << 32) ^
@@ -416,6 +476,7 @@ Placed rename_over(const std::string& temporary, const FileId& id, const std::st
   const FileInfo now = info_from(h);
   ::CloseHandle(h);
   if (now.kind != Kind::Regular || now.id != id) return Placed::Swapped;
+  if (too_long(target)) return Placed::Failed;
   if (::MoveFileExW(wide(temporary).c_str(), wide(target).c_str(), MOVEFILE_REPLACE_EXISTING)) return Placed::Done;
   failed();
   return Placed::Failed;

@@ -135,7 +135,12 @@ const std::string& reachable_binary() {
 
 bool runs_under_emulator() { return !emulator().empty(); }
 
-bool can_switch_user() { return ::geteuid() == 0 && !reachable_binary().empty(); }
+bool program_on_windows() { return SPCCONV_PROGRAM_ON_WINDOWS == 1; }
+
+// Wine refuses a prefix of another user, and another user is POSIX's.
+bool can_switch_user() { return ::geteuid() == 0 && !program_on_windows() && !reachable_binary().empty(); }
+
+bool nothing_is_denied() { return ::geteuid() == 0 && !can_switch_user(); }
 
 namespace {
 

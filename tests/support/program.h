@@ -67,6 +67,9 @@ void open_to_all(const Folder& dir);
 // unprivileged user is the same user otherwise). The binary is copied where
 // nobody can reach it, whatever the folder of the checkout allows.
 bool can_switch_user();
+// Whether the program runs as root for want of another user (under Wine, as
+// the tests' own user): no permission denies it a file.
+bool nothing_is_denied();
 
 // The lines a terminal shows for the bytes written to it (CR returns to the
 // start of the line, LF moves down, later characters overwrite earlier ones).
@@ -76,6 +79,11 @@ std::string binary_path();
 
 // Whether the program runs under an emulator (a build for another machine).
 bool runs_under_emulator();
+
+// Whether the program is built for Windows (make test-windows: spcconv.exe
+// under Wine), where what only POSIX has (preloaded libraries, signals,
+// ulimit, another user) does not reach it.
+bool program_on_windows();
 
 // The words that run a binary of the program with the arguments: the
 // emulator's command first in a cross build, for execvp.
