@@ -39,6 +39,9 @@ struct RunOptions {
   // The run's memory is compared: under AddressSanitizer the memory it keeps
   // back from reuse to catch use after free would count as held.
   bool measure_memory = false;
+  // This build's own program, run without the runner, where the tests run
+  // one built apart (make test-windows: the Linux program beside the .exe).
+  bool this_machine = false;
   // Variables set in the program's environment beside those it inherits.
   std::vector<std::pair<std::string, std::string>> environment{};
 };
@@ -84,6 +87,10 @@ bool runs_under_emulator();
 // under Wine), where what only POSIX has (preloaded libraries, signals,
 // ulimit, another user) does not reach it.
 bool program_on_windows();
+
+// Whether the tests run a program built apart (SPCCONV_TEST_PROGRAM) beside
+// this build's own, which RunOptions::this_machine runs.
+bool program_built_apart();
 
 // The words that run a binary of the program with the arguments: the
 // emulator's command first in a cross build, for execvp.
