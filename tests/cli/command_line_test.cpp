@@ -370,6 +370,24 @@ TEST(CommandLine, NamesThatDifferOnlyInCase) {
   EXPECT_EQ(dir.read("PS.XY"), kPointLine);
 }
 
+// A name is UTF-8 on every system (on Windows through the wide calls), and
+// Windows, whose shell leaves * and ? to the program, has them expanded.
+TEST(CommandLine, NamesInUtf8AndWildcards) {
+  Folder dir;
+  dir.write("\xC3\xA9 \xC3\xBC.xy", kPoint);
+  Outcome r = run_program(dir, "", {"-t", "csv", "\xC3\xA9 \xC3\xBC.xy"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(dir.read("\xC3\xA9 \xC3\xBC.csv"), "x,y\n4000,0.5\n");
+  r = run_program(dir, "", {"-t", "y", "*.xy"});
+  if (program_on_windows()) {
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(dir.exists("\xC3\xA9 \xC3\xBC.y"));
+  } else {
+    EXPECT_EQ(r.err, "spcconv: *.xy: file not found [F6416]\n");
+    EXPECT_EQ(r.code, 1);
+  }
+}
+
 // An input is only read: its bytes and its time of change stay as they were.
 TEST(CommandLine, InputsAreOpenedForReadingOnly) {
   if (!can_switch_user()) GTEST_SKIP() << "SKIPPED: a read-only input binds only an unprivileged user";
