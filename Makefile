@@ -15,7 +15,7 @@ build:
 # The program alone: it needs neither GoogleTest nor Google Benchmark.
 program:
 	cmake -S . -B $(PROGRAM_BUILD) -DCMAKE_BUILD_TYPE=Release -DSPCCONV_TESTS=OFF -DSPCCONV_BENCH=OFF $(CMAKE_FLAGS)
-	cmake --build $(PROGRAM_BUILD) -j $(JOBS) --target spcconv
+	cmake --build $(PROGRAM_BUILD) -j $(JOBS) --target spcconv_program
 
 # Starts the converter in examples/, where the README's session works as printed.
 run: program

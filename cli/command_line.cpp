@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "cli/convert.h"
 #include "cli/info.h"
 #include "cli/messages.h"
 #include "cli/options.h"
@@ -16,11 +15,29 @@
 #include "cli/usage.h"
 #include "recio/os_write.h"
 #include "recio/process.h"
+#include "spcconv/conversion.h"
+#include "spectrum/units.h"
 
 namespace cli {
 namespace {
 
 using spectrum::Spectrum;
+namespace conversion = spcconv::conversion;
+
+// --x-units and --y-units: the units the user states, replacing what the
+// input says of them (see spectrum::state_x_unit).
+void state_units(spectrum::Description& d, const std::optional<std::string>& x, const std::optional<std::string>& y) {
+  if (x) spectrum::state_x_unit(d, *x);
+  if (y) spectrum::state_y_unit(d, *y);
+}
+
+// -m: the title the user states, replacing the input's memo or title; a note
+// when the output format holds no title, empty when it does.
+std::string state_title(const Format& to, std::span<Spectrum> spectra, const std::string& memo) {
+  for (Spectrum& s : spectra) s.description.title = memo;
+  if (to.holds_title) return {};
+  return "the " + std::string(to.called) + " format holds no title: -m is not written";
+}
 
 // Writes a report of --help or --version to standard output: a failure to
 // write it is the run's failure, as for any output. Returns the exit code.
@@ -33,10 +50,13 @@ int report(std::string_view text) {
   return 0;
 }
 
+// A refusal of the command line's own.
+[[noreturn]] void refuse(std::string name, std::string why) { throw recio::Failure(std::move(name), std::move(why)); }
+
 class Conversion {
  public:
-  Conversion(recio::Runtime& rt, const Options& o, std::span<const Job> jobs, Reporter& reporter)
-      : rt_(rt), o_(o), reporter_(reporter), checks_(jobs) {
+  Conversion(const Options& o, std::span<const Job> jobs, Reporter& reporter)
+      : o_(o), reporter_(reporter), checks_(jobs) {
     w_.old_spc = o.old_spc;
     w_.width = o.width;
     w_.height = o.height;
@@ -44,9 +64,10 @@ class Conversion {
 
   // Converts job k; a failure is thrown as recio::Failure.
   void run(std::size_t k, const Job& job) {
-    std::vector<Spectrum> spectra;
     const spectrum::Selection which = o_.spectrum.value_or(spectrum::Selection{1});
-    const std::int32_t count = read_input(rt_, pool_, *job.from, path_of(job.input, false), which, spectra);
+    conversion::Reading reading = conversion::read(path_of(job.input, false), *job.from, which);
+    std::vector<Spectrum>& spectra = reading.spectra;
+    const std::int32_t count = reading.count;
     for (Spectrum& s : spectra) state_units(s.description, o_.x_units, o_.y_units);
     std::vector<std::string> notes;
     if (o_.memo)
@@ -61,15 +82,15 @@ class Conversion {
     for (const std::string& n : notes) reporter_.note(input_name(job.input), n);
     // A plot's heading when the spectrum has none: the input's own name.
     w_.title = job.input == kStandard ? "standard input" : std::filesystem::path(job.input).filename().string();
-    if (std::string why = cannot_keep(*job.to, spectra, w_); !why.empty()) rt_.fail({input_name(job.input), why});
+    if (std::string why = conversion::cannot_keep(*job.to, spectra, w_); !why.empty()) refuse(input_name(job.input), why);
 
     // One file for them all, or one a spectrum.
     std::vector<std::pair<std::string, std::span<const Spectrum>>> outputs;
     if (job.to->file_per_spectrum && spectra.size() > 1) {
       if (is_stream_output(job.output))
-        rt_.fail({input_name(job.input), (job.output == kStandard ? "standard output" : "'" + job.output + "'") +
-                                        " takes one file, and " + std::string(job.to->name) +
-                                        " writes one a spectrum: give -o NAME"});
+        refuse(input_name(job.input), (job.output == kStandard ? "standard output" : "'" + job.output + "'") +
+                                          " takes one file, and " + std::string(job.to->name) +
+                                          " writes one a spectrum: give -o NAME");
       for (std::size_t k = 0; k < spectra.size(); ++k)
         outputs.push_back({numbered_name(job.output, static_cast<int>(k + 1), count),
                            std::span<const Spectrum>(&spectra[k], 1)});
@@ -80,10 +101,10 @@ class Conversion {
     // checked the outputs it knew, before anything is written.
     for (const auto& output : outputs)
       if (output.first != kStandard)
-        if (std::string why = checks_.refusal(k, output.first); !why.empty()) rt_.fail({input_name(job.input), why});
+        if (std::string why = checks_.refusal(k, output.first); !why.empty()) refuse(input_name(job.input), why);
     write_all(k, job, outputs);
     for (const auto& [name, group] : outputs)
-      if (std::int64_t alike = abscissae_shown_alike(*job.to, group.front()))
+      if (std::int64_t alike = conversion::abscissae_shown_alike(*job.to, group.front()))
         reporter_.note(name, std::to_string(alike) + " neighbouring abscissae are shown alike with three decimals "
                                                      "(csv keeps every digit: -t csv)");
   }
@@ -99,9 +120,11 @@ class Conversion {
     try {
       for (const auto& [name, group] : outputs) {
         OutputFile& file = files.emplace_back(name);
-        if (!file.failure().empty()) rt_.fail({output_name(name), file.failure()});
-        notes.push_back(write_output(rt_, pool_, *job.to, file.temporary(), file.descriptor(), group, w_));
-        if (std::string why = file.finish(); !why.empty()) rt_.fail({output_name(name), why});
+        if (!file.failure().empty()) refuse(output_name(name), file.failure());
+        // The writers reach the temporary file through its descriptor, never by its name.
+        notes.push_back(conversion::write(recio::Endpoint::descriptor(file.temporary(), file.descriptor()), *job.to,
+                                          group, w_));
+        if (std::string why = file.finish(); !why.empty()) refuse(output_name(name), why);
       }
     } catch (recio::Failure& f) {
       for (const OutputFile& file : files)  // the user knows the destination, not the temporary file
@@ -109,7 +132,7 @@ class Conversion {
       throw;
     }
     for (OutputFile& file : files) {
-      if (std::string why = file.commit(); !why.empty()) rt_.fail({output_name(file.destination()), why});
+      if (std::string why = file.commit(); !why.empty()) refuse(output_name(file.destination()), why);
       checks_.written(k, file.destination());
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -118,11 +141,9 @@ class Conversion {
     }
   }
 
-  recio::Runtime& rt_;
   const Options& o_;
   Reporter& reporter_;
-  WriteOptions w_;
-  spc::UnitPool pool_;  // the SPC routines' units, for the whole run
+  spcconv::WriteOptions w_;
   OutputChecks checks_;
 };
 
@@ -143,15 +164,13 @@ int run_command_line(std::span<const std::string> args) {
     return 2;
   }
 
-  recio::Runtime rt(recio::Profile::modern());
   OutputFile::remove_on_signals();
   if (o.action == Options::Action::Info) {
     Reporter reporter(1);  // no progress between the lines of standard output
-    spc::UnitPool pool;
-    return print_info(rt, pool, plan.jobs, reporter) > 0 ? 1 : 0;
+    return print_info(plan.jobs, reporter) > 0 ? 1 : 0;
   }
   Reporter reporter(static_cast<int>(plan.jobs.size()));
-  Conversion conversion(rt, o, plan.jobs, reporter);
+  Conversion conversion(o, plan.jobs, reporter);
   int converted = 0, failed = 0;
   for (std::size_t k = 0; k < plan.jobs.size(); ++k) {
     const Job& job = plan.jobs[k];
@@ -166,7 +185,7 @@ int run_command_line(std::span<const std::string> args) {
       reporter.failure(input_name(job.input), recio::Failure({}, "out of memory"));
     }
     ++failed;
-    recover_after_failure(rt);
+    recio::restore_memory_reserve();  // for the next input
   }
   reporter.summary(converted, failed);
   return failed > 0 ? 1 : 0;

@@ -4,15 +4,13 @@
 
 #include <span>
 
-#include "cli/plan.h"
 #include "cli/messages.h"
-#include "recio/runtime.h"
-#include "spc/unit_pool.h"
+#include "cli/plan.h"
 
 namespace cli {
 
 // Prints the lines of each job's input; returns how many could not be read
 // (each reported).
-int print_info(recio::Runtime& rt, spc::UnitPool& pool, std::span<const Job> jobs, Reporter& reporter);
+int print_info(std::span<const Job> jobs, Reporter& reporter);
 
 }  // namespace cli

@@ -1,23 +1,24 @@
 // The SPC reader over arbitrary bytes (header and data, all three versions):
 // spectrum 1 into the dialogue's buffer as the driver reads it, and every
-// spectrum as the command line reads it (its own reading and runtime, as in
-// spcconv --spectrum all). What the command line would write as SPC, written
+// spectrum as the command line reads it (spcconv --spectrum all, through the
+// library's conversions). What the command line would write as SPC, written
 // as it writes it, reads back bit for bit.
 #include <bit>
 #include <cstdint>
-#include <string_view>
+#include <optional>
+#include <string>
 #include <vector>
 
-#include "cli/convert.h"
-#include "cli/formats.h"
 #include "harness.h"
 #include "spc/spc_reader.h"
+#include "spcconv/conversion.h"
 #include "spectrum/even_axis.h"
 #include "spectrum/spectrum.h"
 
 namespace {
 
 using spectrum::Spectrum;
+namespace conversion = spcconv::conversion;
 
 bool same_bits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
@@ -34,40 +35,38 @@ bool same(const std::vector<Spectrum>& a, const std::vector<Spectrum>& b) {
   return true;
 }
 
-const cli::Format& spc_format() { return *cli::find_format("spc"); }
+const spcconv::FormatEntry& spc_format() { return spcconv::entry(spcconv::Format::Spc); }
 
-// Every spectrum of the file as the command line reads it; false when the
+// Every spectrum of the bytes as the command line reads them; none when the
 // reading fails.
-bool read_all(const std::string& path, std::vector<Spectrum>& out) {
-  bool read = false;
-  fuzz::run_case(recio::Profile::modern(), [&](recio::Runtime& rt) {
-    spc::UnitPool pool;
-    (void)cli::read_input(rt, pool, spc_format(), path, spectrum::Selection::every(), out);
-    read = true;
-  });
-  return read;
+std::optional<std::vector<Spectrum>> read_all(const recio::Endpoint& in) {
+  try {
+    return conversion::read(in, spc_format(), spectrum::Selection::every()).spectra;
+  } catch (const recio::Failure&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Spectrum s;  // the dialogue's buffer lives for the whole run
-  std::string path = fuzz::input_file(std::string_view(reinterpret_cast<const char*>(data), size), "spc");
+  const recio::Endpoint in = fuzz::input(data, size, "IN.SPC");
   fuzz::run_case(recio::Profile::classic(), [&](recio::Runtime& rt) {
     spc::UnitPool pool;
-    spc::RDSPC(rt, pool, path, s);
+    spc::RDSPC(rt, pool, in, s);
   });
 
   // What the command line refuses to write, it does not write.
-  std::vector<Spectrum> all, back;
-  if (!read_all(path, all) || !cli::cannot_keep(spc_format(), all, {}).empty()) return 0;
-  const std::string written = fuzz::input_file({}, "spc-written");
-  bool wrote = false;
-  fuzz::run_case(recio::Profile::modern(), [&](recio::Runtime& rt) {
-    spc::UnitPool pool;
-    cli::write_output(rt, pool, spc_format(), written, all, {});
-    wrote = true;
-  });
-  if (!wrote || !read_all(written, back) || !same(all, back)) __builtin_trap();
+  const std::optional<std::vector<Spectrum>> all = read_all(in);
+  if (!all || !conversion::cannot_keep(spc_format(), *all, {}).empty()) return 0;
+  std::string written;
+  try {
+    (void)conversion::write(recio::Endpoint::buffer("OUT.SPC", written), spc_format(), *all, {});
+  } catch (const recio::Failure&) {
+    __builtin_trap();  // what cannot_keep lets through is written
+  }
+  const std::optional<std::vector<Spectrum>> back = read_all(recio::Endpoint::bytes("OUT.SPC", written));
+  if (!back || !same(*all, *back)) __builtin_trap();
   return 0;
 }

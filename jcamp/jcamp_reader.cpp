@@ -211,13 +211,8 @@ std::int32_t read_jcamp(recio::Runtime& rt, int unit, const recio::Endpoint& fil
                         std::vector<spectrum::Spectrum>& out) {
   // A text file: its lines end where its data does (LineSource).
   recio::open(rt, unit, file, {.status = recio::OpenStatus::Old, .form = recio::Form::Text, .use = recio::Use::Read});
-  std::int32_t count = 0;
-  try {
-    count = Reader(rt, unit, file.name(), which, out).run();
-  } catch (const recio::Failure&) {
-    (void)recio::close(rt, unit, recio::Handles::Everything);
-    throw;
-  }
+  // A refusal leaves the unit to whoever catches it, as every failure does.
+  const std::int32_t count = Reader(rt, unit, file.name(), which, out).run();
   recio::close(rt, unit);
   return count;
 }
