@@ -83,8 +83,23 @@ void BM_SnprintfF9_3(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations() * static_cast<std::int64_t>(v.size()));
 }
 
+// Whole numbers, as counts and channel numbers are.
+std::vector<float> counts() {
+  std::mt19937 rng(2);
+  std::vector<float> v(16384);
+  for (float& x : v) x = static_cast<float>(rng() % 65536);
+  return v;
+}
+
+// The values of a csv file: the ordinates, an axis's abscissae and counts
+// (argument 0, 1, 2), each through the G0 editor and through the standard
+// library's shortest round trip, which writes the same text.
+std::vector<float> csv_values(const benchmark::State& st) {
+  return st.range(0) == 0 ? ordinates() : st.range(0) == 1 ? abscissae() : counts();
+}
+
 void BM_EditShortest(benchmark::State& st) {
-  auto v = ordinates();
+  auto v = csv_values(st);
   char out[recio::kShortestMaxLength];
   for (auto _ : st) {
     for (float x : v) benchmark::DoNotOptimize(recio::edit_shortest(out, x));
@@ -93,7 +108,7 @@ void BM_EditShortest(benchmark::State& st) {
 }
 
 void BM_ToCharsShortest(benchmark::State& st) {
-  auto v = ordinates();
+  auto v = csv_values(st);
   char out[32];
   for (auto _ : st) {
     for (float x : v) benchmark::DoNotOptimize(std::to_chars(out, out + sizeof out, x).ptr);
@@ -251,8 +266,8 @@ BENCHMARK(BM_SnprintfE14_6);
 BENCHMARK(BM_EditF9_3);
 BENCHMARK(BM_CompiledF9_3);
 BENCHMARK(BM_SnprintfF9_3);
-BENCHMARK(BM_EditShortest);
-BENCHMARK(BM_ToCharsShortest);
+BENCHMARK(BM_EditShortest)->ArgName("values")->DenseRange(0, 2);
+BENCHMARK(BM_ToCharsShortest)->ArgName("values")->DenseRange(0, 2);
 BENCHMARK(BM_LayoutXYRecord);
 BENCHMARK(BM_CompiledXYRecord);
 BENCHMARK(BM_FreeFormReadXY);

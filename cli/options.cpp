@@ -18,6 +18,75 @@ std::optional<std::int64_t> positive(std::string_view s, std::int64_t limit) {
 
 std::string formats_hint() { return " (give " + format_names() + ", or a format code)"; }
 
+// The row of the table spelled so; nullptr for none.
+const OptionRow* option_spelled(std::string_view spelling) {
+  for (const OptionRow& row : kOptionTable)
+    if (spelling == row.short_spelling || spelling == row.long_spelling) return &row;
+  return nullptr;
+}
+
+// Stores the value v of option `row`, given as `spelling`, into o; empty on
+// success, else why the value is wrong.
+std::string take_value(const OptionRow& row, const std::string& spelling, const std::string& v, Options& o) {
+  switch (row.name) {
+    case OptionName::Output:
+      o.output = v;
+      break;
+    case OptionName::Memo:
+      o.memo = v;
+      break;
+    case OptionName::Folder:
+      o.folder = v;
+      break;
+    case OptionName::To:
+    case OptionName::From: {
+      const Format* f = find_format(v);
+      if (!f) return "unknown format '" + v + "'" + formats_hint();
+      const bool to = row.name == OptionName::To;
+      if (to && !f->writes) return "spcconv reads " + std::string(f->name) + " but does not write it";
+      if (!to && !f->reads) return "spcconv writes " + std::string(f->name) + " but does not read it";
+      (to ? o.to : o.from) = f;
+      break;
+    }
+    case OptionName::Spectrum:
+      if (v == "all") {
+        o.spectrum = spectrum::Selection::every();
+      } else if (auto n = positive(v, INT32_MAX)) {
+        o.spectrum = spectrum::Selection{static_cast<std::int32_t>(*n)};
+      } else {
+        return "--spectrum takes a number from 1 or 'all', not '" + v + "'";
+      }
+      break;
+    case OptionName::SpcFormat:
+      if (v != "old" && v != "new") return "--spc-format takes 'old' or 'new', not '" + v + "'";
+      o.old_spc = v == "old";
+      break;
+    case OptionName::XUnits:
+    case OptionName::YUnits:
+      if (recio::trim_blanks(v).empty())
+        return spelling + " takes a unit: a name of spcconv --help, or any words to keep as the axis label";
+      (row.name == OptionName::XUnits ? o.x_units : o.y_units) = v;
+      break;
+    case OptionName::Size: {
+      const std::size_t x = v.find('x');
+      auto w = x == std::string::npos ? std::nullopt : positive(std::string_view(v).substr(0, x), svg::kMaxSize);
+      auto h = x == std::string::npos ? std::nullopt : positive(std::string_view(v).substr(x + 1), svg::kMaxSize);
+      if (!w || !h || *w < svg::kMinSize || *h < svg::kMinSize)
+        return "--size takes WIDTHxHEIGHT in pixels, each from " + std::to_string(svg::kMinSize) + " to " +
+               std::to_string(svg::kMaxSize) + ", not '" + v + "'";
+      o.width = static_cast<int>(*w);
+      o.height = static_cast<int>(*h);
+      break;
+    }
+    case OptionName::Info:
+    case OptionName::End:
+    case OptionName::Help:
+    case OptionName::Version:
+      break;  // no value
+  }
+  return {};
+}
+
 }  // namespace
 
 Parsed parse_options(std::span<const std::string> args) {
@@ -39,66 +108,21 @@ Parsed parse_options(std::span<const std::string> args) {
       attached = a.substr(a.find('=') + 1);
       a = a.substr(0, a.find('='));
     }
-    auto value = [&]() -> std::optional<std::string> {
-      if (attached) return attached;
-      if (i + 1 == args.size()) return std::nullopt;
-      return args[++i];
-    };
-    if (a == "--") {
-      options_end = true;
-    } else if (a == "--help" || a == "-h") {
-      o.action = Options::Action::Help;
-      return p;
-    } else if (a == "--version") {
-      o.action = Options::Action::Version;
-      return p;
-    } else if (a == "--info") {
-      o.action = Options::Action::Info;
-    } else if (a == "-o" || a == "-t" || a == "-f" || a == "-m" || a == "-d" || a == "--spectrum" ||
-               a == "--spc-format" || a == "--size" || a == "--x-units" || a == "--y-units") {
-      std::optional<std::string> v = value();
-      if (!v) return wrong("option " + a + " needs a value");
-      if (a == "-o") o.output = *v;
-      if (a == "-m") o.memo = *v;
-      if (a == "-d") o.folder = *v;
-      if (a == "-t" || a == "-f") {
-        const Format* f = find_format(*v);
-        if (!f) return wrong("unknown format '" + *v + "'" + formats_hint());
-        if (a == "-t" && !f->writes) return wrong("spcconv reads " + std::string(f->name) + " but does not write it");
-        if (a == "-f" && !f->reads) return wrong("spcconv writes " + std::string(f->name) + " but does not read it");
-        (a == "-t" ? o.to : o.from) = f;
+    const OptionRow* row = option_spelled(a);
+    if (!row) return wrong("unknown option '" + a + "'");
+    if (row->value.empty()) {
+      if (attached) return wrong("option " + a + " takes no value");
+      if (row->name == OptionName::End) options_end = true;
+      if (row->name == OptionName::Info) o.action = Options::Action::Info;
+      if (row->name == OptionName::Help || row->name == OptionName::Version) {
+        o.action = row->name == OptionName::Help ? Options::Action::Help : Options::Action::Version;
+        return p;  // whatever follows
       }
-      if (a == "--spectrum") {
-        if (*v == "all") {
-          o.spectrum = spectrum::Selection::every();
-        } else if (auto n = positive(*v, INT32_MAX)) {
-          o.spectrum = spectrum::Selection{static_cast<std::int32_t>(*n)};
-        } else {
-          return wrong("--spectrum takes a number from 1 or 'all', not '" + *v + "'");
-        }
-      }
-      if (a == "--spc-format") {
-        if (*v != "old" && *v != "new") return wrong("--spc-format takes 'old' or 'new', not '" + *v + "'");
-        o.old_spc = *v == "old";
-      }
-      if (a == "--x-units" || a == "--y-units") {
-        if (recio::trim_blanks(*v).empty())
-          return wrong(a + " takes a unit: a name of spcconv --help, or any words to keep as the axis label");
-        (a == "--x-units" ? o.x_units : o.y_units) = *v;
-      }
-      if (a == "--size") {
-        const std::size_t x = v->find('x');
-        auto w = x == std::string::npos ? std::nullopt : positive(std::string_view(*v).substr(0, x), svg::kMaxSize);
-        auto h = x == std::string::npos ? std::nullopt : positive(std::string_view(*v).substr(x + 1), svg::kMaxSize);
-        if (!w || !h || *w < svg::kMinSize || *h < svg::kMinSize)
-          return wrong("--size takes WIDTHxHEIGHT in pixels, each from " + std::to_string(svg::kMinSize) + " to " +
-                       std::to_string(svg::kMaxSize) + ", not '" + *v + "'");
-        o.width = static_cast<int>(*w);
-        o.height = static_cast<int>(*h);
-      }
-    } else {
-      return wrong("unknown option '" + a + "'");
+      continue;
     }
+    if (!attached && i + 1 == args.size()) return wrong("option " + a + " needs a value");
+    const std::string v = attached ? *attached : args[++i];
+    if (std::string why = take_value(*row, a, v, o); !why.empty()) return wrong(why);
   }
   if (o.inputs.empty()) return wrong("no input file given");
   if (o.action == Options::Action::Info) return p;

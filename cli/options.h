@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/formats.h"
@@ -32,6 +33,43 @@ struct Options {
 struct Parsed {
   Options options;
   std::string error;  // empty when the line is right
+};
+
+// The options of the command line, one row each: the parser finds them by
+// their spellings, and --help (usage.h) lists them in this order, each with
+// its value and its help.
+enum class OptionName { Output, To, Folder, From, Memo, Spectrum, SpcFormat, Size, XUnits, YUnits, Info, End, Help, Version };
+struct OptionRow {
+  OptionName name;
+  std::string_view short_spelling;  // "-o", or empty
+  std::string_view long_spelling;   // "--info", or empty
+  std::string_view value;           // the value that follows it, as --help names it; empty for none
+  std::string_view help;            // one paragraph: --help wraps it
+};
+inline constexpr OptionRow kOptionTable[] = {
+    {OptionName::Output, "-o", "", "OUTPUT", "convert the one INPUT into OUTPUT (- is standard output)"},
+    {OptionName::To, "-t", "", "FORMAT",
+     "the output format; without -o each INPUT is written beside itself (or in FOLDER), its extension replaced by "
+     "the format's"},
+    {OptionName::Folder, "-d", "", "FOLDER", "where -t writes its outputs; the folder must exist"},
+    {OptionName::From, "-f", "", "FORMAT", "the format of every INPUT (standard input, -, needs it)"},
+    {OptionName::Memo, "-m", "", "MEMO",
+     "the title of every output that has one (the SPC memo, the JCAMP-DX TITLE, a plot's title), replacing the "
+     "input's; where it is cut, or the output holds none, a note says so"},
+    {OptionName::Spectrum, "", "--spectrum", "N|all",
+     "convert spectrum N (from 1) of a file that holds several, or every spectrum: SPC output holds them all, a plot "
+     "draws them all, text formats get one file each, named OUTPUT-K"},
+    {OptionName::SpcFormat, "", "--spc-format", "old|new",
+     "SPC output in the old format (one spectrum on an even axis) or the new one (the default)"},
+    {OptionName::Size, "", "--size", "WxH", "the size of an svg plot in pixels, each from 200 to 20000 (800x500)"},
+    {OptionName::XUnits, "", "--x-units", "UNIT",
+     "the unit of the abscissae, replacing the input's: a name below, or any other words, kept as the axis label"},
+    {OptionName::YUnits, "", "--y-units", "UNIT", "the same for the ordinates"},
+    {OptionName::Info, "", "--info", "",
+     "print what each INPUT holds, as key: value lines, each record of its own texts a record: line"},
+    {OptionName::End, "", "--", "", "the arguments after it are INPUTs, even if they begin with -"},
+    {OptionName::Help, "-h", "--help", "", "show this text"},
+    {OptionName::Version, "", "--version", "", "show the version"},
 };
 
 // Parses the arguments after the program's name.

@@ -1,9 +1,19 @@
-// The text of --help.
+// The text of --help: the synopsis, the options of kOptionTable (options.h)
+// in its order, each with its value and its help wrapped beside it, the unit
+// names and the formats. It is composed when the program is compiled, from
+// the table that the parser reads, so the two cannot drift apart.
 #pragma once
 
-namespace cli {
+#include <array>
+#include <cstddef>
+#include <string_view>
 
-inline constexpr const char* kUsage =
+#include "cli/options.h"
+
+namespace cli {
+namespace usage {
+
+inline constexpr std::string_view kHead =
     "Usage: spcconv                       ask for the conversions on the console\n"
     "       spcconv -o OUTPUT [OPTION]... INPUT\n"
     "       spcconv -t FORMAT [-d FOLDER] [OPTION]... INPUT...\n"
@@ -19,27 +29,11 @@ inline constexpr const char* kUsage =
     "another at the keyboard, f to run the conversions that a job file lists.\n"
     "Arguments then stand for file names that are left empty in the dialogue.\n"
     "\n"
-    "Options (the first argument must be one):\n"
-    "  -o OUTPUT        convert the one INPUT into OUTPUT (- is standard output)\n"
-    "  -t FORMAT        the output format; without -o each INPUT is written beside\n"
-    "                   itself (or in FOLDER), its extension replaced by the format's\n"
-    "  -d FOLDER        where -t writes its outputs; the folder must exist\n"
-    "  -f FORMAT        the format of every INPUT (standard input, -, needs it)\n"
-    "  -m MEMO          the title of every output that has one (the SPC memo,\n"
-    "                   the JCAMP-DX TITLE, a plot's title), replacing the input's\n"
-    "  --spectrum N     convert spectrum N (from 1) of a file that holds several\n"
-    "  --spectrum all   convert every spectrum: SPC output holds them all, text\n"
-    "                   formats get one file each, named OUTPUT-K\n"
-    "  --spc-format old write the old SPC format (an even axis, one spectrum)\n"
-    "  --size WxH       the size of an svg plot in pixels (800x500)\n"
-    "  --x-units UNIT   the unit of the abscissae, replacing the input's: a name\n"
-    "                   below, or any other words, kept as the axis label\n"
-    "  --y-units UNIT   the same for the ordinates\n"
-    "  --info           print what each INPUT holds, as key: value lines, each\n"
-    "                   record of its own texts a record: line\n"
-    "  --               the arguments after it are INPUTs, even if they begin with -\n"
-    "  --help           show this text\n"
-    "  --version        show the version\n"
+    "Options (the first argument must be one):\n";
+
+inline constexpr std::string_view kTail =
+    "\n"
+    "A long option's value may also follow it after =, as in --spectrum=all.\n"
     "\n"
     "A unit nobody stated (Y, XY and 6XY files state none) stays unstated: SPC\n"
     "code 0, JCAMP-DX ARBITRARY UNITS, arbitrary in a plot. The names of UNIT and\n"
@@ -64,5 +58,98 @@ inline constexpr const char* kUsage =
     "converted), 2 for a wrong command line (nothing is converted).\n"
     "\n"
     "The manual: man spcconv, and README.md beside the program's sources.\n";
+
+inline constexpr std::size_t kWidth = 79;  // of every line
+
+// How a row is written: "-o OUTPUT", "--spectrum N|all", "-h, --help".
+template <class Sink>
+constexpr void put_spelling(Sink& s, const OptionRow& row) {
+  s.put(row.short_spelling);
+  if (!row.short_spelling.empty() && !row.long_spelling.empty()) s.put(", ");
+  s.put(row.long_spelling);
+  if (!row.value.empty()) {
+    s.put(" ");
+    s.put(row.value);
+  }
+}
+
+struct Length {
+  std::size_t n = 0;
+  constexpr void put(std::string_view t) { n += t.size(); }
+};
+
+// Where the help of every row starts: two blanks after the longest spelling.
+constexpr std::size_t help_column() {
+  std::size_t longest = 0;
+  for (const OptionRow& row : kOptionTable) {
+    Length l;
+    put_spelling(l, row);
+    longest = l.n > longest ? l.n : longest;
+  }
+  return 2 + longest + 2;
+}
+
+// The help of a row from `column` on, its words wrapped at kWidth, the lines
+// after the first indented to the column.
+template <class Sink>
+constexpr void put_help(Sink& s, std::string_view help, std::size_t column) {
+  std::size_t at = column;  // the line's length so far
+  bool first = true;
+  while (!help.empty()) {
+    const std::size_t blank = help.find(' ');
+    const std::string_view word = help.substr(0, blank);
+    help = blank == std::string_view::npos ? std::string_view() : help.substr(blank + 1);
+    if (!first && at + 1 + word.size() > kWidth) {
+      s.put("\n");
+      for (std::size_t i = 0; i < column; ++i) s.put(" ");
+      at = column;
+      first = true;
+    }
+    if (!first) s.put(" ");
+    s.put(word);
+    at += (first ? 0 : 1) + word.size();
+    first = false;
+  }
+  s.put("\n");
+}
+
+template <class Sink>
+constexpr void compose(Sink& s) {
+  s.put(kHead);
+  const std::size_t column = help_column();
+  for (const OptionRow& row : kOptionTable) {
+    Length l;
+    put_spelling(l, row);
+    s.put("  ");
+    put_spelling(s, row);
+    for (std::size_t i = 2 + l.n; i < column; ++i) s.put(" ");
+    put_help(s, row.help, column);
+  }
+  s.put(kTail);
+}
+
+template <std::size_t N>
+struct Text {
+  std::array<char, N + 1> chars{};  // and a zero after them
+  std::size_t n = 0;
+  constexpr void put(std::string_view t) {
+    for (char c : t) chars[n++] = c;
+  }
+};
+
+inline constexpr std::size_t kLength = [] {
+  Length l;
+  compose(l);
+  return l.n;
+}();
+inline constexpr auto kText = [] {
+  Text<kLength> t;
+  compose(t);
+  return t.chars;
+}();
+
+}  // namespace usage
+
+inline constexpr const char* kUsage = usage::kText.data();
 
 }  // namespace cli

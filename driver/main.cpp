@@ -1,4 +1,6 @@
-// spcconv: converts one-dimensional spectra between the Y, XY, 6XY and SPC formats.
+// spcconv: converts one-dimensional spectra between the Y, XY, 6XY, csv,
+// JCAMP-DX and SPC formats and draws them as svg, as the dialogue, the job
+// file or the command line (driver::run tells which from the arguments).
 #include <unistd.h>
 
 #include <new>

@@ -1,4 +1,6 @@
-// The unit numbers the driver uses, in one place.
+// The unit numbers the dialogue and the job file connect. The console's is
+// the record layer's (recio::kConsole); the SPC routines draw theirs from
+// their pool (spc/unit_pool.h), which leaves 5 and 6 out.
 #pragma once
 
 namespace driver {

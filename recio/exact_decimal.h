@@ -16,10 +16,11 @@ struct LeadingDigits {
 };
 LeadingDigits leading_digits(float v);
 
-// floor(e * log10(2)). 78913 / 2^18 exceeds log10(2) by about 3.0e-6, and
-// for |e| < 1650 no e * log10(2) lies that close below an integer (the range
-// Ryu checks), so the product floors the same; the program needs the binary
-// exponents of binary32 values, -149 to 127. The arithmetic shift of a
+// floor(e * log10(2)) for the binary exponents of binary32 values, -149 to
+// 127, the only ones the program gives it (tests/recio/exactness_test.cpp
+// checks each against exact arithmetic). 78913 / 2^18 exceeds log10(2) by
+// about 3.0e-6, and no e * log10(2) of that range lies that close below an
+// integer, so the product floors the same. The arithmetic shift of a
 // negative product rounds toward minus infinity, as floor does.
 constexpr int floor_log10_pow2(int e) { return (e * 78913) >> 18; }
 static_assert(floor_log10_pow2(-149) == -45 && floor_log10_pow2(-1) == -1 && floor_log10_pow2(0) == 0 &&

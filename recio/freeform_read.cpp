@@ -81,7 +81,7 @@ Status FreeFormReader::find_value(ItemKind k) {
     const char* p = r_.pos();
     const char* const e = r_.window_end();
     while (p < e && *p == ' ') ++p;
-    if (e - p >= kPlainRealRoom && plain_real_at(p)) return take_separator();
+    if (plain_real_at(p, e)) return take_separator();
   }
   int c;
   for (;;) {
@@ -150,12 +150,13 @@ Status FreeFormReader::find_value(ItemKind k) {
   return take_separator();
 }
 
-// A plain number (see parse_plain_real) ended by a separator is stored as
-// it stands; anything else, a repeat count or bad data among them, is left
-// to the general path.
-bool FreeFormReader::plain_real_at(const char* p) {
-  const char* q = parse_plain_real(p, real_, &real_place_, rounding());
-  if (!q) return false;
+// A plain number (see parse_plain_real) ended by a separator in the window
+// [p, e) is stored as it stands; anything else, a repeat count, bad data or
+// a value that may go on in the next window among them, is left to the
+// general path.
+bool FreeFormReader::plain_real_at(const char* p, const char* e) {
+  const char* q = parse_plain_real(p, e, real_, &real_place_, rounding());
+  if (!q || q == e) return false;
   const char c = *q;
   if (c != ' ' && c != ',' && c != '\r' && c != '\n' && c != '\t' && c != '/') return false;
   r_.set_pos(q);  // the blanks before the value and the value
@@ -283,9 +284,8 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 const char* plain_line(const char* p, const char* e, const PlainLines& how, float* v, int* place) {
   while (p < e && is_blank(*p)) ++p;
   for (int k = 0;; ++k) {
-    if (e - p < FreeFormReader::kPlainRealRoom) return nullptr;
-    const char* const end = parse_plain_real(p, v[k], &place[k], how.rounding);
-    if (!end) return nullptr;
+    const char* const end = parse_plain_real(p, e, v[k], &place[k], how.rounding);
+    if (!end || end == e) return nullptr;  // not plain, or it may go on past the window
     p = end;
     while (p < e && is_blank(*p)) ++p;
     if (k + 1 == how.per_line) break;

@@ -39,9 +39,6 @@ std::int32_t take_plain_lines(RecordReader& r, const PlainLines& lines);
 class FreeFormReader {
  public:
   static constexpr std::size_t kMaxValue = 260;
-  // parse_plain_real reads at most 29 characters: with 32 left in a window
-  // a plain value needs no check of the window's end.
-  static constexpr std::ptrdiff_t kPlainRealRoom = 32;
 
   // A read bounded by one line takes its values from the current record only:
   // its end ends the read, a null value or a slash is no number, the result
@@ -57,7 +54,7 @@ class FreeFormReader {
   enum class Kind { Plain, Quoted, Null, Real, LineEnd };
 
   Status find_value(ItemKind k);
-  bool plain_real_at(const char* p);
+  bool plain_real_at(const char* p, const char* e);
   Status read_quoted();
   Status collect_plain();
   Status take_separator();

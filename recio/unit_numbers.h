@@ -1,4 +1,6 @@
-// The unit numbers the program uses, in one place.
+// The one unit number the record layer itself reserves. The numbers that are
+// connected belong to their users: the dialogue's and the job file's in
+// driver/unit_numbers.h, the SPC routines' in their pool (spc/unit_pool.h).
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "recio/value_parse.h"
 
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -131,7 +132,15 @@ Status parse_real(std::string_view s, float& out, int implied_decimals, int* pla
   return r;
 }
 
-const char* parse_plain_real(const char* p, float& out, int* place, Rounding rounding) {
+namespace {
+
+// Further than plain_real ever reads from its start: a sign, 18 digits, a
+// point, an exponent letter, its sign, four digits and the character after
+// them make 27.
+constexpr std::ptrdiff_t kPlainRealReach = 32;
+
+// parse_plain_real over text that can be read kPlainRealReach characters on.
+const char* plain_real(const char* p, float& out, int* place, Rounding rounding) {
   const char* q = p;
   auto digit = [&] { return is_digit(*q); };
   bool negative = false;
@@ -163,6 +172,18 @@ const char* parse_plain_real(const char* p, float& out, int* place, Rounding rou
   if (!to_float(negative, m, e10, out, rounding).ok()) return nullptr;
   if (place) *place = static_cast<int>(e10);
   return q;
+}
+
+}  // namespace
+
+// Text that ends within reach is read from a copy whose zeros end it, so
+// that the common case takes no check of the end at each character.
+const char* parse_plain_real(const char* p, const char* end, float& out, int* place, Rounding rounding) {
+  if (end - p >= kPlainRealReach) return plain_real(p, out, place, rounding);
+  char copy[kPlainRealReach] = {};
+  if (end > p) std::memcpy(copy, p, static_cast<std::size_t>(end - p));
+  const char* q = plain_real(copy, out, place, rounding);
+  return q ? p + (q - copy) : nullptr;
 }
 
 }  // namespace recio

@@ -30,14 +30,16 @@ enum class Rounding { Extended, Once };
 Status parse_real(std::string_view s, float& out, int implied_decimals = -1, int* place = nullptr,
                   Rounding rounding = Rounding::Extended);
 
-// The common form of a real value in one pass: an optional sign, at most 18
-// digits with an optional point, an optional exponent of E or D with an
-// optional sign and at most four digits. It reads at most 29 characters from
-// p, which the caller makes sure can be read, and returns the position after
-// the value, or nullptr when the text is not of that form or its value is
-// out of range (parse_real then says what it is). The digits reach
-// decimal_to_float as parse_real gives them, so the value is parse_real's;
-// so is `place`, where given.
-const char* parse_plain_real(const char* p, float& out, int* place = nullptr, Rounding rounding = Rounding::Extended);
+// The common form of a real value in one pass over [p, end): an optional
+// sign, at most 18 digits with an optional point, an optional exponent of E
+// or D with an optional sign and at most four digits. It reads nothing at or
+// past end and returns the position after the value, or nullptr when the
+// text is not of that form or its value is out of range (parse_real then
+// says what it is). A value that reaches end may go on beyond it: the caller
+// that reads a window of a file leaves it to the general path. The digits
+// reach decimal_to_float as parse_real gives them, so the value is
+// parse_real's; so is `place`, where given.
+const char* parse_plain_real(const char* p, const char* end, float& out, int* place = nullptr,
+                             Rounding rounding = Rounding::Extended);
 
 }  // namespace recio

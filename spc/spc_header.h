@@ -90,7 +90,8 @@ class FieldWriter {
   void i32(std::size_t at, std::int32_t v) { put(at, 4, static_cast<std::uint32_t>(v)); }
   void f32(std::size_t at, float v);
   void f64(std::size_t at, double v);
-  // The text, cut to `size - 1` bytes, and zeros after it: a zero-terminated field.
+  // The text, cut to `size` bytes, and zeros after it: a text that fills its
+  // field has no zero, as files write it.
   void text(std::size_t at, std::size_t size, std::string_view v);
 
  private:

@@ -1,42 +1,32 @@
 #include "svg/axis_direction.h"
 
-#include <string_view>
+#include <optional>
 
-#include "recio/text.h"
+#include "spectrum/units.h"
 
 namespace svg {
 namespace {
 
-// Case-insensitive equality with an upper-case word.
-bool is_word(std::string_view s, std::string_view upper) {
-  if (s.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    char c = s[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != upper[i]) return false;
-  }
-  return true;
+// The unit code of the abscissae: the file's own, else the one its words
+// name (a JCAMP-DX "1/CM", a label written beside a code of 0).
+std::optional<std::uint8_t> x_unit(const spectrum::Description& d) {
+  if (d.x_code && *d.x_code != 0) return d.x_code;
+  if (std::optional<std::uint8_t> named = spectrum::x_unit_code(d.x_label)) return named;
+  return d.x_code;
 }
 
 }  // namespace
 
 bool wavenumber_axis(const spectrum::Description& d) {
-  if (d.x_code && (*d.x_code == 1 || *d.x_code == 13)) return true;
-  const std::string_view l = recio::trim_blanks(d.x_label);
-  for (std::string_view w : {"1/CM", "CM-1", "CM^-1", "WAVENUMBER", "WAVENUMBERS"})
-    if (is_word(l, w)) return true;
-  return false;
+  const std::optional<std::uint8_t> code = x_unit(d);
+  return code == 1 || code == 13;
 }
 
 bool nmr_axis(const spectrum::Description& d) {
   constexpr std::uint8_t kNmr = 10;  // the technique code, and the x code of ppm
-  const std::string_view l = recio::trim_blanks(d.x_label);
-  if (d.x_code == kNmr || is_word(l, "PPM")) return true;
-  if (d.technique != kNmr) return false;
-  if (d.x_code && *d.x_code >= 6 && *d.x_code <= 8) return true;
-  for (std::string_view w : {"HZ", "KHZ", "MHZ"})
-    if (is_word(l, w)) return true;
-  return false;
+  const std::optional<std::uint8_t> code = x_unit(d);
+  if (code == kNmr) return true;
+  return d.technique == kNmr && code && *code >= 6 && *code <= 8;
 }
 
 }  // namespace svg

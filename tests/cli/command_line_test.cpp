@@ -83,6 +83,7 @@ TEST(CommandLine, WrongCommandLinesChangeNothing) {
       {{"-f", "svg", "-t", "y", "IN.XY"}, "spcconv writes svg but does not read it"},
       {{"-x", "IN.XY"}, "unknown option '-x'"},
       {{"-o"}, "option -o needs a value"},
+      {{"--info=all", "IN.XY"}, "option --info takes no value"},
       {{"-o", "OUT.XY"}, "no input file given"},
       {{"-f", "xy", "IN.XY"}, "give -o OUTPUT or -t FORMAT"},
       {{"-o", "OUT.XY", "IN.XY", "IN.XY"}, "-o takes one input, 2 are given"},
@@ -343,6 +344,8 @@ TEST(CommandLine, HelpVersionAndTheirOutput) {
   for (const char* s : {"Usage: spcconv", "-o OUTPUT", "-t FORMAT", "-f FORMAT", "-m MEMO", "-d FOLDER", "--spectrum",
                         "--info", "answer k", "job file", "man spcconv"})
     EXPECT_NE(r.out.find(s), std::string::npos) << s;
+  EXPECT_EQ(run_program(dir, "", {"-h"}).out, r.out);
+  EXPECT_EQ(run_program(dir, "", {"--help", "--no-such-option"}).out, r.out);  // whatever follows
   r = run_program(dir, "", {"--version"});
   EXPECT_EQ(r.out, "spcconv " SPCCONV_VERSION "\n");
   EXPECT_EQ(r.code, 0);
@@ -486,7 +489,9 @@ TEST(CommandLine, IntegerAxesWithGaps) {
     ASSERT_EQ(run_program(dir, "", {"-o", "out.jdx", in}).code, 0);
     EXPECT_NE(dir.read("out.jdx").find("##XYPOINTS=(XY..XY)"), std::string::npos);
     for (const char* out : {"out.jdx", "out.spc"}) {
-      if (std::string(out) == "out.spc") ASSERT_EQ(run_program(dir, "", {"-o", out, in}).code, 0);
+      if (std::string(out) == "out.spc") {
+        ASSERT_EQ(run_program(dir, "", {"-o", out, in}).code, 0);
+      }
       ASSERT_EQ(run_program(dir, "", {"-o", "back.csv", out}).code, 0) << out;
       std::istringstream back(dir.read("back.csv"));
       std::istringstream given(dir.read(in));

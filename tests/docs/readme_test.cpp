@@ -5,12 +5,15 @@
 
 #include <algorithm>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
+#include "cli/options.h"
 #include "recio/status.h"
 #include "spectrum/units.h"
 #include "tests/support/conversion.h"
@@ -58,11 +61,6 @@ class Readme : public ::testing::Test {
  protected:
   std::string readme = slurp(kSource / "README.md");
 };
-
-TEST_F(Readme, OpensWithTheTwoCommands) {
-  EXPECT_EQ(readme.substr(0, readme.find("```", readme.find("```sh") + 3)),
-            "# spcconv\n\n```sh\nmake run    # build and start the converter\nmake test   # build and run every test\n");
-}
 
 TEST_F(Readme, InteractiveSessionIsTheScreen) {
   Folder dir;
@@ -115,6 +113,38 @@ int shell(const Folder& dir, const std::string& command, std::string* out = null
   int status = std::system(("bash '" + script + "' > '" + dir.file("command.out") + "' 2>&1").c_str());
   if (out) *out = dir.read("command.out");
   return WEXITSTATUS(status);
+}
+
+// The two commands the guide opens with work for a new user, in a copy of
+// the sources: each is a target of the Makefile, and `make run` builds the
+// program alone (no tests) into build-program/driver/spcconv and starts it
+// in examples/, where the guide's session converts PS.XY. (`make test` is
+// what runs this test.)
+TEST_F(Readme, FirstCommandsWorkInACopyOfTheSources) {
+  const std::vector<std::string> block = block_after(readme, "# spcconv\n");
+  std::vector<std::string> commands;
+  for (const std::string& line : block) commands.push_back(rstrip(line.substr(0, line.find('#'))));
+  ASSERT_EQ(commands, (std::vector<std::string>{"make run", "make test"}));
+  if (std::system("make --version > /dev/null 2>&1") != 0 || std::system("cmake --version > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "SKIPPED: make or cmake is not on the PATH, so the guide's first commands were not run";
+  Folder dir;
+  const fs::path copy = fs::path(dir.path()) / "spcconv";
+  fs::create_directory(copy);
+  for (const auto& e : fs::directory_iterator(kSource)) {
+    const std::string name = e.path().filename().string();
+    if (!name.starts_with(".") && !name.starts_with("build")) fs::copy(e.path(), copy / name, fs::copy_options::recursive);
+  }
+  // A make of its own, as the user's would be: nothing of the make that runs the tests.
+  const std::string make = "cd spcconv && env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make";
+  std::string out;
+  for (const std::string& command : commands)
+    EXPECT_EQ(shell(dir, make + command.substr(4) + " -n", &out), 0) << command << "\n" << out;
+  dir.write("answers", "k\nPS.XY\n2\nNEW.SPC\n5\nPolystyrene film\nn\n");
+  ASSERT_EQ(shell(dir, make + " run JOBS=2 < ../answers", &out), 0) << out;
+  EXPECT_NE(out.find("Program ends normally"), std::string::npos) << out;
+  EXPECT_EQ(dir.read("spcconv/examples/NEW.SPC").substr(64, 16), "Polystyrene film");
+  EXPECT_TRUE(fs::is_regular_file(copy / "build-program/driver/spcconv"));
+  EXPECT_FALSE(fs::exists(copy / "build-program/tests"));
 }
 
 TEST_F(Readme, PipedAnswersRun) {
@@ -200,6 +230,53 @@ TEST_F(Readme, ListsEveryUnitName) {
         EXPECT_NE(row->find("`" + std::string(name) + "` " + std::to_string(c)), std::string::npos) << name;
       }
   }
+}
+
+// Every spelling of every option the parser takes is documented where a user
+// looks: on a line of --help that begins with it, in an entry (.TP) of the
+// man page's OPTIONS, and in the README's code.
+TEST_F(Readme, DocumentsEveryOptionOfTheTable) {
+  Folder dir;
+  const std::string help = run_program(dir, "", {"--help"}).out;
+  const std::string page = slurp(kSource / "doc/spcconv.1");
+  const std::size_t options = page.find(".SH OPTIONS"), after = page.find("\n.SH ", options + 1);
+  ASSERT_NE(options, std::string::npos);
+  std::vector<std::string> entries;  // the line after each .TP: the options it describes
+  const std::vector<std::string> lines = lines_of(page.substr(options, after - options));
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+    if (lines[i] == ".TP") entries.push_back(lines[i + 1]);
+  // The words of the README's code, in spans and blocks: what lies between
+  // backticks, a fence's three counted as one.
+  std::set<std::string> code;
+  std::vector<std::string> pieces;
+  std::stringstream text(readme);
+  for (std::string piece; std::getline(text, piece, '`');) pieces.push_back(piece);
+  for (std::size_t i = 1; i < pieces.size(); i += 2) {
+    std::istringstream words(pieces[i]);
+    for (std::string w; words >> w;) code.insert(w.substr(0, w.find('=')));
+  }
+  // In the man page a spelling's hyphens are \-, and it stands alone: no
+  // letter, hyphen or escape before or after it.
+  auto in_entry = [](const std::string& line, const std::string& roff) {
+    auto part_of_name = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '\\'; };
+    for (std::size_t at = line.find(roff); at != std::string::npos; at = line.find(roff, at + 1))
+      if ((at == 0 || !part_of_name(line[at - 1])) &&
+          (at + roff.size() == line.size() || !part_of_name(line[at + roff.size()])))
+        return true;
+    return false;
+  };
+  ASSERT_FALSE(entries.empty());
+  for (const cli::OptionRow& row : cli::kOptionTable)
+    for (const std::string_view spelling : {row.short_spelling, row.long_spelling}) {
+      if (spelling.empty()) continue;
+      const std::string s(spelling);
+      EXPECT_TRUE(std::regex_search(help, std::regex("\n  ([^ ]+, )?" + s + "[ ,\n]"))) << s << " in --help";
+      std::string roff;
+      for (char c : s) roff += c == '-' ? "\\-" : std::string(1, c);
+      EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [&](const std::string& l) { return in_entry(l, roff); }))
+          << s << " in the man page's OPTIONS";
+      EXPECT_TRUE(code.contains(s)) << s << " in the README";
+    }
 }
 
 TEST(ManPage, CarriesTheVersionAndAnIsoDate) {

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "tests/recio/print_status.h"
+#include "recio/big_uint.h"
+#include "recio/exact_decimal.h"
 #include "recio/field_edit.h"
 #include "recio/value_parse.h"
 
@@ -408,14 +410,14 @@ TEST(Exactness, PlainRealReadingIsTheGeneralReading) {
       if (rng() % 2) s.push_back('-');
       s.append(std::to_string(rng() % 60));
     }
-    const std::string padded = s + std::string(32, ' ');  // what the one-pass reader may look at
+    const std::vector<char> text(s.begin(), s.end());  // no byte after it: a read past the end is the sanitizer's
     for (Rounding rounding : {Rounding::Extended, Rounding::Once}) {
       float fast = 0, general = 0;
       int fast_place = 0, general_place = 0;
-      const char* end = parse_plain_real(padded.c_str(), fast, &fast_place, rounding);
+      const char* end = parse_plain_real(text.data(), text.data() + text.size(), fast, &fast_place, rounding);
       if (!end) continue;  // left to the general reader
       ++plain;
-      const Status st = parse_real(std::string_view(padded.c_str(), static_cast<std::size_t>(end - padded.c_str())),
+      const Status st = parse_real(std::string_view(text.data(), static_cast<std::size_t>(end - text.data())),
                                    general, -1, &general_place, rounding);
       if ((st || std::memcmp(&fast, &general, 4) != 0 || fast_place != general_place) && ++failures <= 10)
         ADD_FAILURE() << s << ": " << fast << " place " << fast_place << ", the general reader " << general
@@ -424,6 +426,35 @@ TEST(Exactness, PlainRealReadingIsTheGeneralReading) {
   }
   EXPECT_EQ(failures, 0);
   EXPECT_GT(plain, 3'000'000) << "most strings take the one-pass path";
+}
+
+}  // namespace
+}  // namespace recio
+
+namespace recio {
+namespace {
+
+// floor_log10_pow2 is floor(log10(2^e)) for every binary exponent the
+// program gives it, those of positive finite binary32 values, subnormals and
+// the largest included (-149 to 127): k with 10^k <= 2^e < 10^(k + 1), by
+// exact integer arithmetic (2^e = 10^k never holds for e != 0).
+TEST(Exactness, FloorLog10OfAPowerOfTwoOverEveryBinary32Exponent) {
+  using Big = BigUint<8>;  // 2^149 and 10^46 fit in 256 bits
+  auto power = [](std::uint32_t base, int n) {
+    Big b(1);
+    for (int i = 0; i < n; ++i) b.mul_small(base);
+    return b;
+  };
+  for (int e = -149; e <= 127; ++e) {
+    const int k = floor_log10_pow2(e);
+    if (e >= 0) {  // 10^k <= 2^e < 10^(k + 1)
+      EXPECT_LE(power(10, k).compare(power(2, e)), 0) << e;
+      EXPECT_LT(power(2, e).compare(power(10, k + 1)), 0) << e;
+    } else {  // 10^(-k-1) < 2^-e <= 10^-k, the same inequalities for the reciprocals
+      EXPECT_LT(power(10, -k - 1).compare(power(2, -e)), 0) << e;
+      EXPECT_LE(power(2, -e).compare(power(10, -k)), 0) << e;
+    }
+  }
 }
 
 }  // namespace

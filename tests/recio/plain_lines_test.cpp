@@ -127,8 +127,7 @@ TEST(PlainLines, ReadAsTheStatementsReadThem) {
 // The plain path stops at the room it is given and at the window's end, and
 // a reader left inside a line (as read_line leaves it) skips the line's rest first.
 TEST(PlainLines, StopsWhereTheyMust) {
-  // The room a value needs (32 characters) lies in the window up to line 4.
-  StringSource src("1 2\n3 4\n5 6\n7 8\n" + std::string(40, '\n'), 4096);
+  StringSource src("1 2\n3 4\n5 6\n7 8\n", 4096);
   RecordReader r(&src);
   float v[4];
   ASSERT_TRUE(r.begin_record().ok());
@@ -142,9 +141,10 @@ TEST(PlainLines, StopsWhereTheyMust) {
   EXPECT_EQ(r.line(), 4);
 }
 
-// parse_plain_real, which takes the digits eight at a time, against
-// parse_real on texts of the plain form and just beyond it: the same value
-// and place, or no value where the form is broken (parse_real then says why).
+// parse_plain_real against parse_real on texts of the plain form and just
+// beyond it: the same value and place, or no value where the form is broken
+// (parse_real then says why); the same whether a separator follows or the
+// text ends with the value, and nothing read past the end it is given.
 TEST(PlainLines, PlainRealReadsAsParseReal) {
   std::mt19937 rng(11);
   auto digits = [&](int n) {
@@ -169,21 +169,24 @@ TEST(PlainLines, PlainRealReadsAsParseReal) {
       t += digits(exponent);
     }
     const bool plain_form = mantissa >= 1 && mantissa <= 18 && exponent != 0 && exponent <= 4;
-    const std::string text = t + " ,\nx"[rng() % 4] + std::string(40, ' ');
-    for (const Rounding rounding : {Rounding::Extended, Rounding::Once}) {
-      float plain = -1.0f, general = -1.0f;
-      int plain_place = -1, general_place = -1;
-      const char* end = parse_plain_real(text.data(), plain, &plain_place, rounding);
-      const Status status = parse_real(t, general, -1, &general_place, rounding);
-      if (!plain_form) {
-        EXPECT_EQ(end, nullptr) << t;
-        continue;
+    const std::string followed = t + " ,\nx"[rng() % 4];
+    for (const std::string& s : {followed, t}) {
+      const std::vector<char> text(s.begin(), s.end());  // no byte after it: a read past the end is the sanitizer's
+      for (const Rounding rounding : {Rounding::Extended, Rounding::Once}) {
+        float plain = -1.0f, general = -1.0f;
+        int plain_place = -1, general_place = -1;
+        const char* end = parse_plain_real(text.data(), text.data() + text.size(), plain, &plain_place, rounding);
+        const Status status = parse_real(t, general, -1, &general_place, rounding);
+        if (!plain_form) {
+          EXPECT_EQ(end, nullptr) << t;
+          continue;
+        }
+        ASSERT_EQ(end != nullptr, status.ok()) << t;
+        if (!end) continue;  // beyond the range: parse_real says so
+        EXPECT_EQ(end, text.data() + t.size()) << t;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(plain), std::bit_cast<std::uint32_t>(general)) << t;
+        EXPECT_EQ(plain_place, general_place) << t;
       }
-      ASSERT_EQ(end != nullptr, status.ok()) << t;
-      if (!end) continue;  // beyond the range: parse_real says so
-      EXPECT_EQ(end, text.data() + t.size()) << t;
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(plain), std::bit_cast<std::uint32_t>(general)) << t;
-      EXPECT_EQ(plain_place, general_place) << t;
     }
   }
 }

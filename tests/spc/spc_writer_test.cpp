@@ -12,7 +12,7 @@
 #include "recio/runtime.h"
 #include "spc/spc_reader.h"
 #include "spc/spc_writer.h"
-#include "tests/spc/given_back.h"
+#include "tests/spc/pool_numbers.h"
 #include "tests/spc/spc_bytes.h"
 #include "tests/support/program.h"
 
@@ -351,7 +351,7 @@ TEST(OldFormatWriter, RefusesWhatItCannotHold) {
       EXPECT_EQ(f.name, dir.file("OLD.SPC"));
     }
     EXPECT_FALSE(dir.exists("OLD.SPC"));
-    EXPECT_TRUE(given_back(pool));
+    EXPECT_EQ(spc::testing::take_every_number(pool), spc::testing::kEveryNumber);
   }
 }
 

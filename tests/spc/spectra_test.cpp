@@ -13,7 +13,7 @@
 
 #include "recio/runtime.h"
 #include "spc/spc_reader.h"
-#include "tests/spc/given_back.h"
+#include "tests/spc/pool_numbers.h"
 #include "tests/spc/spc_bytes.h"
 #include "tests/support/program.h"
 
@@ -146,7 +146,7 @@ TEST_P(MultiSpectra, EverySpectrumAndEachByItself) {
               "there is no spectrum " + std::to_string(c.spectra.size() + 1) + ": the file holds " + holds);
     EXPECT_TRUE(none.empty());
   }
-  EXPECT_TRUE(given_back(pool_));
+  EXPECT_EQ(spc::testing::take_every_number(pool_), spc::testing::kEveryNumber);  // every unit given back
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MultiSpectra, ::testing::ValuesIn(kMulti), [](const auto& info) {
@@ -217,7 +217,7 @@ TEST(StrictSpc, CountsAreCheckedAsTheFileGivesThem) {
       EXPECT_EQ(f.reason, c.reason) << c.name;
       EXPECT_EQ(f.name, dir.file("F.SPC"));
     }
-    EXPECT_TRUE(given_back(pool));
+    EXPECT_EQ(spc::testing::take_every_number(pool), spc::testing::kEveryNumber);
   }
   // Within the limits: the same files whole.
   Folder dir;

@@ -42,6 +42,9 @@ void at_step(const char* step, const char* path) {
   if (pid == 0) {
     constexpr uid_t kNobody = 65534;
     if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(125);
+    // The shell is the machine's own: this library is not for it (under an
+    // emulator it is not even of its machine).
+    ::unsetenv("LD_PRELOAD");
     ::execl("/bin/sh", "sh", "-c", command, "sh", path, static_cast<char*>(nullptr));
     ::_exit(127);
   }
