@@ -69,7 +69,11 @@ exhaustive-layouts:
 fuzz:
 	fuzz/run.sh
 
-install: program
+# The program, its man page and the library (header, static and shared
+# libraries, CMake package, pkg-config file).
+install:
+	cmake -S . -B $(PROGRAM_BUILD) -DCMAKE_BUILD_TYPE=Release -DSPCCONV_TESTS=OFF -DSPCCONV_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(PROGRAM_BUILD) -j $(JOBS)
 	cmake --install $(PROGRAM_BUILD) --prefix $(PREFIX)
 
 clean:

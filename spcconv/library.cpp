@@ -110,6 +110,20 @@ std::optional<Format> format_of(std::string_view name_code_or_path) {
 std::string x_axis_title(const Description& d) { return spectrum::x_axis_title(inner_description(d)); }
 std::string y_axis_title(const Description& d) { return spectrum::y_axis_title(inner_description(d)); }
 
+void state_x_unit(Description& d, std::string_view words) {
+  spectrum::Description inner = inner_description(d);
+  spectrum::state_x_unit(inner, words);
+  d.x_code = inner.x_code;
+  d.x_label = inner.x_label;
+}
+
+void state_y_unit(Description& d, std::string_view words) {
+  spectrum::Description inner = inner_description(d);
+  spectrum::state_y_unit(inner, words);
+  d.y_code = inner.y_code;
+  d.y_label = inner.y_label;
+}
+
 Reading read(const Source& source, std::optional<Format> format, Which which) {
   return guarded([&] {
     const FormatEntry& from = format_of_source(source, format);

@@ -105,6 +105,12 @@ struct Description {
 // code's name ("wavenumber (cm-1)"), else "arbitrary".
 SPCCONV_API std::string x_axis_title(const Description& d);
 SPCCONV_API std::string y_axis_title(const Description& d);
+// A unit stated in words, as the command line's --x-units and --y-units
+// state it: the code the words name ("cm-1", "nm", "absorbance", "1/CM"),
+// none when they name none, and the words as the axis label unless they are
+// only that code's name.
+SPCCONV_API void state_x_unit(Description& d, std::string_view words);
+SPCCONV_API void state_y_unit(Description& d, std::string_view words);
 
 // ---- The spectrum -------------------------------------------------------------
 
