@@ -141,8 +141,9 @@ const Field kFields[] = {
     {"peaks", get<&Description::peaks>, set<&Description::peaks>,
      "True when the points are peaks (a mass spectrum, a peak table), not samples of a curve."},
     {"file_format", get<&Description::format>, set<&Description::format>,
-     "The format the file names itself ('SPC', 'JCAMP-DX'), '' for a spectrum made in code."},
-    {"file_version", get<&Description::version>, set<&Description::version>, "Its version as the format names it ('4Bh', '5.01')."},
+     "The format and version the file names itself as (an SPC file: 'SPC'), '' where the reader tells none (the "
+     "text formats, JCAMP-DX) and for a spectrum made in code."},
+    {"file_version", get<&Description::version>, set<&Description::version>, "Its version as the format names it (an SPC file's '4Bh', '4Dh')."},
     {"flags", get<&Description::flags>, set<&Description::flags>, "An SPC file's flags byte (int)."},
 };
 
