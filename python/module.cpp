@@ -78,7 +78,9 @@ bool is_path(py::handle p) {
   return py::isinstance<py::str>(p) || py::isinstance(p, py::module_::import("os").attr("PathLike"));
 }
 std::string path_of(py::handle p) {
-  return bytes_of(py::module_::import("os").attr("fsdecode")(p), "a path");
+  std::string path = bytes_of(py::module_::import("os").attr("fsdecode")(p), "a path");
+  if (path.find('\0') != std::string::npos) throw py::value_error("a path holds no null byte, as open() refuses it");
+  return path;
 }
 
 // What is read: a path (str or os.PathLike) or bytes (any contiguous buffer).

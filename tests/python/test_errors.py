@@ -50,6 +50,8 @@ def test_what_cannot_be_told_is_not_guessed(spcconv):
         spcconv.read(EXAMPLES / "PS.svg")
     with pytest.raises(TypeError):
         spcconv.read(12)
+    with pytest.raises(ValueError, match="null byte"):
+        spcconv.read("PS.XY\0.spc")
     with pytest.raises(TypeError):
         spcconv.read(EXAMPLES / "PS.XY", spectrum="every")
 
