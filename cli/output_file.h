@@ -6,9 +6,14 @@
 // directly once they are complete, kept until then in a temporary file that
 // has no name. Every step goes through the descriptor that created the
 // temporary file, never through its name again: nobody who may change the
-// folder can make a step reach another file. A failure, a refusal or a signal
-// that ends the run (remove_on_signals) removes the temporary file; only
-// SIGKILL and a crash leave one behind, and never a damaged destination.
+// folder can make a step reach another file. A failure, a refusal or one of
+// the signals that end a run (remove_on_signals: SIGINT, SIGTERM, SIGHUP and
+// the others a user or a system sends to end a program) removes the
+// temporary file; SIGKILL, a crash and a signal no program is sent to end it
+// (SIGPWR, a real-time signal) leave one behind, and never a damaged
+// destination. SIGPIPE and SIGXFSZ end nothing: the program ignores them, so
+// that a closed pipe or a file-size limit is a failing write, whose failure
+// removes the file.
 #pragma once
 
 #include <sys/types.h>

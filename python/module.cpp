@@ -292,7 +292,9 @@ The options are the command line's:
                     within 200 to 20000 (--size)
 The spectra given are not changed. What the format cannot keep is refused
 with a spcconv.Error before anything is written; what the output cuts or
-does not hold comes as a spcconv.Note warning. Returns None, or the bytes.)";
+does not hold comes as a spcconv.Note warning. A path is written in place:
+a write that fails midway (a full disk) may leave it partly written.
+Returns None, or the bytes.)";
 
 constexpr const char* kInfoDoc = R"(What spcconv --info prints of a file, as a dict.
 

@@ -118,7 +118,7 @@ void write_failed(Runtime& rt, int unit, Status status) {
   StatementStatus st(rt, Statement::Write, Handles::Nothing);
   st.report(status);
   (void)st.end_naming([&] { return rt.units().name_of(unit); });
-  std::abort();  // a statement that handles nothing has ended the run
+  std::abort();  // a statement that handles nothing has thrown its failure
 }
 
 }  // namespace compiled

@@ -1,6 +1,7 @@
 // The floating-point arithmetic the program relies on, and the flags of its
-// exceptions. Invalid operation, division by zero and overflow end the program
-// (the runtime's math report); underflow and inexact results do not.
+// exceptions. Invalid operation, division by zero and overflow end the run
+// (the failure of the runtime's math report); underflow and inexact results
+// do not.
 #pragma once
 
 #include <cfenv>

@@ -1,7 +1,8 @@
 // One I/O statement's status. A statement says at its start which conditions
 // it handles (an end-of-file branch, a status result); every layer under it
 // reports what it meets into this one object and returns; the statement's end
-// gives back a condition it handles and turns any other into the fatal report.
+// gives back a condition it handles and throws any other as the failure of its
+// fatal report (recio/failure.h).
 #pragma once
 
 #include <cstdint>

@@ -233,6 +233,11 @@ constexpr std::array<FormatFacts, std::size(kFormats)> kFacts = [] {
   for (std::size_t i = 0; i < all.size(); ++i) all[i] = facts_of(kFormats[i]);
   return all;
 }();
+constexpr std::array<Format, std::size(kFormats)> kIds = [] {
+  std::array<Format, std::size(kFormats)> all{};
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = kFormats[i].id;
+  return all;
+}();
 
 bool same_text(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -246,6 +251,8 @@ bool same_text(std::string_view a, std::string_view b) {
 std::span<const FormatEntry> entries() { return kFormats; }
 
 const FormatFacts& facts(Format f) { return kFacts[static_cast<std::size_t>(&entry(f) - kFormats)]; }
+
+std::span<const Format> formats() { return kIds; }
 
 const FormatEntry& entry(Format f) {
   for (const FormatEntry& e : kFormats)

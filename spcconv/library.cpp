@@ -2,7 +2,6 @@
 // (spcconv/conversion.h), with the spectra made whole on either side and the
 // record layer's failures as spcconv::Error.
 #include <algorithm>
-#include <array>
 #include <string>
 #include <utility>
 
@@ -76,9 +75,6 @@ std::vector<std::string> write_to(const recio::Endpoint& target, Format format, 
   return notes;
 }
 
-constexpr std::array<Format, 7> kAll = {Format::Y,     Format::XY,  Format::SixXY, Format::Csv,
-                                        Format::Jcamp, Format::Spc, Format::Svg};
-
 }  // namespace
 
 Error::Error(std::string file, std::string reason, std::int64_t line, std::string text, std::string report)
@@ -89,8 +85,6 @@ Error::Error(std::string file, std::string reason, std::int64_t line, std::strin
   if (line_ > 0 && !text_.empty()) message_ += " in '" + text_ + "'";
   if (!report_.empty()) message_ += " [" + report_ + "]";
 }
-
-std::span<const Format> formats() { return kAll; }
 
 std::optional<Format> format_named(std::string_view name_or_code) {
   const FormatEntry* f = entry_named(name_or_code);

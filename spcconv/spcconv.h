@@ -8,8 +8,8 @@
 // Each call stands alone: it prints nothing, reads no console, raises no
 // signal and leaves the process as it found it (the floating-point rounding
 // mode and flags included); two threads may convert two files at once. Every
-// failure is a spcconv::Error. This header needs nothing but the standard
-// library.
+// failure is a spcconv::Error (and an allocation that fails std::bad_alloc).
+// This header needs nothing but the standard library.
 #pragma once
 
 #include <cstdint>
@@ -229,7 +229,9 @@ struct Written {
   std::vector<std::string> notes;  // what the output cuts or does not hold
 };
 // Writes the spectra as one file, or as bytes. What cannot_keep names is
-// refused. Returns the notes.
+// refused before anything is written. Returns the notes. A file is written in
+// place: one that fails midway (a full disk) may be left partly written,
+// where the command line writes a temporary file and renames it.
 SPCCONV_API std::vector<std::string> write(const std::string& path, Format format, std::span<const Spectrum> spectra,
                                            const WriteOptions& options = {});
 SPCCONV_API Written write(Format format, std::span<const Spectrum> spectra, const WriteOptions& options = {});
