@@ -231,7 +231,7 @@ constexpr FormatFacts facts_of(const FormatEntry& e) {
   std::size_t n = 0;
   while (n < e.extensions.size() && !e.extensions[n].empty()) ++n;
   return {e.name, e.code, std::span<const std::string_view>(e.extensions.data(), n), e.reads, e.writes,
-          e.file_per_spectrum};
+          e.file_per_spectrum, (e.holds & kHoldsTitle) != 0};
 }
 constexpr std::array<FormatFacts, std::size(kFormats)> kFacts = [] {
   std::array<FormatFacts, std::size(kFormats)> all{};
