@@ -300,26 +300,23 @@ bool ExactAxis::estimate(double& F, double& S) const {
 }
 
 void ExactAxis::points(std::span<float> out) const {
-  double F = 0.0, S = 0.0;
-  if (!estimate(F, S) || std::fegetround() != FE_TONEAREST) {
-    for (std::size_t k = 0; k < out.size(); ++k) out[k] = point(static_cast<std::int64_t>(k) + 1);
-    return;
-  }
   // X(j + 1) = F + j S. F took two roundings, S three (2^a2 and the powers
   // of ten up to 10^22 are exact), q two more, each within 2^-53 of its
   // value: |q - X| <= 2^-50 (|F| + j |S|). Where both ends of four times
   // that bound round to one binary32 value, so does X; the points next to
   // a midpoint, or to zero, are computed exactly. The axis is straight, so
   // its ends bound every point, and no conversion below overflows.
+  double F = 0.0, S = 0.0;
+  const bool estimated = estimate(F, S) && std::fegetround() == FE_TONEAREST && out.size() <= INT32_MAX;
   const double e0 = 0x1p-48 * std::fabs(F), e1 = 0x1p-48 * std::fabs(S);
   const double end = static_cast<double>(out.size());
-  if (!(std::max(std::fabs(F), std::fabs(F + end * S)) + e0 + end * e1 < 0x1p126)) {
+  if (!estimated || !(std::max(std::fabs(F), std::fabs(F + end * S)) + e0 + end * e1 < 0x1p126)) {
     for (std::size_t k = 0; k < out.size(); ++k) out[k] = point(static_cast<std::int64_t>(k) + 1);
     return;
   }
-  // A loop without branches, in vector registers; the rare points it
-  // cannot decide done again exactly.
-  // (A spectrum's points are counted in 32 bits, whose conversion has a vector form.)
+  // A loop without branches, in vector registers (its count in 32 bits,
+  // whose conversion has a vector form); the rare points it cannot decide
+  // are done again exactly.
   std::uint32_t undecided = 0;
   float* const x = out.data();
   const auto n = static_cast<std::int32_t>(out.size());
