@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,54 @@ TEST(ExactAxis, RoundsTheExactValueOnce) {
   // A midpoint between two binary32 values goes to the even one: 2^24 + 1.
   const ExactAxis m(EvenAxis{{0.0, std::nullopt}, {33554434.0, std::nullopt}}, 3);
   EXPECT_EQ(m.point(2), 16777216.0f);
+}
+
+// The points of a whole axis at once, from one binary64 estimate of the
+// first and the step, are each point as point(I) gives it: decimal and binary
+// ends, an axis through zero, ends far apart in scale, midpoints, one point,
+// and a few hundred random axes of both kinds of ends.
+TEST(ExactAxis, AllPointsAtOnceAreEachPoint) {
+  const struct {
+    EvenAxis axis;
+    std::int64_t n;
+  } cases[] = {
+      {{{575.17, Decimal{57517, -2}}, {3974.847, Decimal{3974847, -3}}}, 14104},
+      {{{4000.0, std::nullopt}, {1952.125, std::nullopt}}, 16384},
+      {{{-10.0, std::nullopt}, {10.0, std::nullopt}}, 2001},
+      {{{1e-300, std::nullopt}, {1.0, std::nullopt}}, 7},
+      {{{0.0, std::nullopt}, {33554434.0, std::nullopt}}, 3},
+      {{{4000.0, Decimal{4000, 0}}, {400.6549, Decimal{4006549, -4}}}, 16384},
+      {{{1e20, Decimal{1, 20}}, {-1e-5, Decimal{-1, -5}}}, 1001},
+      {{{12.5, std::nullopt}, {12.5, std::nullopt}}, 1},
+  };
+  struct Case {
+    EvenAxis axis;
+    std::int64_t n;
+  };
+  std::vector<Case> all_cases;
+  for (const auto& c : cases) all_cases.push_back({c.axis, c.n});
+  std::mt19937_64 random(20270103);
+  for (int k = 0; k < 300; ++k) {
+    const auto digits = static_cast<std::int64_t>(random() % 2000000000) - 1000000000;
+    const auto digits2 = static_cast<std::int64_t>(random() % 2000000000) - 1000000000;
+    const int place = static_cast<int>(random() % 12) - 9;
+    const std::int64_t n = 2 + static_cast<std::int64_t>(random() % 3000);
+    if (k % 2) {
+      const double f = static_cast<double>(digits) * std::pow(10.0, place), l = static_cast<double>(digits2) * std::pow(10.0, place);
+      all_cases.push_back({{{f, Decimal{digits, place}}, {l, Decimal{digits2, place}}}, n});
+    } else {
+      const double f = std::ldexp(static_cast<double>(digits), place * 3), l = std::ldexp(static_cast<double>(digits2), place * 3 + 1);
+      all_cases.push_back({{{f, std::nullopt}, {l, std::nullopt}}, n});
+    }
+  }
+  for (const auto& c : all_cases) {
+    const ExactAxis a(c.axis, c.n);
+    std::vector<float> all(static_cast<std::size_t>(c.n));
+    a.points(all);
+    for (std::int64_t I = 1; I <= c.n; ++I)
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(all[static_cast<std::size_t>(I - 1)]), std::bit_cast<std::uint32_t>(a.point(I)))
+          << c.axis.first.value << " to " << c.axis.last.value << ", point " << I << " of " << c.n;
+  }
 }
 
 }  // namespace
