@@ -55,8 +55,12 @@ windows:
 # files) run spcconv.exe under Wine (needs wine), in a Wine prefix of the
 # build tree; the tests themselves are built for this machine, in
 # build-windows/tests.
+# Wine runs without address-space randomisation where the system lets it
+# (setarch -R): now and then a randomised layout takes the address Wine
+# needs for itself, and it ends with 1 before the program starts.
 WINE_PREFIX = $(abspath build-windows/wine)
-WINE_RUN = env;WINEPREFIX=$(WINE_PREFIX);WINEDEBUG=-all;wine
+WINE_FIXED_LAYOUT := $(shell setarch -R true 2>/dev/null && echo "setarch;-R;")
+WINE_RUN = $(WINE_FIXED_LAYOUT)env;WINEPREFIX=$(WINE_PREFIX);WINEDEBUG=-all;wine
 test-windows: windows
 	cmake -S . -B build-windows/tests -DCMAKE_BUILD_TYPE=Release -DSPCCONV_BENCH=OFF \
 	  -DSPCCONV_TEST_PROGRAM=$(abspath build-windows/driver/spcconv.exe) -DSPCCONV_TEST_SYSTEM=Windows \

@@ -195,8 +195,14 @@ bool folder_ignores_case(const std::string&) { return true; }
 
 std::string compared_name(const std::string& path) {
   std::wstring w = wide(path);
-  if (!w.empty()) ::CharUpperBuffW(w.data(), static_cast<DWORD>(w.size()));
-  return utf8(w);
+  // The file system's own folding is to upper case, letter by letter, as
+  // the invariant locale does it (kernel32: the program loads no user32,
+  // whose start would need a desktop).
+  std::wstring upper = w;
+  if (!w.empty())
+    ::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, w.data(), static_cast<int>(w.size()), upper.data(),
+                    static_cast<int>(upper.size()), nullptr, nullptr, 0);
+  return utf8(upper);
 }
 
 std::optional<std::string> stored_name(const std::string& path) {
@@ -285,6 +291,14 @@ int open_file(const std::string& path, Open how) {
   if (how == Open::Write) access = GENERIC_WRITE, mode = _O_WRONLY;
   if (how == Open::CreateNew) disposition = CREATE_NEW;
   const std::wstring name = wide(system_name(path));
+  // A file of the read-only attribute is not written, whoever asks (so Wine
+  // refuses it as Windows does, to root too).
+  const DWORD before = ::GetFileAttributesW(name.c_str());
+  if ((access & GENERIC_WRITE) && before != INVALID_FILE_ATTRIBUTES && (before & FILE_ATTRIBUTE_READONLY) &&
+      !(before & FILE_ATTRIBUTE_DIRECTORY)) {
+    errno = EACCES;
+    return -1;
+  }
   HANDLE h = ::CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            disposition, flags, nullptr);
   if (h == INVALID_HANDLE_VALUE) {

@@ -334,6 +334,20 @@ TEST(Outputs, ReadOnlyOutputIsRefused) {
 // A replaced file keeps its owner and group where the user may give them;
 // where the group cannot be kept, the new file's group may not do what the
 // old one's could, and a note says so.
+// Windows keeps one mode in a file, the read-only attribute (a file of no
+// write permission, to Wine), and a file of it is not replaced, whoever runs.
+TEST(Outputs, ReadOnlyAttributeKeepsTheFileOnWindows) {
+  if (!program_on_windows()) GTEST_SKIP() << "SKIPPED: Windows's read-only attribute (elsewhere Outputs.ReadOnlyOutputIsRefused)";
+  Folder dir;
+  dir.write("IN.XY", kPoint);
+  dir.write("OUT.Y", "old");
+  ::chmod(dir.file("OUT.Y").c_str(), 0444);
+  Outcome r = run_program(dir, "", {"-o", "OUT.Y", "IN.XY"});
+  EXPECT_EQ(r.err, "spcconv: OUT.Y: the file is read-only: it is not replaced\n");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(dir.read("OUT.Y"), "old");
+}
+
 TEST(Outputs, GroupThatCannotBeKeptLosesItsPermissions) {
   if (program_on_windows()) GTEST_SKIP() << "SKIPPED: owners, groups and modes are POSIX's";
   if (!can_switch_user()) GTEST_SKIP() << "SKIPPED: a group that cannot be kept needs an unprivileged user";

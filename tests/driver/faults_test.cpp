@@ -35,7 +35,10 @@ TEST(Faults, FullDiskIsFatalAndEarlierFilesKeepTheirContent) {
 }
 
 TEST(Faults, ReadOnlyOutputRefusesTheFirstWriteAndIsUnchanged) {
-  if (nothing_is_denied()) GTEST_SKIP() << "SKIPPED: the program runs as root, whom no permission denies a file";
+  // Windows's read-only attribute (a file of no write permission, to Wine)
+  // binds every user.
+  if (nothing_is_denied() && !program_on_windows())
+    GTEST_SKIP() << "SKIPPED: the program runs as root, whom no permission denies a file";
   Folder dir;
   open_to_all(dir);
   dir.write("IN.XY", kPoint);
