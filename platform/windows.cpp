@@ -496,8 +496,10 @@ Placed rename_over(const std::string& temporary, const FileId& id, const std::st
   return Placed::Failed;
 }
 
+// The console's events come on a thread of their own, beside the program's
+// own removals: the wide name is on the caller's stack, never shared.
 void remove_name(const char* path) {
-  static wchar_t name[32768];  // one handler runs at a time
+  wchar_t name[32768];
   if (::MultiByteToWideChar(CP_UTF8, 0, path, -1, name, 32768) > 0) ::DeleteFileW(name);
 }
 
