@@ -49,6 +49,9 @@ bench: build
 	./$(BUILD)/bench/recio_bench
 	bench/conversions.sh $(BUILD)/driver/spcconv
 	bench/memory.sh $(BUILD)/driver/spcconv
+	@if ls $(BUILD)/python/module/spcconv.*.so > /dev/null 2>&1; then \
+	  /usr/bin/python3 bench/python_read.py $(BUILD)/driver/spcconv $(BUILD)/python/module; \
+	else echo "bench/python_read.py needs the Python module: apt-get install pybind11-dev python3-dev python3-numpy"; fi
 
 # Every binary32 value through the G0 editor, against std::to_chars and read
 # back by parse_real, on all cores (a few minutes of CPU; not part of `make test`).

@@ -35,12 +35,10 @@ void state_units(spectrum::Description& d, const std::optional<std::string>& x, 
   if (y) spectrum::state_y_unit(d, *y);
 }
 
-// -m: the title the user states, replacing the input's memo or title; a note
-// when the output format holds no title, empty when it does.
-std::string state_title(const Format& to, std::span<Spectrum> spectra, const std::string& memo) {
+// -m: the title the user states, replacing the input's memo or title (an
+// output that holds no title says so in its note of what it does not hold).
+void state_title(std::span<Spectrum> spectra, const std::string& memo) {
   for (Spectrum& s : spectra) s.description.title = memo;
-  if (to.holds_title) return {};
-  return "the " + std::string(to.called) + " format holds no title: -m is not written";
 }
 
 // Writes a report of --help or --version to standard output: a failure to
@@ -118,8 +116,7 @@ class Conversion {
     const std::int32_t count = reading.count;
     for (Spectrum& s : spectra) state_units(s.description, o_.x_units, o_.y_units);
     std::vector<std::string> notes;
-    if (o_.memo)
-      if (std::string why = state_title(*job.to, spectra, *o_.memo); !why.empty()) notes.push_back(why);
+    if (o_.memo) state_title(spectra, *o_.memo);
     if (!o_.spectrum && count > 1)
       notes.push_back("holds " + std::to_string(count) +
                       " spectra; the first is converted (--spectrum N takes spectrum N, --spectrum all takes every one)");

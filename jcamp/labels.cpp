@@ -28,6 +28,7 @@ constexpr Spelling kLabels[] = {
     {"DATE", Label::Date},
     {"TIME", Label::Time},
     {"LONGDATE", Label::LongDate},
+    {"JCAMPDX", Label::JcampDx},
     {"SPECTROMETERDATASYSTEM", Label::Instrument},
     {"RESOLUTION", Label::Resolution},
     {"XYDATA", Label::XyData},

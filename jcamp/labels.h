@@ -28,6 +28,7 @@ enum class Label : std::uint8_t {
   Date,
   Time,
   LongDate,
+  JcampDx,     // the version of the format the file is written in
   Instrument,  // SPECTROMETER/DATA SYSTEM
   Resolution,
   // The tables.

@@ -86,6 +86,8 @@ spectrum::Description description_of(const Block& b, const std::optional<Found>&
     if (b.given(label)) d.date_text += (d.date_text.empty() ? "##" : " ##") + std::string(name) + "=" + text_of(b, label);
   d.resolution = text_of(b, Label::Resolution);
   d.instrument = text_of(b, Label::Instrument);
+  d.format = "JCAMP-DX";
+  d.version = text_of(b, Label::JcampDx);  // "4.24", "5.01" as the file writes it
   RecordList records = b.records;
   if (b.in_page)
     for (const spectrum::Record& r : b.page_records.records()) records.set(r);

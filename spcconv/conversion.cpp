@@ -27,7 +27,9 @@ std::vector<std::string> write(const recio::Endpoint& target, const FormatEntry&
   recio::Runtime rt(recio::Profile::modern());
   if (!to.write) rt.fail({target.name(), "spcconv does not write " + std::string(to.name)});
   if (spectra.empty()) rt.fail({target.name(), "no spectrum to write"});
-  return to.write(rt, target, spectra, o);
+  std::vector<std::string> notes = to.write(rt, target, spectra, o);
+  for (std::string& lost : not_held(to, spectra)) notes.push_back(std::move(lost));
+  return notes;
 }
 
 std::int64_t abscissae_shown_alike(const FormatEntry& to, const spectrum::Spectrum& s) {

@@ -206,19 +206,24 @@ std::vector<std::string> write_svg(recio::Runtime& rt, const recio::Endpoint& ou
   return {};
 }
 
+constexpr std::uint16_t kJcampHolds =
+    kHoldsTitle | kHoldsUnits | kHoldsDate | kHoldsResolution | kHoldsInstrument | kHoldsTechnique | kHoldsRecords;
+
+// svg is a picture, no archive of a file: it draws what it can and keeps
+// nothing else, so it gives no note of what it does not hold.
 constexpr FormatEntry kFormats[] = {
-    {Format::Y, "y", 1, {".y"}, true, true, true, "Y", false, read_column_file<read_y>, write_column_file<columns::WRY>,
+    {Format::Y, "y", 1, {".y"}, true, true, true, "Y", 0, read_column_file<read_y>, write_column_file<columns::WRY>,
      y_cannot_keep, nullptr},
-    {Format::XY, "xy", 2, {".xy"}, true, true, true, "XY", false, read_column_file<read_xy>,
+    {Format::XY, "xy", 2, {".xy"}, true, true, true, "XY", 0, read_column_file<read_xy>,
      write_column_file<columns::WRXY>, xy_cannot_keep, shown_alike_with_three_decimals},
-    {Format::SixXY, "6xy", 3, {".6xy"}, true, true, true, "6XY", false, read_column_file<read_6xy>,
+    {Format::SixXY, "6xy", 3, {".6xy"}, true, true, true, "6XY", 0, read_column_file<read_6xy>,
      write_column_file<columns::WR6XY>, six_xy_cannot_keep, shown_alike_with_three_decimals},
-    {Format::Csv, "csv", 0, {".csv"}, true, true, true, "csv", false, read_column_file<read_csv>,
+    {Format::Csv, "csv", 0, {".csv"}, true, true, true, "csv", kHoldsUnits, read_column_file<read_csv>,
      write_column_file<columns::WRCSV, true>, keeps_all, nullptr},
-    {Format::Jcamp, "jcamp", 4, {".jdx", ".dx", ".jcamp", ".jcm"}, true, true, true, "JCAMP-DX", true, read_jcamp,
+    {Format::Jcamp, "jcamp", 4, {".jdx", ".dx", ".jcamp", ".jcm"}, true, true, true, "JCAMP-DX", kJcampHolds, read_jcamp,
      write_jcamp, jcamp_cannot_keep, nullptr},
-    {Format::Spc, "spc", 5, {".spc"}, true, true, false, "SPC", true, read_spc, write_spc, spc_cannot_keep, nullptr},
-    {Format::Svg, "svg", 0, {".svg"}, false, true, false, "svg", true, nullptr, write_svg, keeps_all, nullptr},
+    {Format::Spc, "spc", 5, {".spc"}, true, true, false, "SPC", kHoldsAll, read_spc, write_spc, spc_cannot_keep, nullptr},
+    {Format::Svg, "svg", 0, {".svg"}, false, true, false, "svg", kHoldsAll, nullptr, write_svg, keeps_all, nullptr},
 };
 
 // The facts of each row, in the table's order, for the public calls.
@@ -226,7 +231,7 @@ constexpr FormatFacts facts_of(const FormatEntry& e) {
   std::size_t n = 0;
   while (n < e.extensions.size() && !e.extensions[n].empty()) ++n;
   return {e.name, e.code, std::span<const std::string_view>(e.extensions.data(), n), e.reads, e.writes,
-          e.file_per_spectrum};
+          e.file_per_spectrum, (e.holds & kHoldsTitle) != 0};
 }
 constexpr std::array<FormatFacts, std::size(kFormats)> kFacts = [] {
   std::array<FormatFacts, std::size(kFormats)> all{};
@@ -279,6 +284,103 @@ const FormatEntry* entry_of_path(std::string_view path) {
     for (std::string_view e : f.extensions)
       if (!e.empty() && same_text(ext, e)) return &f;
   return nullptr;
+}
+
+namespace {
+
+// What a description says beside the points, as the Holds it needs.
+std::uint16_t said(const spectrum::Description& d) {
+  auto stated = [](const std::optional<std::uint8_t>& code, const std::string& label) {
+    return (code && *code != 0) || !label.empty();
+  };
+  std::uint16_t given = 0;
+  if (!d.title.empty()) given |= kHoldsTitle;
+  if (stated(d.x_code, d.x_label) || stated(d.y_code, d.y_label)) given |= kHoldsUnits;
+  if (d.date.known()) given |= kHoldsDate;
+  if (!d.resolution.empty()) given |= kHoldsResolution;
+  if (!d.instrument.empty()) given |= kHoldsInstrument;
+  if (d.technique != 0) given |= kHoldsTechnique;
+  if (!d.records.empty()) given |= kHoldsRecords;
+  if (d.z != 0.0f || (d.z_code && *d.z_code != 0)) given |= kHoldsZ;
+  if (d.w_planes != 0) given |= kHoldsW;
+  if (!d.log_binary.empty()) given |= kHoldsLogBinary;
+  return given;
+}
+
+// The parts of a file's own texts in which two descriptions differ, of those
+// a file of several spectra keeps once for all (its header, its log).
+std::uint16_t differing(const spectrum::Description& a, const spectrum::Description& b) {
+  std::uint16_t d = 0;
+  if (a.title != b.title) d |= kHoldsTitle;
+  if (a.x_code != b.x_code || a.y_code != b.y_code || a.x_label != b.x_label || a.y_label != b.y_label) d |= kHoldsUnits;
+  if (a.date != b.date) d |= kHoldsDate;
+  if (a.resolution != b.resolution) d |= kHoldsResolution;
+  if (a.instrument != b.instrument) d |= kHoldsInstrument;
+  if (a.technique != b.technique) d |= kHoldsTechnique;
+  if (a.records != b.records) d |= kHoldsRecords;
+  return d;
+}
+
+std::string listed(const std::vector<std::string>& words) {
+  std::string list;
+  for (std::size_t i = 0; i < words.size(); ++i) list += (i == 0 ? "" : i + 1 == words.size() ? " and " : ", ") + words[i];
+  return list;
+}
+
+// "the title, the units and 22 records", and whether that is one thing.
+std::pair<std::string, bool> parts_of(std::uint16_t lost, std::size_t records) {
+  static constexpr std::pair<std::uint16_t, std::string_view> kParts[] = {
+      {kHoldsTitle, "title"},           {kHoldsUnits, "units"},           {kHoldsDate, "date"},
+      {kHoldsResolution, "resolution"}, {kHoldsInstrument, "instrument"}, {kHoldsTechnique, "technique"},
+      {kHoldsRecords, ""},              {kHoldsZ, "Z value"},             {kHoldsW, "W planes"},
+      {kHoldsLogBinary, "binary part of the SPC log"},
+  };
+  std::vector<std::string> parts;
+  for (const auto& [part, words] : kParts)
+    if (lost & part)
+      parts.push_back(part == kHoldsRecords ? std::to_string(records) + (records == 1 ? " record" : " records")
+                                            : "the " + std::string(words));
+  // "the units" and "2 records" are many.
+  const bool one = parts.size() == 1 && !(lost == kHoldsUnits || lost == kHoldsW || (lost == kHoldsRecords && records != 1));
+  return {listed(parts), one};
+}
+
+}  // namespace
+
+std::vector<std::string> not_held(const FormatEntry& to, std::span<const spectrum::Spectrum> spectra) {
+  std::vector<std::string> notes;
+  std::uint16_t given = 0;
+  std::size_t records = 0;
+  for (const spectrum::Spectrum& s : spectra) {
+    given |= said(s.description);
+    records = std::max(records, s.description.records.size());
+  }
+  if (const std::uint16_t lost = given & ~to.holds) {
+    std::vector<std::string> keepers;
+    for (const FormatEntry& f : kFormats)
+      if (f.writes && f.id != Format::Svg && (f.holds & lost) == lost) keepers.emplace_back(f.called);
+    const auto [list, one] = parts_of(lost, records);
+    notes.push_back(list + (one ? " is" : " are") + " not written: the " + std::string(to.called) +
+                    " format does not hold " + (one ? "it" : "them") +
+                    (keepers.empty() ? "" : " (" + listed(keepers) + (keepers.size() == 1 ? " does)" : " do)")));
+  }
+  // A file of several spectra keeps one header and one log for all: the
+  // first spectrum's.
+  if (!to.file_per_spectrum && to.id != Format::Svg && spectra.size() > 1) {
+    std::uint16_t lost = 0;
+    std::size_t later_records = 0;
+    for (const spectrum::Spectrum& s : spectra.subspan(1)) {
+      lost |= differing(spectra.front().description, s.description) & to.holds;
+      later_records = std::max(later_records, s.description.records.size());
+    }
+    if (lost) {
+      const auto [list, one] = parts_of(lost, later_records);
+      notes.push_back(list + " of the spectra after the first " + (one ? "is" : "are") + " not written where " +
+                      (one ? "it differs" : "they differ") + " from the first's: the " + std::string(to.called) +
+                      " format holds one for all its spectra (JCAMP-DX keeps each spectrum's own, one file each)");
+    }
+  }
+  return notes;
 }
 
 std::string format_names() {

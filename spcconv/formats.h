@@ -19,6 +19,21 @@
 
 namespace spcconv {
 
+// What a format writes of what a file says of itself, beside the points.
+enum Holds : std::uint16_t {
+  kHoldsTitle = 1 << 0,
+  kHoldsUnits = 1 << 1,
+  kHoldsDate = 1 << 2,
+  kHoldsResolution = 1 << 3,
+  kHoldsInstrument = 1 << 4,
+  kHoldsTechnique = 1 << 5,
+  kHoldsRecords = 1 << 6,
+  kHoldsZ = 1 << 7,
+  kHoldsW = 1 << 8,
+  kHoldsLogBinary = 1 << 9,
+  kHoldsAll = (1 << 10) - 1,
+};
+
 struct FormatEntry {
   Format id;
   std::string_view name;                       // as -f and -t take it, in any case
@@ -29,7 +44,7 @@ struct FormatEntry {
   // file holds them all.
   bool file_per_spectrum;
   std::string_view called;  // as the manual names it: "Y", "6XY", "csv", "JCAMP-DX"
-  bool holds_title;         // a title (the memo, -m) is written
+  std::uint16_t holds;      // the Holds it writes (an SPC writer notes itself what its old format lacks)
 
   // Reads the spectra `which` selects from the endpoint into `out` (appended,
   // in file order) and returns how many the file holds; a spectrum beyond
@@ -50,6 +65,11 @@ struct FormatEntry {
 
 const FormatEntry& entry(Format f);
 std::span<const FormatEntry> entries();
+// The notes of what the spectra say of themselves that the format does not
+// write, naming the formats that do: parts it has no field for, and in a file
+// of several spectra, what a later one says otherwise than the first.
+std::vector<std::string> not_held(const FormatEntry& to, std::span<const spectrum::Spectrum> spectra);
+
 // A format by name or code, in any case; nullptr when there is none.
 const FormatEntry* entry_named(std::string_view name_or_code);
 // The format a file name's extension tells; nullptr when it tells none.

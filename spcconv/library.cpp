@@ -118,6 +118,17 @@ void state_y_unit(Description& d, std::string_view words) {
   d.y_label = inner.y_label;
 }
 
+void define_axis(Spectrum& s, double x_first, double x_last) {
+  guarded([&] {
+    s.axis = Spectrum::Axis::Defined;
+    s.x_first = x_first;
+    s.x_last = x_last;
+    s.x_first_decimal = s.x_last_decimal = std::nullopt;
+    s.x.clear();
+    s.x = public_spectrum(inner_spectrum(s, "spectrum")).x;
+  });
+}
+
 Reading read(const Source& source, std::optional<Format> format, Which which) {
   return guarded([&] {
     const FormatEntry& from = format_of_source(source, format);

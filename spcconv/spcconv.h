@@ -41,6 +41,7 @@ struct FormatFacts {
   // Several spectra are written to one file each (the text formats); the
   // others hold them all in one file.
   bool file_per_spectrum;
+  bool holds_title;  // a title (an SPC memo, ##TITLE=, a plot's heading) is written
 };
 
 SPCCONV_API const FormatFacts& facts(Format format);
@@ -147,6 +148,12 @@ struct Spectrum {
   bool even() const { return axis == Axis::Fitted || axis == Axis::Defined; }
   bool operator==(const Spectrum&) const = default;
 };
+
+// Gives the spectrum the axis a file defines by its ends (as a Y file, or an
+// SPC file without stored abscissae, defines it): its axis Defined, these
+// ends, and one abscissa for each ordinate, computed from them as a reader
+// computes them.
+SPCCONV_API void define_axis(Spectrum& s, double x_first, double x_last);
 
 // ---- Reading ------------------------------------------------------------------
 

@@ -72,7 +72,8 @@ void fill_exact_even_axis(recio::Runtime& rt, Spectrum& s) {
   s.reserve(n);
   const ExactAxis axis(even_axis_of(s), s.NPTS);
   if (axis.finite()) {
-    for (std::int32_t I = n; I >= 1; --I) s.X(I) = axis.point(I);  // the last first: the storage grows once
+    s.X(n) = 0.0f;  // the storage grows once, to all n: X(1) to X(n) are contiguous
+    axis.points(std::span<float>(&s.X(1), static_cast<std::size_t>(n)));
     return;
   }
   rt.fp_checked([&] {

@@ -188,6 +188,7 @@ ExactAxis::ExactAxis(const EvenAxis& axis, std::int64_t n) : D_(n > 1 ? n - 1 : 
   const int f2 = f.m ? f.e2 - a2_ : 0, f10 = f.m ? f.e10 - a10_ : 0;
   const int l2 = l.m ? l.e2 - a2_ : 0, l10 = l.m ? l.e10 - a10_ : 0;
   small_ = small_scaled(f.m, f2, f10, first_) && small_scaled(l.m, l2, l10, last_);
+  if (a2_ >= -1022 && a2_ <= 1023) scale2_ = std::bit_cast<double>(static_cast<std::uint64_t>(1023 + a2_) << 52);
   if (!small_) {
     big_first_ = big_scaled(f.m, f2, f10);
     big_last_ = big_scaled(l.m, l2, l10);
@@ -244,40 +245,64 @@ Quotient quotient(const Numerator& a, int s2, int s10, std::int64_t D) {
 
 }  // namespace
 
+bool ExactAxis::fast_point(bool negative, unsigned __int128 mag, float& out) const {
+  if (a10_ < -22 || a10_ > 22) return false;
+  // Each operation below rounds once (the power of ten and D are exact,
+  // the scaling by 2^a2 is exact inside the range checked after it): q
+  // lies within three rounding errors of X(I), less than 8 units of its
+  // last place in any rounding mode. Where no binary32 midpoint lies that
+  // close, q's binary32 rounding is X(I)'s.
+  double q = (mag >> 64) == 0 ? static_cast<double>(static_cast<std::uint64_t>(mag)) : static_cast<double>(mag);
+  q /= static_cast<double>(D_);
+  if (a2_ != 0) q = scale2_ != 0.0 ? q * scale2_ : std::ldexp(q, a2_);
+  if (a10_ > 0) q *= kPow10[a10_];
+  if (a10_ < 0) q /= kPow10[-a10_];
+  if (!(q >= 0x1p-125 && q < 0x1p127)) return false;
+  const auto bits = std::bit_cast<std::uint64_t>(q);
+  const std::uint64_t low = bits & ((std::uint64_t{1} << 29) - 1), mid = std::uint64_t{1} << 28;
+  if (!(low + 8 < mid || low > mid + 8)) return false;
+  // The 24 leading bits, one more past the midpoint: an integer that
+  // binary32 holds, scaled exactly.
+  const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  std::uint64_t M = (significand >> 29) + (low > mid ? 1 : 0);  // 2^23 to 2^24
+  int biased = static_cast<int>((bits >> 52) & 0x7ff) - 1023 + 127;  // q >= 2^-125: a normal result
+  if (M == (std::uint64_t{1} << 24)) {
+    M >>= 1;
+    ++biased;
+  }
+  const auto f = std::bit_cast<float>(static_cast<std::uint32_t>(biased) << 23 |
+                                      static_cast<std::uint32_t>(M - (std::uint64_t{1} << 23)));
+  out = negative ? -f : f;
+  return true;
+}
+
 float ExactAxis::point(std::int64_t I) const {
   const Numerator a = numerator(I);
   if (a.zero()) return 0.0f;
-  if (a.small && a10_ >= -22 && a10_ <= 22) {
-    // Each operation below rounds once (the power of ten and D are exact,
-    // the scaling by 2^a2 is exact inside the range checked after it): q
-    // lies within three rounding errors of X(I), less than 8 units of its
-    // last place in any rounding mode. Where no binary32 midpoint lies that
-    // close, q's binary32 rounding is X(I)'s.
-    double q = (a.mag >> 64) == 0 ? static_cast<double>(static_cast<std::uint64_t>(a.mag)) : static_cast<double>(a.mag);
-    q /= static_cast<double>(D_);
-    if (a2_ != 0) q = std::ldexp(q, a2_);
-    if (a10_ > 0) q *= kPow10[a10_];
-    if (a10_ < 0) q /= kPow10[-a10_];
-    if (q >= 0x1p-125 && q < 0x1p127) {
-      const auto bits = std::bit_cast<std::uint64_t>(q);
-      const std::uint64_t low = bits & ((std::uint64_t{1} << 29) - 1), mid = std::uint64_t{1} << 28;
-      if (low + 8 < mid || low > mid + 8) {
-        // The 24 leading bits, one more past the midpoint: an integer that
-        // binary32 holds, scaled exactly.
-        const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-        std::uint64_t M = (significand >> 29) + (low > mid ? 1 : 0);  // 2^23 to 2^24
-        int biased = static_cast<int>((bits >> 52) & 0x7ff) - 1023 + 127;  // q >= 2^-125: a normal result
-        if (M == (std::uint64_t{1} << 24)) {
-          M >>= 1;
-          ++biased;
-        }
-        const auto f = std::bit_cast<float>(static_cast<std::uint32_t>(biased) << 23 |
-                                            static_cast<std::uint32_t>(M - (std::uint64_t{1} << 23)));
-        return a.negative ? -f : f;
-      }
+  float f = 0.0f;
+  if (a.small && fast_point(a.negative, a.mag, f)) return f;
+  return exact_point(a);
+}
+
+void ExactAxis::points(std::span<float> out) const {
+  if (!small_) {
+    for (std::size_t k = 0; k < out.size(); ++k) out[k] = point(static_cast<std::int64_t>(k) + 1);
+    return;
+  }
+  // A(I) = first' D + (last' - first') (I - 1): each numerator the one
+  // before it and the same step, exact in 128 bits as numerator() computes it.
+  const i128 first = first_negative_ ? -first_ : first_, last = last_negative_ ? -last_ : last_;
+  const i128 step = last - first;
+  i128 v = first * D_;
+  for (std::size_t k = 0; k < out.size(); ++k, v += step) {
+    const bool negative = v < 0;
+    const u128 mag = negative ? 0 - static_cast<u128>(v) : static_cast<u128>(v);
+    if (mag == 0) {
+      out[k] = 0.0f;
+    } else if (!fast_point(negative, mag, out[k])) {
+      out[k] = point(static_cast<std::int64_t>(k) + 1);
     }
   }
-  return exact_point(a);
 }
 
 float ExactAxis::exact_point(const Numerator& a) const {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "recio/big_uint.h"
 #include "recio/field_edit.h"
@@ -28,6 +29,9 @@ class ExactAxis {
   bool finite() const { return finite_; }
   // X(I) rounded to binary32, to nearest with ties to even, subnormals included.
   float point(std::int64_t I) const;
+  // X(1) to X(out.size()) as point() gives them, the numerators carried from
+  // one point to the next.
+  void points(std::span<float> out) const;
   // The digits of X(I) that a fixed field rounds from.
   recio::ExactReal digits(std::int64_t I) const;
   // X(I) / 10^place rounded to the nearest integer, a tie upward; the result
@@ -62,6 +66,9 @@ class ExactAxis {
   // first guess of where the digits begin.
   double approximate_log2(const Numerator& a) const;
   float exact_point(const Numerator& a) const;
+  // X(I) of the numerator (-1)^negative mag from a binary64 estimate, where
+  // that is proven to round as X(I) does; false where it is not.
+  bool fast_point(bool negative, unsigned __int128 mag, float& out) const;
 
   bool finite_ = true;
   bool small_ = true;  // both ends' scaled integers fit 63 bits
@@ -69,6 +76,9 @@ class ExactAxis {
   bool first_negative_ = false, last_negative_ = false;
   Big big_first_, big_last_;
   int a2_ = 0, a10_ = 0;
+  // 2^a2 where binary64 holds it as a normal number (else 0): multiplying
+  // by it is exact where ldexp would be, without the call.
+  double scale2_ = 0.0;
   std::int64_t D_ = 1;  // n - 1, or 1 for a single point
   double log2_D_ = 0.0;
 };

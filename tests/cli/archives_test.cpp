@@ -169,7 +169,10 @@ TEST(Archives, NoClobberKeepsWhatExists) {
   // others written.
   r = run_program(dir, "", {"-n", "--spectrum", "all", "-t", "csv", "map.spc"});
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.err, "spcconv: map-2.csv: the file exists: it is left as it is (-n)\n");
+  EXPECT_EQ(r.err,
+            "spcconv: map-2.csv: the file exists: it is left as it is (-n)\n"
+            "spcconv: map-1.csv: the Z value is not written: the csv format does not hold it (SPC does)\n"
+            "spcconv: map-3.csv: the Z value is not written: the csv format does not hold it (SPC does)\n");
   EXPECT_EQ(dir.read("map-2.csv"), "kept too");
   EXPECT_EQ(dir.read("map-1.csv"), "\"wavenumber (cm-1)\",\"arbitrary intensity\"\n100,1\n200,2\n300,3\n");
   EXPECT_TRUE(dir.exists("map-3.csv"));

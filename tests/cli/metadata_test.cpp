@@ -116,6 +116,40 @@ TEST(Metadata, JcampRecordsThroughJcampAndSpc) {
 
 // Ft-ir.spc's log text (the instrument's model, scans, detector, source,
 // resolution...) through SPC -> SPC and SPC -> JCAMP-DX -> SPC.
+// What an output does not hold of what its input says of itself is named in
+// one note, with the formats that hold it; an output that holds it all, or a
+// picture, says nothing.
+TEST(Metadata, WhatAnOutputDoesNotHoldIsNoted) {
+  const std::string real = realdata_dir();
+  if (real.empty()) GTEST_SKIP() << realdata_missing();
+  Folder dir;
+  const std::string ft = real + "/Ft-ir.spc", map = real + "/m_evenz.spc";
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"-o", "ft.xy", ft},
+       "spcconv: ft.xy: the title, the units, the date, the resolution and 22 records are not written: the XY format "
+       "does not hold them (JCAMP-DX and SPC do)\n"},
+      {{"-o", "ft.csv", ft},
+       "spcconv: ft.csv: the title, the date, the resolution and 22 records are not written: the csv format does not "
+       "hold them (JCAMP-DX and SPC do)\n"},
+      {{"-o", "ft.jdx", ft}, ""},
+      {{"-o", "ft.spc", ft}, ""},
+      {{"-o", "ft.svg", ft}, ""},
+      {{"--spectrum", "3", "-o", "map.jdx", map},
+       "spcconv: map.jdx: the Z value is not written: the JCAMP-DX format does not hold it (SPC does)\n"},
+      // Two blocks of their own titles, dates and records in one SPC file.
+      {{"--spectrum", "all", "-o", "both.spc", real + "/jcamp/compound.jdx"},
+       "spcconv: both.spc: the SPC instrument field holds 9 bytes: \"MER 1600 FT-IR\" of the instrument "
+       "\"PERKIN-ELMER 1600 FT-IR\" is cut; the log text keeps it whole\n"
+       "spcconv: both.spc: the title, the date and 4 records of the spectra after the first are not written where "
+       "they differ from the first's: the SPC format holds one for all its spectra (JCAMP-DX keeps each spectrum's "
+       "own, one file each)\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(run_ok(dir, c.args).err, c.err) << c.args[c.args.size() - 2];
+}
+
 TEST(Metadata, SpcLogLinesThroughSpcAndJcamp) {
   const std::string real = realdata_dir();
   if (real.empty()) GTEST_SKIP() << realdata_missing();
@@ -232,7 +266,7 @@ TEST(Metadata, MemoIsTheTitleOfEveryOutput) {
   run_ok(dir, {"-m", "sample 7", "-o", "out.svg", "in.xy"});
   EXPECT_NE(dir.read("out.svg").find("<title>sample 7</title>"), std::string::npos);
   const Outcome xy = run_ok(dir, {"-m", "sample 7", "-o", "out.csv", "in.xy"});
-  EXPECT_EQ(xy.err, "spcconv: in.xy: the csv format holds no title: -m is not written\n");
+  EXPECT_EQ(xy.err, "spcconv: out.csv: the title is not written: the csv format does not hold it (JCAMP-DX and SPC do)\n");
   const Outcome old = run_ok(dir, {"-m", memo + "!", "--spc-format", "old", "-o", "old.spc", "in.xy"});
   EXPECT_EQ(old.err, "spcconv: old.spc: the old SPC memo holds 130 bytes: \"!\" of \"" + memo +
                          "!\" is cut (the new SPC format keeps it whole in its log text)\n");
@@ -285,7 +319,9 @@ TEST(Metadata, ShapesOfRealFilesOnceRefused) {
             "spcconv: 13C.JCM: holds 2 spectra; the first is converted (--spectrum N takes spectrum N, --spectrum all "
             "takes every one)\n"
             "spcconv: 13C.JCM: the real part (SPECTRUM/REAL) of a complex spectrum is read as the spectrum; the "
-            "imaginary part (SPECTRUM/IMAG) is a table of its own\n");
+            "imaginary part (SPECTRUM/IMAG) is a table of its own\n"
+            "spcconv: 13C.csv: the title, the technique and 1 record are not written: the csv format does not hold "
+            "them (JCAMP-DX and SPC do)\n");
   EXPECT_EQ(dir.read("13C.csv"), "\"HZ\",\"ARBITRARY UNITS\"\n30,1\n20,2\n10,3\n0,4\n");
   EXPECT_NE(run_ok(dir, {"--info", "13C.JCM"})
                 .out.find("\nrecord: ##.OBSERVE FREQUENCY=100.6\nnote: the real part (SPECTRUM/REAL) of a complex "
@@ -296,7 +332,8 @@ TEST(Metadata, ShapesOfRealFilesOnceRefused) {
   dir.write("varian.dx", varian);
   const Outcome v = run_ok(dir, {"-t", "csv", "varian.dx"});
   EXPECT_EQ(v.err, "spcconv: varian.dx: NPOINTS is 21 but the table holds 20 points: its lines' abscissae place them "
-                   "on the axis of NPOINTS's step, whose last point the table lacks\n");
+                   "on the axis of NPOINTS's step, whose last point the table lacks\n"
+                   "spcconv: varian.csv: the title is not written: the csv format does not hold it (JCAMP-DX and SPC do)\n");
   EXPECT_EQ(lines_of(dir.read("varian.csv")).back(), "119,20");
 }
 

@@ -190,11 +190,14 @@ TEST(RealSpcSpectra, EverySpectrumOfTheMultiSpectrumFiles) {
     r = run_program(folder, "", {"--spectrum", "7", "-o", "seven.csv", "all.spc"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(folder.read("seven.csv"), folder.read("map-07.csv")) << name;
-    // Without --spectrum: the first, and a note.
+    // Without --spectrum: the first, and a note (then the note of what csv
+    // does not hold of it, the Z value among them).
     r = run_program(folder, "", {"-o", "first.csv", name});
-    EXPECT_EQ(r.err, "spcconv: " + std::string(name) + ": holds " + std::to_string(count) +
-                         " spectra; the first is converted (--spectrum N takes spectrum N, --spectrum all takes "
-                         "every one)\n");
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1),
+              "spcconv: " + std::string(name) + ": holds " + std::to_string(count) +
+                  " spectra; the first is converted (--spectrum N takes spectrum N, --spectrum all takes every one)\n");
+    EXPECT_NE(r.err.find("the Z value are not written: the csv format does not hold them (SPC does)\n"), std::string::npos)
+        << r.err;
     EXPECT_EQ(folder.read("first.csv"), folder.read("map-01.csv"));
     r = run_program(folder, "", {"--spectrum", std::to_string(count + 1), "-o", "none.csv", name});
     EXPECT_EQ(r.code, 1);

@@ -70,7 +70,9 @@ TEST(ShownTexts, NamesAreEscapedInEveryMessage) {
        "'##XYDATA=(X++(\\x1B]0;P\\x07..\\x1B]0;P\\x07))'\n"},
       {"a note", {"-t", "xy", "-d", ".", several},
        "spcconv: two\\r\\x9B31m.spc: holds 2 spectra; the first is converted (--spectrum N takes spectrum N, "
-       "--spectrum all takes every one)\n"},
+       "--spectrum all takes every one)\n"
+       "spcconv: ./two\\r\\x9B31m.xy: the units are not written: the XY format does not hold them (csv, "
+       "JCAMP-DX and SPC do)\n"},
       {"an input whose format cannot be told", {"-t", "y", "what\x1B.zzz"},
        "spcconv: what\\x1B.zzz: cannot tell its format from its extension: give -f FORMAT\n"},
       {"a usage error that quotes a name", {"-o", "what\x1B.zzz", "bad.xy"},

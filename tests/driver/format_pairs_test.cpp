@@ -39,12 +39,16 @@ TEST(FormatPairs, EveryPairConvertsInEveryMode) {
       if (g == 5) args.insert(args.begin(), {"--spc-format", "old", "--x-units", "cm-1"});
       Outcome c = run_program(dir, "", args);
       EXPECT_EQ(c.code, 0) << tag << c.err;
-      // A text output holds no title: a note says that -m is not written.
-      const char* format = g == 1 ? "Y" : g == 2 ? "XY" : "6XY";
-      EXPECT_EQ(c.out + c.err, g == 5 ? std::string()
-                                      : "spcconv: " + std::string(kName[f]) + ": the " + format +
-                                            " format holds no title: -m is not written\n")
-          << tag;
+      // A text output holds no title: its note says that the title, -m's,
+      // is not written (and whatever else the input said of itself).
+      const std::string format = g == 1 ? "Y" : g == 2 ? "XY" : "6XY";
+      if (g == 5) {
+        EXPECT_EQ(c.out + c.err, "") << tag;
+      } else {
+        EXPECT_EQ(c.out, "") << tag;
+        EXPECT_EQ(c.err.rfind("spcconv: " + out + ": the title", 0), 0u) << tag << ": " << c.err;
+        EXPECT_NE(c.err.find(" not written: the " + format + " format does not hold"), std::string::npos) << c.err;
+      }
       jobs.append("'").append(kName[f]).append("' ").append(std::to_string(f));
       jobs.append(" 'B").append(tag).append("' ").append(std::to_string(g)).append("\n");
       if (g == 5) jobs += "memo\n";

@@ -248,7 +248,7 @@ TEST_F(Peers, HostileTextsReadBackAsTexts) {
     EXPECT_EQ(d.x_label, c.x_units) << c.what;
     EXPECT_EQ(d.y_label, c.y_units) << c.what;
     const std::string info = run_program(dir, "", {"--info", "out.jdx"}).out;
-    EXPECT_NE(info.find("\nspectra: 1\npoints: 3\n"), std::string::npos) << c.what << "\n" << info;
+    EXPECT_NE(info.find("\nformat: JCAMP-DX 4.24\nspectra: 1\npoints: 3\n"), std::string::npos) << c.what << "\n" << info;
     EXPECT_NE(info.find("\ntitle: " + recio::display_text(c.title) + "\n"), std::string::npos) << c.what << "\n" << info;
     const std::vector<std::string> texts = {c.title, c.x_units, c.y_units};
     if (python_missing_.empty()) {

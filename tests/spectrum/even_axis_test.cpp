@@ -262,5 +262,32 @@ TEST(ExactAxis, RoundsTheExactValueOnce) {
   EXPECT_EQ(m.point(2), 16777216.0f);
 }
 
+// The points of a whole axis at once, the numerators carried from one to the
+// next, are each point as point(I) gives it: decimal and binary ends, an axis
+// through zero, ends far apart in scale, midpoints, one point.
+TEST(ExactAxis, AllPointsAtOnceAreEachPoint) {
+  const struct {
+    EvenAxis axis;
+    std::int64_t n;
+  } cases[] = {
+      {{{575.17, Decimal{57517, -2}}, {3974.847, Decimal{3974847, -3}}}, 14104},
+      {{{4000.0, std::nullopt}, {1952.125, std::nullopt}}, 16384},
+      {{{-10.0, std::nullopt}, {10.0, std::nullopt}}, 2001},
+      {{{1e-300, std::nullopt}, {1.0, std::nullopt}}, 7},
+      {{{0.0, std::nullopt}, {33554434.0, std::nullopt}}, 3},
+      {{{4000.0, Decimal{4000, 0}}, {400.6549, Decimal{4006549, -4}}}, 16384},
+      {{{1e20, Decimal{1, 20}}, {-1e-5, Decimal{-1, -5}}}, 1001},
+      {{{12.5, std::nullopt}, {12.5, std::nullopt}}, 1},
+  };
+  for (const auto& c : cases) {
+    const ExactAxis a(c.axis, c.n);
+    std::vector<float> all(static_cast<std::size_t>(c.n));
+    a.points(all);
+    for (std::int64_t I = 1; I <= c.n; ++I)
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(all[static_cast<std::size_t>(I - 1)]), std::bit_cast<std::uint32_t>(a.point(I)))
+          << c.axis.first.value << " to " << c.axis.last.value << ", point " << I << " of " << c.n;
+  }
+}
+
 }  // namespace
 }  // namespace spectrum
