@@ -83,6 +83,7 @@ class Conversion {
     w_.old_spc = o.old_spc;
     w_.width = o.width;
     w_.height = o.height;
+    w_.wide = o.wide;
   }
 
   Outcome run(std::size_t k) {
@@ -105,7 +106,7 @@ class Conversion {
   Outcome::Kind convert(std::size_t k, const Job& job, std::vector<std::string>& lines) {
     auto note = [&](std::string_view file, std::string_view text) { lines.push_back(note_line(file, text)); };
     // Where the output's name is known before the input is read, -n keeps it unread.
-    const bool numbered = o_.spectrum && o_.spectrum->all() && job.to->file_per_spectrum;
+    const bool numbered = o_.spectrum && o_.spectrum->all() && job.to->file_per_spectrum && !o_.wide;
     if (o_.no_clobber && !numbered && kept_by_no_clobber(job.output)) {
       note(output_name(job.output), kKept);
       return Outcome::Kind::Skipped;
@@ -132,7 +133,7 @@ class Conversion {
 
     // One file for them all, or one a spectrum.
     Outputs outputs;
-    if (job.to->file_per_spectrum && spectra.size() > 1) {
+    if (job.to->file_per_spectrum && spectra.size() > 1 && !o_.wide) {
       if (is_stream_output(job.output))
         refuse(input_name(job.input), (job.output == kStandard ? "standard output" : "'" + job.output + "'") +
                                           " takes one file, and " + std::string(job.to->name) +

@@ -27,6 +27,7 @@ struct Options {
   int jobs = 1;                        // -j: conversions at a time, each on a thread
   std::optional<std::string> memo;     // -m
   std::optional<spectrum::Selection> spectrum;  // --spectrum N | all
+  bool wide = false;                   // --wide: every spectrum a column of one csv table
   bool old_spc = false;                // --spc-format old
   int width = svg::kDefaultWidth, height = svg::kDefaultHeight;  // --size WxH of a plot
   std::optional<std::string> x_units, y_units;  // --x-units, --y-units: a unit's short name or any words
@@ -42,7 +43,7 @@ struct Parsed {
 // their spellings, and --help (usage.h) lists them in this order, each with
 // its value and its help.
 enum class OptionName {
-  Output, To, Folder, Recursive, NoClobber, Jobs, From, Memo, Spectrum, SpcFormat, Size, XUnits, YUnits, Info, End,
+  Output, To, Folder, Recursive, NoClobber, Jobs, From, Memo, Spectrum, Wide, SpcFormat, Size, XUnits, YUnits, Info, End,
   Help, Version
 };
 // The most threads -j takes.
@@ -76,6 +77,9 @@ inline constexpr OptionRow kOptionTable[] = {
     {OptionName::Spectrum, "", "--spectrum", "N|all",
      "convert spectrum N (from 1) of a file that holds several, or every spectrum: SPC output holds them all, a plot "
      "draws them all, text formats get one file each, named OUTPUT-K"},
+    {OptionName::Wide, "", "--wide", "",
+     "with --spectrum all and csv output: one table, the abscissae in the first column and a column a spectrum, headed "
+     "by its Z value or number; refused for spectra whose abscissae differ"},
     {OptionName::SpcFormat, "", "--spc-format", "old|new",
      "SPC output in the old format (one spectrum on an even axis) or the new one (the default)"},
     {OptionName::Size, "", "--size", "WxH", "the size of an svg plot in pixels, each from 200 to 20000 (800x500)"},

@@ -158,6 +158,8 @@ class Planner {
       if (j.output == kStandard) return "standard output needs -t FORMAT";
       return "cannot tell the format of " + in_quotes(j.output) + " from its extension: give -t FORMAT";
     }
+    if (o_.wide && j.to->id != FormatId::Csv)
+      return "--wide writes a csv table, and " + in_quotes(j.output) + " is " + std::string(j.to->name);
     if (j.output != kStandard && is_folder(j.output)) {
       if (!o_.recursive) return in_quotes(j.output) + " is a folder";
       j.failure = in_quotes(j.output) + " is a folder";

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 
@@ -227,6 +228,51 @@ TEST(Archives, FourThreadsGiveWhatOneGives) {
   const std::map<std::string, std::string> outputs = tree_of(one);
   EXPECT_EQ(tree_of(four), outputs);
   EXPECT_EQ(outputs.count("out/data/b/m0-3.csv"), 1u);
+}
+
+// --wide: the spectra of one file as one table, the abscissae they share in
+// the first column, a column a spectrum headed by its Z value; refused,
+// naming the spectra, for spectra whose abscissae differ in any bit.
+TEST(Archives, WideTableOfAMultifileAndItsRefusal) {
+  Folder dir;
+  dir.write("map.spc", three_spectra(1));
+  // X-Y pairs of their own: the second spectrum's second abscissa one step
+  // of binary32 beyond the first's.
+  auto xyxy = [](float second) {
+    return NewMulti{.flags = 0xC4,
+                    .fexp = 0x80,
+                    .subs = {{.subexp = 0x80, .subnpts = 2, .z = 1, .xs = {1, 2}, .kind = NewSpc::F32, .ys = {5, 6}},
+                             {.subexp = 0x80, .subnpts = 2, .z = 2, .xs = {1, second}, .kind = NewSpc::F32, .ys = {7, 8}}}}
+        .file();
+  };
+  dir.write("pairs.spc", xyxy(2));
+  dir.write("apart.spc", xyxy(std::nextafter(2.0f, 3.0f)));
+  dir.write("short.spc", NewMulti{.flags = 0xC4,
+                                  .fexp = 0x80,
+                                  .subs = {{.subexp = 0x80, .subnpts = 2, .z = 1, .xs = {1, 2}, .kind = NewSpc::F32, .ys = {5, 6}},
+                                           {.subexp = 0x80, .subnpts = 1, .z = 2, .xs = {1}, .kind = NewSpc::F32, .ys = {7}}}}
+                             .file());
+  Outcome r = run_program(dir, "", {"--spectrum", "all", "--wide", "-t", "csv", "map.spc", "pairs.spc", "apart.spc", "short.spc"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(dir.read("map.csv"),
+            "\"wavenumber (cm-1)\",\"Z = 10\",\"Z = 20\",\"Z = 30\"\n"
+            "100,1,4,7\n"
+            "200,2,5,8\n"
+            "300,3,6,9\n");
+  EXPECT_EQ(dir.read("pairs.csv"), "\"wavenumber (cm-1)\",\"Z = 1\",\"Z = 2\"\n1,5,7\n2,6,8\n");
+  EXPECT_EQ(r.err,
+            "spcconv: apart.spc: spectrum 2 (Z = 2) does not share the abscissae of spectrum 1: its point 2 is at "
+            "2.0000002, not 2 (--wide puts spectra of one axis in one table; without it csv gets one file a spectrum)\n"
+            "spcconv: short.spc: spectrum 2 (Z = 2) has 1 point and spectrum 1 2: they do not share their abscissae "
+            "(--wide puts spectra of one axis in one table; without it csv gets one file a spectrum)\n"
+            "spcconv: 2 converted, 2 failed\n");
+  EXPECT_FALSE(dir.exists("apart.csv"));
+  EXPECT_FALSE(dir.exists("apart-1.csv"));
+
+  // To standard output too: one table is one file.
+  r = run_program(dir, "", {"--spectrum", "all", "--wide", "-t", "csv", "-o", "-", "pairs.spc"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, dir.read("pairs.csv"));
 }
 
 }  // namespace
