@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <map>
 
@@ -228,6 +229,34 @@ TEST(Archives, FourThreadsGiveWhatOneGives) {
   const std::map<std::string, std::string> outputs = tree_of(one);
   EXPECT_EQ(tree_of(four), outputs);
   EXPECT_EQ(outputs.count("out/data/b/m0-3.csv"), 1u);
+}
+
+// A signal that ends a run of several threads, at a write of one of them:
+// no temporary file of any thread is left, and each output is whole or not
+// there.
+TEST(Archives, ASignalEndsARunOfThreadsAndLeavesNoTemporaryFile) {
+  Folder dir;
+  std::string xy;
+  for (int i = 0; i < 20000; ++i) xy += std::to_string(40000 - i) + " " + std::to_string(i % 97) + "\n";
+  for (int i = 0; i < 16; ++i) dir.write("in" + std::to_string(i) + ".xy", xy);
+  fs::create_directory(dir.file("whole"));
+  for (int i = 0; i < 16; ++i) fs::copy_file(dir.file("in" + std::to_string(i) + ".xy"), dir.file("whole/in" + std::to_string(i) + ".xy"));
+  ASSERT_EQ(run_program(dir, "", {"-t", "y", "-d", "whole", "in0.xy"}).code, 0);
+  const std::string complete = dir.read("whole/in0.y");
+  std::vector<std::string> args = {"-j", "4", "-t", "y"};
+  for (int i = 0; i < 16; ++i) args.push_back("in" + std::to_string(i) + ".xy");
+  for (int sig : {SIGTERM, SIGINT}) {
+    Outcome r = run_program(dir, "", args, {.terminate_at_write = 20, .terminating_signal = sig});
+    EXPECT_EQ(r.code, 128 + sig) << r.err;
+    for (const auto& e : fs::recursive_directory_iterator(dir.path())) {
+      const std::string name = e.path().filename().string();
+      EXPECT_EQ(name.find(".spcconv-"), std::string::npos) << name << " is left";
+      if (e.path().extension() == ".y" && e.path().parent_path() == fs::path(dir.path())) {
+        EXPECT_EQ(slurp(e.path().string()), complete) << name;
+      }
+    }
+    for (int i = 0; i < 16; ++i) fs::remove(dir.file("in" + std::to_string(i) + ".y"));
+  }
 }
 
 // --wide: the spectra of one file as one table, the abscissae they share in
