@@ -13,6 +13,7 @@
 
 #include "tests/spc/spc_bytes.h"
 #include "tests/support/conversion.h"
+#include "tests/support/terminal.h"
 
 namespace spcconv_test {
 namespace {
@@ -229,6 +230,30 @@ TEST(Archives, FourThreadsGiveWhatOneGives) {
   const std::map<std::string, std::string> outputs = tree_of(one);
   EXPECT_EQ(tree_of(four), outputs);
   EXPECT_EQ(outputs.count("out/data/b/m0-3.csv"), 1u);
+}
+
+// The progress line of several threads: each input's turn, in order, and a
+// screen with the messages and the summary alone at the end.
+TEST(Archives, TheProgressLineOfThreadsNamesEachTurnInOrder) {
+  Folder dir;
+  std::vector<std::string> args = {"-j", "3", "-t", "y"};
+  for (int i = 0; i < 9; ++i) {
+    dir.write("in" + std::to_string(i) + ".xy", i == 4 ? "1 x\n" : kPoint);
+    args.push_back("in" + std::to_string(i) + ".xy");
+  }
+  TerminalRun t = run_on_terminal(dir, {}, args);
+  EXPECT_EQ(t.code, 1);
+  std::size_t at = 0;
+  for (int i = 0; i < 9; ++i) {
+    const std::string shown = "[" + std::to_string(i + 1) + "/9] in" + std::to_string(i) + ".xy";
+    const std::size_t found = t.raw.find(shown, at);
+    EXPECT_NE(found, std::string::npos) << shown << " in " << t.raw;
+    if (found != std::string::npos) at = found;
+  }
+  while (!t.screen.empty() && t.screen.back().empty()) t.screen.pop_back();
+  ASSERT_GE(t.screen.size(), 2u);
+  EXPECT_EQ(t.screen[t.screen.size() - 2], "spcconv: in4.xy:1: invalid real in '1 x' [F6103]");
+  EXPECT_EQ(t.screen.back(), "spcconv: 8 converted, 1 failed") << "the progress line is gone";
 }
 
 // A signal that ends a run of several threads, at a write of one of them:
