@@ -79,7 +79,7 @@ using Outputs = std::vector<std::pair<std::string, std::span<const Spectrum>>>;
 // shares only the checks of the outputs, which are safe for that.
 class Conversion {
  public:
-  Conversion(const Options& o, std::span<const Job> jobs) : o_(o), jobs_(jobs), checks_(jobs) {
+  Conversion(const Options& o, std::span<const Job> jobs, OutputChecks& checks) : o_(o), jobs_(jobs), checks_(checks) {
     w_.old_spc = o.old_spc;
     w_.width = o.width;
     w_.height = o.height;
@@ -241,7 +241,7 @@ class Conversion {
   const Options& o_;
   std::span<const Job> jobs_;
   spcconv::WriteOptions w_;
-  OutputChecks checks_;
+  OutputChecks& checks_;
 };
 
 }  // namespace
@@ -268,7 +268,7 @@ int run_command_line(std::span<const std::string> args) {
   }
   const std::size_t n = plan.jobs.size();
   Reporter reporter(static_cast<int>(n), o.no_clobber);
-  Conversion conversion(o, plan.jobs);
+  Conversion conversion(o, plan.jobs, *plan.checks);
   Tally tally;
   // The conversions may run on several threads; their messages come out in
   // the order of the inputs, as one thread writes them, and the progress line

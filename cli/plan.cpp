@@ -177,8 +177,9 @@ Plan plan_jobs(const Options& o) {
   Plan p;
   auto wrong = [&](std::string why) {
     p.jobs.clear();
+    p.checks.reset();
     p.error = std::move(why);
-    return p;
+    return std::move(p);
   };
   if (o.folder && !is_folder(*o.folder)) return wrong("-d " + in_quotes(*o.folder) + " is not a folder");
   Planner planner(o);
@@ -188,16 +189,20 @@ Plan plan_jobs(const Options& o) {
   if (o.action == Options::Action::Info) return p;
 
   // An output that is an input or another input's: a wrong command line,
-  // except where -r found the inputs, which fail each by itself.
-  const OutputChecks checks(p.jobs);
+  // except where -r found the inputs, which fail each by itself. The checks
+  // go on with the run: the names are looked up once.
+  p.checks = std::make_unique<OutputChecks>(p.jobs);
+  std::vector<std::size_t> failing;
   for (std::size_t k = 0; k < p.jobs.size(); ++k) {
     Job& j = p.jobs[k];
     if (!j.failure.empty() || j.output == kStandard) continue;
-    if (std::string why = checks.refusal(k, j.output); !why.empty()) {
+    if (std::string why = p.checks->planned_refusal(k); !why.empty()) {
       if (!o.recursive) return wrong(why);
       j.failure = why;
+      failing.push_back(k);
     }
   }
+  for (std::size_t k : failing) p.checks->drop(k);  // they write nothing
   return p;
 }
 
@@ -206,20 +211,34 @@ OutputChecks::OutputChecks(std::span<const Job> jobs) {
     inputs_.push_back(jobs[k].input);
     if (jobs[k].input != kStandard)
       if (std::optional<Identity> id = identity_of(jobs[k].input)) input_of_.emplace(*id, k);
+    outputs_.push_back(jobs[k].output);
+    output_id_.emplace_back();
     if (jobs[k].failure.empty() && !jobs[k].output.empty() && jobs[k].output != kStandard)
-      if (std::optional<Identity> id = identity_of(jobs[k].output)) planned_by_[*id].push_back(k);
+      if ((output_id_.back() = identity_of(jobs[k].output))) planned_by_[*output_id_.back()].push_back(k);
   }
 }
 
 std::string OutputChecks::refusal(std::size_t k, const std::string& name) const {
   if (is_folder(name)) return in_quotes(name) + " is a folder";
   const std::optional<Identity> id = identity_of(name);
-  if (!id) return {};
-  if (auto in = input_of_.find(*id); in != input_of_.end())
+  return id ? refusal_of(k, name, *id) : std::string();
+}
+
+std::string OutputChecks::planned_refusal(std::size_t k) const {
+  return output_id_[k] ? refusal_of(k, outputs_[k], *output_id_[k]) : std::string();
+}
+
+void OutputChecks::drop(std::size_t k) {
+  if (!output_id_[k]) return;
+  if (auto planned = planned_by_.find(*output_id_[k]); planned != planned_by_.end()) std::erase(planned->second, k);
+}
+
+std::string OutputChecks::refusal_of(std::size_t k, const std::string& name, const Identity& id) const {
+  if (auto in = input_of_.find(id); in != input_of_.end())
     return in_quotes(name) + " is the input " + (in->second == k ? "itself" : in_quotes(inputs_[in->second])) +
            ": it would be overwritten";
   std::optional<std::size_t> other;
-  if (auto planned = planned_by_.find(*id); planned != planned_by_.end())
+  if (auto planned = planned_by_.find(id); planned != planned_by_.end())
     for (std::size_t j : planned->second)
       if (j != k) {
         other = j;
@@ -227,7 +246,7 @@ std::string OutputChecks::refusal(std::size_t k, const std::string& name) const 
       }
   if (!other) {
     const std::lock_guard lock(mutex_);
-    if (auto written = written_by_.find(*id); written != written_by_.end() && written->second != k)
+    if (auto written = written_by_.find(id); written != written_by_.end() && written->second != k)
       other = written->second;
   }
   if (!other) return {};

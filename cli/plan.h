@@ -7,6 +7,7 @@
 
 #include <compare>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -33,15 +34,6 @@ struct Job {
   std::string failure;
   bool makes_folders = false;  // its output lies in a tree that -r -d makes again
 };
-
-struct Plan {
-  std::vector<Job> jobs;
-  std::string error;  // a wrong command line: nothing is converted
-};
-
-// The jobs of the command line, in the order of its inputs, each folder's
-// files (-r) in its place.
-Plan plan_jobs(const Options& o);
 
 // What a name opens, for the checks of outputs against inputs and each other:
 // an existing regular file by device and inode, a name that does not exist
@@ -71,14 +63,32 @@ class OutputChecks {
   // when it is not put in place.
   void claim(std::size_t k, dev_t dev, ino_t ino);
   void withdraw(dev_t dev, ino_t ino);
+  // Why job k may not write its output of the plan, by the identity its
+  // name had when the checks were made; empty when it may.
+  std::string planned_refusal(std::size_t k) const;
+  // Job k fails before it is read: its output of the plan is no other's concern.
+  void drop(std::size_t k);
 
  private:
-  std::vector<std::string> inputs_;  // each job's input, as named
+  std::string refusal_of(std::size_t k, const std::string& name, const Identity& id) const;
+
+  std::vector<std::string> inputs_, outputs_;  // each job's input and output, as named
+  std::vector<std::optional<Identity>> output_id_;
   std::map<Identity, std::size_t> input_of_;
   std::map<Identity, std::vector<std::size_t>> planned_by_;  // in input order
   mutable std::mutex mutex_;          // of written_by_
   std::map<Identity, std::size_t> written_by_;
 };
+
+struct Plan {
+  std::vector<Job> jobs;
+  std::string error;  // a wrong command line: nothing is converted
+  std::unique_ptr<OutputChecks> checks;  // of the jobs' outputs, for the run (none for --info)
+};
+
+// The jobs of the command line, in the order of its inputs, each folder's
+// files (-r) in its place.
+Plan plan_jobs(const Options& o);
 
 // The output of spectrum k of n: the name with -k before its extension, k
 // zero-padded to the width of n (map-001.xy ... map-121.xy).
