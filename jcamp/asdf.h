@@ -118,6 +118,13 @@ LineFault scan_line(const char* p, const char* end, Take&& take) {
           int e = tok.v.e;
           const bool after_point = point;
           append_digit(m, e, ci.digit, after_point);
+          // Below 10^10 eight more digits all fit, as append_digit keeps them.
+          std::uint64_t eight;
+          while (end - q > 8 && m < 10000000000 && eight_digits(q + 1, eight)) {
+            m = m * 100000000 + static_cast<std::int64_t>(eight);
+            if (after_point) e -= 8;
+            q += 8;
+          }
           while (q + 1 != end && static_cast<unsigned char>(q[1] - '0') < 10) append_digit(m, e, *++q - '0', after_point);
           tok.v.m = m;
           tok.v.e = e;

@@ -26,14 +26,14 @@ bool same_value(const Decimal& a, const Decimal& b) {
   return rescale(a, e, ma) && rescale(b, e, mb) && ma == mb;
 }
 
-recio::Status to_float(const Decimal& a, const Decimal& b, float& out) {
+recio::Status to_float(const Decimal& a, const Decimal& b, float& out, bool rounds_to_nearest) {
   if (a.m == 0 || b.m == 0) {
     out = 0.0f;
     return recio::kOk;
   }
   auto magnitude = [](std::int64_t v) { return v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v); };
   const unsigned __int128 m = static_cast<unsigned __int128>(magnitude(a.m)) * magnitude(b.m);
-  return recio::decimal_to_float_once((a.m < 0) != (b.m < 0), m, static_cast<std::int64_t>(a.e) + b.e, out);
+  return recio::decimal_to_float_once((a.m < 0) != (b.m < 0), m, static_cast<std::int64_t>(a.e) + b.e, out, rounds_to_nearest);
 }
 
 bool parse_decimal(std::string_view s, Decimal& out) {

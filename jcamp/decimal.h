@@ -29,12 +29,29 @@ inline bool append_digit(std::int64_t& m, int& e, int digit, bool after_point) {
   return false;
 }
 
+// Whether the eight bytes at p are all digits, and their value: a data line's
+// numbers are mostly runs of them, taken in one word instead of a digit at
+// a time. The bytes are assembled in order (one load where the machine is
+// little-endian), so every machine reads the same value.
+inline bool eight_digits(const char* p, std::uint64_t& value) {
+  std::uint64_t w = 0;
+  for (int i = 0; i < 8; ++i) w |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+  // A byte below '0' borrows into its top bit, one above '9' carries into it.
+  if (((w + 0x4646464646464646u) | (w - 0x3030303030303030u)) & 0x8080808080808080u) return false;
+  w -= 0x3030303030303030u;
+  w = (w * 10 + (w >> 8)) & 0x00ff00ff00ff00ffu;          // pairs of digits
+  w = (w * 100 + (w >> 16)) & 0x0000ffff0000ffffu;        // fours
+  value = (w * 10000 + (w >> 32)) & 0xffffffffu;          // eight
+  return true;
+}
+
 // a + b exactly, or false when the sum does not fit a 64-bit mantissa.
 bool add(const Decimal& a, const Decimal& b, Decimal& sum);
 // Whether a and b are the same number (1.50 and 1.5 are).
 bool same_value(const Decimal& a, const Decimal& b);
-// a x b rounded once to binary32: kOk, or a real out of range.
-recio::Status to_float(const Decimal& a, const Decimal& b, float& out);
+// a x b rounded once to binary32: kOk, or a real out of range. The caller
+// says whether binary64 arithmetic rounds to nearest, found once for a table.
+recio::Status to_float(const Decimal& a, const Decimal& b, float& out, bool rounds_to_nearest);
 // The mantissa of a written with the exponent `to` (to <= a.e), or false
 // when it does not fit 64 bits.
 bool rescale(const Decimal& a, int to, std::int64_t& m);

@@ -279,7 +279,7 @@ void TableReader::add_ordinate(const Decimal& v, std::int64_t number, std::strin
     refusal_.fail("the Y check fails: the line's first ordinate is not the last one of the line before", number, raw);
   if (count_ == limit_) too_many(number, raw);
   float y;
-  if (to_float(v, setup_.yfactor, y)) refusal_.fail("an ordinate beyond the range of single precision", number, raw);
+  if (to_float(v, setup_.yfactor, y, nearest_)) refusal_.fail("an ordinate beyond the range of single precision", number, raw);
   if (count_ == held_) {
     // Storage that doubles, so that no point grows it one element at a time
     // and a table of few points holds little.
@@ -345,22 +345,20 @@ void TableReader::even_line(std::string_view body, std::int64_t number, std::str
 }
 
 void TableReader::check_line_abscissa(const Decimal& x, std::int64_t I) {
-  if (!setup_.npoints || *setup_.npoints < 3 || I < 1) return;
-  const double n = static_cast<double>(*setup_.npoints), first = approximate(*setup_.firstx);
-  const double at = approximate(x) * approximate(setup_.xfactor);
-  auto names_point = [&](double step) {
-    return std::fabs(at - (first + static_cast<double>(I - 1) * step)) < 0.5 * std::fabs(step);
-  };
-  if (setup_.lastx) {
-    const double span = approximate(*setup_.lastx) - first;
-    lines_on_stated_step_ = lines_on_stated_step_ && names_point(span / (n - 1));
-    lines_on_held_ends_ = lines_on_held_ends_ && names_point(span / (n - 2));
-  } else if (setup_.deltax) {
-    lines_on_stated_step_ = lines_on_stated_step_ && names_point(approximate(*setup_.deltax));
-    lines_on_held_ends_ = false;
-  } else {
-    return;
+  if (!setup_.npoints || *setup_.npoints < 3 || I < 1 || !(setup_.lastx || setup_.deltax)) return;
+  if (!line_axis_) {
+    const double n = static_cast<double>(*setup_.npoints), first = approximate(*setup_.firstx);
+    const double span = setup_.lastx ? approximate(*setup_.lastx) - first : 0.0;
+    line_axis_ = LineAxis{first, approximate(setup_.xfactor), setup_.lastx ? span / (n - 1) : approximate(*setup_.deltax),
+                          span / (n - 2)};
   }
+  const LineAxis& a = *line_axis_;
+  const double at = approximate(x) * a.xfactor;
+  auto names_point = [&](double step) {
+    return std::fabs(at - (a.first + static_cast<double>(I - 1) * step)) < 0.5 * std::fabs(step);
+  };
+  lines_on_stated_step_ = lines_on_stated_step_ && names_point(a.stated_step);
+  lines_on_held_ends_ = setup_.lastx && lines_on_held_ends_ && names_point(a.held_step);
   ++checked_lines_;
 }
 
@@ -378,7 +376,7 @@ void TableReader::tuple_line(std::string_view body, std::int64_t number, std::st
     } else if (column == 1) {
       if (count_ == limit_) too_many(number, raw);
       float x, y;
-      if (to_float(x_, setup_.xfactor, x) || to_float(tok.v, setup_.yfactor, y))
+      if (to_float(x_, setup_.xfactor, x, nearest_) || to_float(tok.v, setup_.yfactor, y, nearest_))
         refusal_.fail("a value beyond the range of single precision", number, raw);
       ++count_;
       s_.X(count_) = x;
@@ -411,7 +409,7 @@ spectrum::Spectrum TableReader::finish() {
   s_.NPTS = count_;
   s_.description = std::move(setup_.description);
   auto real = [&](const Decimal& d, float& out) {
-    if (to_float(d, Decimal{1, 0}, out)) refusal_.fail("an abscissa beyond the range of single precision", setup_.line, setup_.text);
+    if (to_float(d, Decimal{1, 0}, out, nearest_)) refusal_.fail("an abscissa beyond the range of single precision", setup_.line, setup_.text);
   };
   // An end of the even axis: its decimal, and the binary64 value nearest to
   // it, which must be a normal one (so that the axis's exact arithmetic has

@@ -15,6 +15,7 @@
 #include "jcamp/block.h"
 #include "jcamp/decimal.h"
 #include "recio/runtime.h"
+#include "recio/exact_decimal.h"
 #include "recio/profile.h"
 #include "spectrum/spectrum.h"
 
@@ -94,6 +95,8 @@ class TableReader {
   std::int64_t held_before_;
   std::int32_t limit_;  // the points this table may hold
   Refusal refusal_;
+  // Whether binary64 arithmetic rounds to nearest, as the whole table is read.
+  const bool nearest_ = recio::double_rounds_to_nearest();
   spectrum::Spectrum s_;
   std::int32_t count_ = 0;
   std::int32_t held_ = 0;  // ordinates the spectrum's storage holds
@@ -110,6 +113,11 @@ class TableReader {
   // points held, NPOINTS then one too many.
   bool lines_on_stated_step_ = true, lines_on_held_ends_ = true;
   std::int64_t checked_lines_ = 0;
+  // The header's values that check takes, approximated once for the table.
+  struct LineAxis {
+    double first, xfactor, stated_step, held_step;
+  };
+  std::optional<LineAxis> line_axis_;
   // Tuples.
   std::int64_t values_ = 0;
   Decimal x_;

@@ -170,16 +170,6 @@ Extended extended_decimal(std::uint64_t m, std::int64_t e10) {
   return e10 < 0 ? x / power : x * power;
 }
 
-// Whether binary64 arithmetic rounds to nearest: only then are 1 + DBL_MIN
-// and 1 - DBL_MIN both 1, every other mode moves one of them by a unit. The
-// library's calls and the program set the mode (FpEnvironment); the double
-// route checks it where it relies on it, at the cost of two additions.
-bool double_rounds_to_nearest() {
-  volatile double tiny = DBL_MIN;  // read, so that the additions are made at run time
-  const double t = tiny;
-  return t + 1.0 == 1.0 - t;
-}
-
 // m * 10^e10 in binary32 through a double quotient or product, when that is
 // provably the value of the route through 64 bits. Rounding to nearest, the
 // power of ten is exact (10^22 = 5^22 x 2^22, 5^22 < 2^53), m is exact up to
@@ -189,11 +179,11 @@ bool double_rounds_to_nearest() {
 // d's side of each, and so does its 64-bit rounding, within 2^-11 units of
 // it: all three round to the same binary32 value. False when the caller must
 // take the route through 64 bits.
-bool fast_double_route(std::uint64_t m, std::int64_t e10, float& out) {
+bool fast_double_route(std::uint64_t m, std::int64_t e10, float& out, bool rounds_to_nearest) {
   static constexpr double kPow10D[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   if (e10 < -22 || e10 > 22) return false;
-  if (!double_rounds_to_nearest()) return false;
+  if (!rounds_to_nearest) return false;
   double d = static_cast<double>(m);
   d = e10 < 0 ? d / kPow10D[-e10] : d * kPow10D[e10];
   if (!(d >= static_cast<double>(FLT_MIN) && d < static_cast<double>(FLT_MAX) * (1.0 - 0x1p-30))) return false;
@@ -211,7 +201,7 @@ bool fast_double_route(std::uint64_t m, std::int64_t e10, float& out) {
 // integer becomes binary32 with the one rounding of the conversion, and the
 // power of two scales it exactly while the result stays normal. False when
 // the caller must take the exact route.
-bool dyadic_route(u128 m, std::int64_t e10, float& out) {
+bool dyadic_route(u128 m, std::int64_t e10, float& out, bool rounds_to_nearest) {
   // 5^k is odd, so it has an inverse modulo 2^128: m is a multiple of 5^k
   // exactly when m times the inverse (the quotient, if it is one) is at most
   // (2^128 - 1) / 5^k. A multiplication, where a division would be a call.
@@ -229,7 +219,7 @@ bool dyadic_route(u128 m, std::int64_t e10, float& out) {
     return t;
   }();
   static_assert(kFives[1].inverse * 5 == 1 && kFives[3].inverse * 125 == 1 && kFives[3].most == ~u128{0} / 125);
-  if (e10 >= 0 || e10 < -55 || !double_rounds_to_nearest()) return false;
+  if (e10 >= 0 || e10 < -55 || !rounds_to_nearest) return false;
   const std::int64_t k = -e10;
   const Divisor& d = kFives[static_cast<std::size_t>(k)];
   const u128 q = m * d.inverse;
@@ -244,7 +234,22 @@ bool dyadic_route(u128 m, std::int64_t e10, float& out) {
 
 }  // namespace
 
+// Whether binary64 arithmetic rounds to nearest: only then are 1 + DBL_MIN
+// and 1 - DBL_MIN both 1, every other mode moves one of them by a unit. The
+// library's calls and the program set the mode (FpEnvironment); the fast
+// routes check it where they rely on it, at the cost of two additions a
+// value, or once for a table of them.
+bool double_rounds_to_nearest() {
+  volatile double tiny = DBL_MIN;  // read, so that the additions are made at run time
+  const double t = tiny;
+  return t + 1.0 == 1.0 - t;
+}
+
 Status decimal_to_float_once(bool negative, unsigned __int128 m, std::int64_t e10, float& out) {
+  return decimal_to_float_once(negative, m, e10, out, double_rounds_to_nearest());
+}
+
+Status decimal_to_float_once(bool negative, unsigned __int128 m, std::int64_t e10, float& out, bool rounds_to_nearest) {
   float f = 0.0f;
   if (m != 0 && e10 >= -85) {
     if (e10 > 38) return Condition::RealOutOfRange;
@@ -252,7 +257,8 @@ Status decimal_to_float_once(bool negative, unsigned __int128 m, std::int64_t e1
     // any rounding of the exact value, once or through 64 bits, is the same;
     // the exact route answers the rest.
     const bool fits64 = (m >> 64) == 0;
-    if (!(fits64 && fast_double_route(static_cast<std::uint64_t>(m), e10, f)) && !dyadic_route(m, e10, f)) {
+    if (!(fits64 && fast_double_route(static_cast<std::uint64_t>(m), e10, f, rounds_to_nearest)) &&
+        !dyadic_route(m, e10, f, rounds_to_nearest)) {
       if (Status e = round_once(m, e10, f)) return e;
     }
   }
@@ -280,7 +286,7 @@ LeadingDigits leading_digits(float v) {
 
 Status decimal_to_float(bool negative, std::uint64_t m, std::int64_t e10, float& out) {
   float f = 0.0f;
-  if (fast_double_route(m, e10, f)) {
+  if (fast_double_route(m, e10, f, double_rounds_to_nearest())) {
     out = negative ? -f : f;
     return kOk;
   }

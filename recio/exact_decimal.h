@@ -38,5 +38,11 @@ Status decimal_to_float(bool negative, std::uint64_t m, std::int64_t e10, float&
 // or a real out of range when the rounded magnitude exceeds the largest
 // binary32 value.
 Status decimal_to_float_once(bool negative, unsigned __int128 m, std::int64_t e10, float& out);
+// The same where the caller has found whether binary64 arithmetic rounds to
+// nearest (double_rounds_to_nearest(), once for many values made under one
+// floating-point environment).
+Status decimal_to_float_once(bool negative, unsigned __int128 m, std::int64_t e10, float& out, bool rounds_to_nearest);
+// Whether binary64 arithmetic rounds to nearest now: the fast routes rely on it.
+bool double_rounds_to_nearest();
 
 }  // namespace recio

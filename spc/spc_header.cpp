@@ -187,6 +187,20 @@ float OrdinateCoding::decode(recio::Runtime& rt, const std::uint8_t* p) const {
   return scaled_ordinate(rt, f.i32(0), exponent - 32);
 }
 
+void OrdinateCoding::decode(recio::Runtime& rt, const std::uint8_t* p, std::size_t n, float* out) const {
+  if (kind != Float32) {
+    for (std::size_t i = 0; i < n; ++i) out[i] = decode(rt, p + i * size());
+    return;
+  }
+  // Floats are most of what instruments write: one loop of loads the
+  // compiler turns into moves (and byte swaps for the other order).
+  const bool big = order == ByteOrder::Big;
+  for (std::size_t i = 0; i < n; ++i, p += 4) {
+    const std::uint32_t b0 = p[0], b1 = p[1], b2 = p[2], b3 = p[3];
+    out[i] = std::bit_cast<float>(big ? b0 << 24 | b1 << 16 | b2 << 8 | b3 : b3 << 24 | b2 << 16 | b1 << 8 | b0);
+  }
+}
+
 float scaled_ordinate(recio::Runtime& rt, std::int32_t v, std::int32_t shift) {
   if (v == 0 || shift < -400) return v < 0 ? -0.0f : 0.0f;  // far below the smallest binary32 value
   if (shift > 200) rt.math_fatal(recio::MathCondition::Overflow);

@@ -214,6 +214,8 @@ struct OrdinateCoding {
   // The ordinate of one stored point: the scaled integer rounded once to
   // binary32 (overflow is the math report), or the float bit for bit.
   float decode(recio::Runtime& rt, const std::uint8_t* point) const;
+  // The ordinates of n stored points one after the other, as decode() gives each.
+  void decode(recio::Runtime& rt, const std::uint8_t* points, std::size_t n, float* out) const;
 };
 
 // V x 2^shift exactly, rounded once to binary32. A result beyond the binary32

@@ -104,14 +104,13 @@ class SpcBytes {
   // The bytes read from the start of the file, while every read was whole.
   std::uint64_t position() const { return position_; }
 
-  // Hands each of `count` points of `size` bytes to take(I, bytes), I from 1.
-  // Points are read in blocks, each block one read statement whose bytes are
-  // handed over before its end: at the end of the file every whole point
-  // there is has been taken before the report, after begin_block(I, n) for
-  // the n whole points of each block from point I. False when the file ends
-  // first and `handles` is EndOfFile.
-  template <class Take, class BeginBlock>
-  bool points(std::int64_t count, std::size_t size, recio::Handles handles, Take take, BeginBlock begin_block) {
+  // Hands `count` points of `size` bytes, in blocks, to take(I, bytes, n)
+  // for the n whole points of each block from point I, I from 1. Each block
+  // is one read statement whose bytes are handed over before its end: at
+  // the end of the file every whole point there is has been taken before
+  // the report. False when the file ends first and `handles` is EndOfFile.
+  template <class Take>
+  bool blocks(std::int64_t count, std::size_t size, recio::Handles handles, Take take) {
     constexpr std::size_t kBlock = 4096;
     std::uint8_t block[kBlock];
     const auto per_block = static_cast<std::int64_t>(kBlock / size);
@@ -120,9 +119,7 @@ class SpcBytes {
       const std::span<std::uint8_t> dst(block, static_cast<std::size_t>(n) * size);
       const recio::Status st = recio::read_bytes(rt_, unit_, dst, handles, [&](std::span<std::uint8_t> got) {
         position_ += got.size();
-        const auto whole = static_cast<std::int64_t>(got.size() / size);
-        begin_block(I, whole);
-        for (std::int64_t j = 0; j < whole; ++j) take(I + j, got.data() + static_cast<std::size_t>(j) * size);
+        take(I, got.data(), static_cast<std::int64_t>(got.size() / size));
       });
       if (st) return false;
       I += n;
@@ -131,7 +128,7 @@ class SpcBytes {
   }
   // Reads past the points of a spectrum nobody takes.
   bool skip(std::int64_t count, std::size_t size, recio::Handles handles = recio::Handles::Nothing) {
-    return points(count, size, handles, [](std::int64_t, const std::uint8_t*) {}, [](std::int64_t, std::int64_t) {});
+    return blocks(count, size, handles, [](std::int64_t, const std::uint8_t*, std::int64_t) {});
   }
 
  private:
@@ -262,13 +259,23 @@ float header_abscissa(recio::Runtime& rt, double x) {
   return rt.fp_checked([x] { return static_cast<float>(x); });
 }
 
-// Before a block of n points from point I: the spectrum's array grows at
-// once to the last of them it keeps, instead of a point at a time. The
-// element is stored again with its point.
+// A block of n stored points from point I decoded into the spectrum's
+// elements (element(s, K) the element K, which grows the array to K), the
+// first `capacity` kept; those beyond are decoded all the same, since a
+// value there can still be a report. The last value decoded is returned.
 template <class Element>
-void grow_for(Spectrum& s, std::int64_t I, std::int64_t n, Element element) {
-  const std::int64_t last = std::min<std::int64_t>(I + n - 1, s.capacity());
-  if (last >= I) element(s, static_cast<std::int32_t>(last)) = 0.0f;
+float take_block(recio::Runtime& rt, const OrdinateCoding& coding, const std::uint8_t* p, std::int64_t I,
+                 std::int64_t n, Spectrum& s, Element element) {
+  float scratch[4096 / 2];
+  if (n == 0) return 0.0f;
+  const std::int64_t kept = std::clamp<std::int64_t>(s.capacity() - I + 1, 0, n);
+  if (kept > 0) {
+    float* const to = &element(s, static_cast<std::int32_t>(I + kept - 1)) - (kept - 1);  // grows it at once
+    coding.decode(rt, p, static_cast<std::size_t>(kept), to);
+  }
+  if (kept == n) return element(s, static_cast<std::int32_t>(I + n - 1));
+  coding.decode(rt, p + static_cast<std::size_t>(kept) * coding.size(), static_cast<std::size_t>(n - kept), scratch);
+  return scratch[n - kept - 1];
 }
 
 // Every ordinate the file announces is read; those of a spectrum taken are
@@ -277,13 +284,9 @@ void grow_for(Spectrum& s, std::int64_t I, std::int64_t n, Element element) {
 bool read_ordinates(SpcBytes& in, const OrdinateCoding& coding, std::int32_t count, Spectrum* s,
                     recio::Handles handles = recio::Handles::Nothing) {
   if (!s) return in.skip(count, coding.size(), handles);
-  return in.points(
-      count, coding.size(), handles,
-      [&](std::int64_t I, const std::uint8_t* p) {
-        const float y = coding.decode(in.runtime(), p);
-        if (I <= s->capacity()) s->Y(static_cast<std::int32_t>(I)) = y;
-      },
-      [&](std::int64_t I, std::int64_t n) { grow_for(*s, I, n, [](Spectrum& t, std::int32_t K) -> float& { return t.Y(K); }); });
+  return in.blocks(count, coding.size(), handles, [&](std::int64_t I, const std::uint8_t* p, std::int64_t n) {
+    (void)take_block(in.runtime(), coding, p, I, n, *s, [](Spectrum& t, std::int32_t K) -> float& { return t.Y(K); });
+  });
 }
 
 // Stored abscissae: X(I) as they stand, the first `capacity` kept; XFIRST is
@@ -292,13 +295,11 @@ bool read_ordinates(SpcBytes& in, const OrdinateCoding& coding, std::int32_t cou
 void read_abscissae(SpcBytes& in, ByteOrder order, std::int32_t count, Spectrum* s) {
   if (!s) return (void)in.skip(count, 4);
   float last = s->x(1);
-  (void)in.points(
-      count, 4, recio::Handles::Nothing,
-      [&](std::int64_t I, const std::uint8_t* p) {
-        last = FieldReader(std::span<const std::uint8_t>(p, 4), order).f32(0);
-        if (I <= s->capacity()) s->X(static_cast<std::int32_t>(I)) = last;
-      },
-      [&](std::int64_t I, std::int64_t n) { grow_for(*s, I, n, [](Spectrum& t, std::int32_t K) -> float& { return t.X(K); }); });
+  const OrdinateCoding floats{OrdinateCoding::Float32, order};
+  (void)in.blocks(count, 4, recio::Handles::Nothing, [&](std::int64_t I, const std::uint8_t* p, std::int64_t n) {
+    if (n > 0)
+      last = take_block(in.runtime(), floats, p, I, n, *s, [](Spectrum& t, std::int32_t K) -> float& { return t.X(K); });
+  });
   s->XFIRST = s->x(1);
   s->XLAST = last;
   s->axis = spectrum::Axis::Stored;

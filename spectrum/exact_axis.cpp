@@ -1,7 +1,9 @@
 #include "spectrum/exact_axis.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cfenv>
 #include <cmath>
 #include <cstring>
 
@@ -243,6 +245,16 @@ Quotient quotient(const Numerator& a, int s2, int s10, std::int64_t D) {
   return quotient_big(a.small ? Big::of(a.mag) : *a.big, s2, s10, D);
 }
 
+// The binary32 value nearest the positive binary64 value of `bits` (a
+// normal binary32 result, not at a midpoint): its sign, exponent and 23
+// leading fraction bits re-biased, one more past the midpoint; a carry out
+// of the fraction steps the exponent, as it should.
+float binary32_of(std::uint64_t bits, bool negative) {
+  const std::uint64_t low = bits & ((std::uint64_t{1} << 29) - 1), mid = std::uint64_t{1} << 28;
+  const auto f = static_cast<std::uint32_t>((bits >> 29) - (std::uint64_t{1023 - 127} << 23) + (low > mid ? 1 : 0));
+  return std::bit_cast<float>(f | static_cast<std::uint32_t>(negative) << 31);
+}
+
 }  // namespace
 
 bool ExactAxis::fast_point(bool negative, unsigned __int128 mag, float& out) const {
@@ -261,18 +273,7 @@ bool ExactAxis::fast_point(bool negative, unsigned __int128 mag, float& out) con
   const auto bits = std::bit_cast<std::uint64_t>(q);
   const std::uint64_t low = bits & ((std::uint64_t{1} << 29) - 1), mid = std::uint64_t{1} << 28;
   if (!(low + 8 < mid || low > mid + 8)) return false;
-  // The 24 leading bits, one more past the midpoint: an integer that
-  // binary32 holds, scaled exactly.
-  const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-  std::uint64_t M = (significand >> 29) + (low > mid ? 1 : 0);  // 2^23 to 2^24
-  int biased = static_cast<int>((bits >> 52) & 0x7ff) - 1023 + 127;  // q >= 2^-125: a normal result
-  if (M == (std::uint64_t{1} << 24)) {
-    M >>= 1;
-    ++biased;
-  }
-  const auto f = std::bit_cast<float>(static_cast<std::uint32_t>(biased) << 23 |
-                                      static_cast<std::uint32_t>(M - (std::uint64_t{1} << 23)));
-  out = negative ? -f : f;
+  out = binary32_of(bits, negative);
   return true;
 }
 
@@ -284,24 +285,54 @@ float ExactAxis::point(std::int64_t I) const {
   return exact_point(a);
 }
 
+bool ExactAxis::estimate(double& F, double& S) const {
+  if (!small_ || scale2_ == 0.0 || a10_ < -22 || a10_ > 22) return false;
+  const auto scaled = [this](double v) {
+    v *= scale2_;
+    return a10_ >= 0 ? v * kPow10[a10_] : v / kPow10[-a10_];
+  };
+  F = scaled(static_cast<double>(first_negative_ ? -first_ : first_));
+  const i128 first = first_negative_ ? -first_ : first_, last = last_negative_ ? -last_ : last_;
+  S = scaled(static_cast<double>(last - first) / static_cast<double>(D_));
+  // A product below binary64's normal range would round more than once.
+  const auto normal = [](double v) { return v == 0.0 || (std::fabs(v) >= 0x1p-1000 && std::fabs(v) < 0x1p1000); };
+  return normal(F) && normal(S) && (F != 0.0 || first_ == 0) && (S != 0.0 || last == first);
+}
+
 void ExactAxis::points(std::span<float> out) const {
-  if (!small_) {
+  // X(j + 1) = F + j S. F took two roundings, S three (2^a2 and the powers
+  // of ten up to 10^22 are exact), q two more, each within 2^-53 of its
+  // value: |q - X| <= 2^-50 (|F| + j |S|). Where both ends of four times
+  // that bound round to one binary32 value, so does X; the points next to
+  // a midpoint, or to zero, are computed exactly. The axis is straight, so
+  // its ends bound every point, and no conversion below overflows.
+  double F = 0.0, S = 0.0;
+  const bool estimated = estimate(F, S) && std::fegetround() == FE_TONEAREST && out.size() <= INT32_MAX;
+  const double e0 = 0x1p-48 * std::fabs(F), e1 = 0x1p-48 * std::fabs(S);
+  const double end = static_cast<double>(out.size());
+  if (!estimated || !(std::max(std::fabs(F), std::fabs(F + end * S)) + e0 + end * e1 < 0x1p126)) {
     for (std::size_t k = 0; k < out.size(); ++k) out[k] = point(static_cast<std::int64_t>(k) + 1);
     return;
   }
-  // A(I) = first' D + (last' - first') (I - 1): each numerator the one
-  // before it and the same step, exact in 128 bits as numerator() computes it.
-  const i128 first = first_negative_ ? -first_ : first_, last = last_negative_ ? -last_ : last_;
-  const i128 step = last - first;
-  i128 v = first * D_;
-  for (std::size_t k = 0; k < out.size(); ++k, v += step) {
-    const bool negative = v < 0;
-    const u128 mag = negative ? 0 - static_cast<u128>(v) : static_cast<u128>(v);
-    if (mag == 0) {
-      out[k] = 0.0f;
-    } else if (!fast_point(negative, mag, out[k])) {
+  // A loop without branches, in vector registers (its count in 32 bits,
+  // whose conversion has a vector form); the rare points it cannot decide
+  // are done again exactly.
+  std::uint32_t undecided = 0;
+  float* const x = out.data();
+  const auto n = static_cast<std::int32_t>(out.size());
+  for (std::int32_t k = 0; k < n; ++k) {
+    const auto j = static_cast<double>(k);
+    const double q = F + j * S, bound = e0 + j * e1;
+    const auto lo = static_cast<float>(q - bound), hi = static_cast<float>(q + bound);
+    x[k] = lo;
+    undecided |= std::bit_cast<std::uint32_t>(lo) ^ std::bit_cast<std::uint32_t>(hi);
+  }
+  if (undecided == 0) return;
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    const auto j = static_cast<double>(k);
+    const double q = F + j * S, bound = e0 + j * e1;
+    if (std::bit_cast<std::uint32_t>(static_cast<float>(q - bound)) != std::bit_cast<std::uint32_t>(static_cast<float>(q + bound)))
       out[k] = point(static_cast<std::int64_t>(k) + 1);
-    }
   }
 }
 

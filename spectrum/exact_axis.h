@@ -29,8 +29,8 @@ class ExactAxis {
   bool finite() const { return finite_; }
   // X(I) rounded to binary32, to nearest with ties to even, subnormals included.
   float point(std::int64_t I) const;
-  // X(1) to X(out.size()) as point() gives them, the numerators carried from
-  // one point to the next.
+  // X(1) to X(out.size()) as point() gives them, from one estimate of the
+  // first and of the step where that is proven.
   void points(std::span<float> out) const;
   // The digits of X(I) that a fixed field rounds from.
   recio::ExactReal digits(std::int64_t I) const;
@@ -69,6 +69,9 @@ class ExactAxis {
   // X(I) of the numerator (-1)^negative mag from a binary64 estimate, where
   // that is proven to round as X(I) does; false where it is not.
   bool fast_point(bool negative, unsigned __int128 mag, float& out) const;
+  // Binary64 estimates of X(1) and of the step, where both lie within
+  // binary64's normal range; false elsewhere.
+  bool estimate(double& first, double& step) const;
 
   bool finite_ = true;
   bool small_ = true;  // both ends' scaled integers fit 63 bits

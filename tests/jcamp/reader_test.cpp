@@ -3,6 +3,7 @@
 // with its reason and line.
 #include <gtest/gtest.h>
 
+#include "jcamp/decimal.h"
 #include "jcamp/line_source.h"
 #include "spectrum/even_axis.h"
 
@@ -52,6 +53,9 @@ TEST(Reader, OrdinateForms) {
       {"E before a sign is an exponent", "1 1E+2A0\n4 3\n", {100, 10, 3}},
       {"comments at the ends of data lines", "1 10 20 $$ a remark\n$$ a whole line\n3 30 40$$\n", {10, 20, 30, 40}},
       {"line abscissae that are wrong", "0 10 20\n99 30 40\n", {10, 20, 30, 40}},
+      {"runs of digits longer than eight, a point inside, more than 19 digits",
+       "1 123456789012 9.876543210123\n3 12345678901234567890123 A23456789J111111111\n",
+       {123456789012.0f, 9.876543210123f, 12345678901234567890123.0f, 123456789.0f, 1234567900.0f}},
   };
   for (const Case& c : cases) {
     const int n = static_cast<int>(c.y.size());
@@ -63,6 +67,21 @@ TEST(Reader, OrdinateForms) {
   Reading r = read_text(even_file("1@S09\n", 109));
   ASSERT_FALSE(r.failure) << described(r);
   EXPECT_EQ(ordinates(r), std::vector<float>(109, 0.0f));
+}
+
+// Eight bytes taken as one word: digits only, each other byte in any place refused.
+TEST(Reader, EightDigitsAtOnce) {
+  std::uint64_t v = 0;
+  for (const char* digits : {"12345678", "00000000", "99999999", "90000001"}) {
+    ASSERT_TRUE(jcamp::eight_digits(digits, v)) << digits;
+    EXPECT_EQ(v, std::stoull(digits)) << digits;
+  }
+  for (int at = 0; at < 8; ++at)
+    for (const char c : {'/', ':', ' ', '.', 'A', '\x80', '\xb0', '\xff', '\0'}) {
+      std::string s = "12345678";
+      s[static_cast<std::size_t>(at)] = c;
+      EXPECT_FALSE(jcamp::eight_digits(s.data(), v)) << at << " " << static_cast<int>(c);
+    }
 }
 
 TEST(Reader, OrdinatesRoundOnceToSingle) {

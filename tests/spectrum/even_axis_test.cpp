@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -262,9 +263,10 @@ TEST(ExactAxis, RoundsTheExactValueOnce) {
   EXPECT_EQ(m.point(2), 16777216.0f);
 }
 
-// The points of a whole axis at once, the numerators carried from one to the
-// next, are each point as point(I) gives it: decimal and binary ends, an axis
-// through zero, ends far apart in scale, midpoints, one point.
+// The points of a whole axis at once, from one binary64 estimate of the
+// first and the step, are each point as point(I) gives it: decimal and binary
+// ends, an axis through zero, ends far apart in scale, midpoints, one point,
+// and a few hundred random axes of both kinds of ends.
 TEST(ExactAxis, AllPointsAtOnceAreEachPoint) {
   const struct {
     EvenAxis axis;
@@ -279,7 +281,27 @@ TEST(ExactAxis, AllPointsAtOnceAreEachPoint) {
       {{{1e20, Decimal{1, 20}}, {-1e-5, Decimal{-1, -5}}}, 1001},
       {{{12.5, std::nullopt}, {12.5, std::nullopt}}, 1},
   };
-  for (const auto& c : cases) {
+  struct Case {
+    EvenAxis axis;
+    std::int64_t n;
+  };
+  std::vector<Case> all_cases;
+  for (const auto& c : cases) all_cases.push_back({c.axis, c.n});
+  std::mt19937_64 random(20270103);
+  for (int k = 0; k < 300; ++k) {
+    const auto digits = static_cast<std::int64_t>(random() % 2000000000) - 1000000000;
+    const auto digits2 = static_cast<std::int64_t>(random() % 2000000000) - 1000000000;
+    const int place = static_cast<int>(random() % 12) - 9;
+    const std::int64_t n = 2 + static_cast<std::int64_t>(random() % 3000);
+    if (k % 2) {
+      const double f = static_cast<double>(digits) * std::pow(10.0, place), l = static_cast<double>(digits2) * std::pow(10.0, place);
+      all_cases.push_back({{{f, Decimal{digits, place}}, {l, Decimal{digits2, place}}}, n});
+    } else {
+      const double f = std::ldexp(static_cast<double>(digits), place * 3), l = std::ldexp(static_cast<double>(digits2), place * 3 + 1);
+      all_cases.push_back({{{f, std::nullopt}, {l, std::nullopt}}, n});
+    }
+  }
+  for (const auto& c : all_cases) {
     const ExactAxis a(c.axis, c.n);
     std::vector<float> all(static_cast<std::size_t>(c.n));
     a.points(all);
