@@ -116,6 +116,25 @@ TEST(Archives, RecursiveMirrorsTheTreeBeneathTheFolder) {
   EXPECT_FALSE(dir.exists("elsewhere/e.y"));
 }
 
+// A folder of the walk that cannot be read fails as an input does, and the
+// rest of the tree is converted.
+TEST(Archives, AFolderThatCannotBeReadFailsAlone) {
+  if (!can_switch_user()) GTEST_SKIP() << "SKIPPED: a folder closed to its reader binds only an unprivileged user";
+  Folder dir;
+  make_folders(dir, {"tree/a", "tree/locked"});
+  dir.write("tree/a/s.xy", kPoint);
+  dir.write("tree/locked/t.xy", kPoint);
+  for (const char* f : {"", "tree", "tree/a"}) ::chmod(dir.file(f).c_str(), 0777);
+  ::chmod(dir.file("tree/locked").c_str(), 0);
+  Outcome r = run_program(dir, "", {"-r", "-t", "csv", "tree"}, {.unprivileged = true});
+  ::chmod(dir.file("tree/locked").c_str(), 0755);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err,
+            "spcconv: tree/locked: cannot read the folder: Permission denied\n"
+            "spcconv: 1 converted, 1 failed\n");
+  EXPECT_TRUE(dir.exists("tree/a/s.csv"));
+}
+
 TEST(Archives, OutputsThatStillCollideFailEachByItself) {
   Folder dir;
   make_folders(dir, {"tree/a"});
