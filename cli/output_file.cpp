@@ -12,51 +12,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <utility>
 
 #include "cli/plan.h"
 #include "recio/os_write.h"
 #include "recio/process.h"
+#include "recio/status.h"
 
 namespace cli {
 namespace {
-
-// The temporary files a signal must remove. The handler only reads it: each
-// slot holds a name allocated before it is published, or nullptr.
-constexpr int kSlots = 1 << 14;
-std::atomic<char*> g_pending[kSlots];
-std::atomic<int> g_used{0};
-
-// Publishes a copy of the name and returns its slot (-1 when the table is
-// full). The copy is the buffer mkstemp fills in, so that no moment passes
-// between the file's creation and the handler's knowing of it.
-int publish(const std::string& path) {
-  char* copy = ::strdup(path.c_str());
-  if (!copy) return -1;
-  for (int i = 0; i < kSlots; ++i) {
-    char* expected = nullptr;
-    if (g_pending[i].compare_exchange_strong(expected, copy)) {
-      for (int used = g_used.load(); used <= i && !g_used.compare_exchange_weak(used, i + 1);) {
-      }
-      return i;
-    }
-  }
-  std::free(copy);
-  return -1;
-}
-
-void unpublish(int slot) {
-  if (slot >= 0) std::free(g_pending[slot].exchange(nullptr));
-}
-
-extern "C" void remove_and_die(int sig) {
-  const int used = g_used.load();
-  for (int i = 0; i < used; ++i)
-    if (char* p = g_pending[i].load()) ::unlink(p);
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
-}
 
 // The signals that end a run and that a program can catch. SIGPIPE and
 // SIGXFSZ are not among them: the whole program ignores them, so that a
@@ -65,13 +31,110 @@ extern "C" void remove_and_die(int sig) {
 constexpr int kEndingSignals[] = {SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGALRM,
                                   SIGVTALRM, SIGPROF, SIGXCPU, SIGUSR1, SIGUSR2};
 
-mode_t creation_mode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+// The temporary files a signal must remove. Each slot holds a name allocated
+// before it is published, or nullptr; whoever takes a name out of its slot
+// (the handler, or the file once it is done with it) owns it, so that no
+// thread frees a name that the handler is reading.
+constexpr int kSlots = 1 << 14;
+std::atomic<char*> g_pending[kSlots];
+std::atomic<int> g_used{0};
+// The conversions of several threads create temporary files while a signal
+// may come to any thread. The handler marks the run as ending, waits for the
+// creations under way on other threads, and then removes what the table
+// names: a file created after it looked would be left behind. A thread holds
+// the ending signals back while it creates one, so that the handler never
+// waits for its own thread; nothing in that window allocates or takes a lock
+// the handler's thread could hold.
+std::atomic<bool> g_ending{false};
+std::atomic<int> g_creating{0};
+
+// Publishes the name (allocated by the caller) and returns its slot, -1 when
+// the table is full. The name is the buffer mkstemp fills in, so that no
+// moment passes between the file's creation and the handler's knowing of it.
+int publish(char* name) {
+  for (int i = 0; i < kSlots; ++i) {
+    char* expected = nullptr;
+    if (g_pending[i].compare_exchange_strong(expected, name)) {
+      for (int used = g_used.load(); used <= i && !g_used.compare_exchange_weak(used, i + 1);) {
+      }
+      return i;
+    }
+  }
+  return -1;
 }
 
-std::string system_reason(const std::string& what) { return what + ": " + std::strerror(errno); }
+void unpublish(int slot) {
+  if (slot >= 0) std::free(g_pending[slot].exchange(nullptr));
+}
+
+extern "C" void remove_and_die(int sig) {
+  g_ending.store(true);
+  // Other threads' creations take a few system calls; the bound only keeps a
+  // hung file system from holding the end back for ever.
+  for (long spins = 0; g_creating.load() != 0 && spins < 100'000'000; ++spins) {
+  }
+  const int used = g_used.load();
+  for (int i = 0; i < used; ++i)
+    if (char* p = g_pending[i].exchange(nullptr)) ::unlink(p);
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+// The process's umask, read once before main: reading it sets it, which no
+// thread may do while others create files.
+const mode_t g_umask = [] {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}();
+
+mode_t creation_mode() { return 0666 & ~g_umask; }
+
+std::string system_reason(const std::string& what) { return what + ": " + recio::system_words(errno); }
+
+// The ending signals held back in this thread while it creates a temporary
+// file; open() says whether the run goes on (the handler has not begun).
+class CreationWindow {
+ public:
+  CreationWindow() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int sig : kEndingSignals) sigaddset(&ending, sig);
+    ::pthread_sigmask(SIG_BLOCK, &ending, &before_);
+    g_creating.fetch_add(1);
+    open_ = !g_ending.load();
+  }
+  ~CreationWindow() {
+    g_creating.fetch_sub(1);
+    ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+  }
+  CreationWindow(const CreationWindow&) = delete;
+  CreationWindow& operator=(const CreationWindow&) = delete;
+  bool open() const { return open_; }
+
+ private:
+  sigset_t before_;
+  bool open_;
+};
+
+// Renames without replacing: a name that exists meanwhile is left to
+// whoever has it (EEXIST). The system's rename that never replaces, else a
+// hard link and the temporary name's removal, else (a file system of
+// neither) a look before an ordinary rename.
+int rename_unless_present(const char* from, const char* to) {
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+#endif
+  if (::link(from, to) == 0) {
+    ::unlink(from);
+    return 0;
+  }
+  if (errno == EEXIST) return EEXIST;
+  struct stat st {};
+  if (::lstat(to, &st) == 0) return EEXIST;
+  return ::rename(from, to) == 0 ? 0 : errno;
+}
 
 // Why a descriptor cannot take the output: closed (before the start too,
 // though the null device stands in for it now) or open for reading only.
@@ -133,20 +196,31 @@ void OutputFile::create(const std::string& folder, const std::string& base, bool
   const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
   const std::string suffix = ".spcconv-XXXXXX";
   const bool fits = 1 + base.size() + suffix.size() <= static_cast<std::size_t>(longest > 0 ? longest : NAME_MAX);
-  std::string pattern = folder + "/" + (fits ? "." + base : std::string()) + suffix;
-  slot_ = publish(pattern);
-  char* name = slot_ >= 0 ? g_pending[slot_].load() : pattern.data();
-  fd_ = ::mkstemp(name);
-  if (fd_ < 0) {
-    failure_ = system_reason("cannot create a file in " + folder);
-    unpublish(slot_);
-    slot_ = -1;
-    return;
+  const std::string pattern = folder + "/" + (fits ? "." + base : std::string()) + suffix;
+  char* name = ::strdup(pattern.c_str());  // the table's copy, allocated before the window
+  if (!name) throw std::bad_alloc();
+  bool ending = false;
+  int error = 0;
+  {
+    const CreationWindow window;
+    ending = !window.open();
+    if (!ending) {
+      slot_ = publish(name);
+      fd_ = ::mkstemp(name);
+      error = errno;
+      if (fd_ >= 0 && !named) ::unlink(name);
+    }
   }
-  temporary_ = name;
-  if (!named) {
-    ::unlink(name);
-    unpublish(slot_);
+  if (fd_ >= 0) {
+    temporary_ = name;
+  } else {
+    errno = error;
+    failure_ = ending ? "the run is ending: nothing is written" : system_reason("cannot create a file in " + folder);
+  }
+  if (slot_ < 0) {
+    std::free(name);  // the table was full: the name is ours still
+  } else if (fd_ < 0 || !named) {
+    unpublish(slot_);  // it names nothing (now)
     slot_ = -1;
   }
 }
@@ -162,7 +236,8 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       ino_(other.ino_),
       failure_(std::move(other.failure_)),
       note_(std::move(other.note_)),
-      slot_(std::exchange(other.slot_, -1)) {}
+      slot_(std::exchange(other.slot_, -1)),
+      present_(other.present_) {}
 
 std::string OutputFile::finish() {
   if (!replace_ || fd_ < 0) return {};
@@ -196,10 +271,11 @@ std::string OutputFile::finish() {
   return reason;
 }
 
-std::string OutputFile::commit() {
+std::string OutputFile::commit(Existing existing) {
   if (replace_ && fd_ >= 0) {
     if (std::string why = finish(); !why.empty()) return why;
   }
+  present_ = false;
   std::string reason;
   if (!replace_) {
     reason = copy_out();
@@ -207,10 +283,21 @@ std::string OutputFile::commit() {
     // The name is the temporary file's still, unless someone who may change
     // the folder has replaced it: then nothing is put in place.
     struct stat st {};
+    int error = 0;
     if (::lstat(temporary_.c_str(), &st) != 0 || st.st_dev != dev_ || st.st_ino != ino_)
       reason = "its temporary file was replaced by another meanwhile (others may change the folder): it is not put in place";
+    else if (existing == Existing::Keep)
+      error = rename_unless_present(temporary_.c_str(), target_.c_str());
     else if (::rename(temporary_.c_str(), target_.c_str()) != 0)
+      error = errno;
+    if (error == EEXIST && existing == Existing::Keep) {
+      present_ = true;  // the caller decides: discard, or commit over it
+      return reason;
+    }
+    if (error != 0) {
+      errno = error;
       reason = system_reason("cannot put the output in place");
+    }
     if (reason.empty()) {
       unpublish(slot_);
       slot_ = -1;

@@ -12,22 +12,21 @@ const ConditionInfo* info_of(Condition c) {
   return nullptr;
 }
 
-// The system's own words for an error number, as strerror gives them, from
-// any thread: strerror_r, whose GNU form returns the text and whose POSIX
-// form fills the buffer.
+// strerror_r's GNU form returns the text, its POSIX form fills the buffer.
 [[maybe_unused]] std::string words_of(const char* text, const char*) { return text; }
 [[maybe_unused]] std::string words_of(int failed, const char* buffer) {
   return failed == 0 ? buffer : "error " + std::to_string(failed);
-}
-std::string system_words(int e) {
-  char buffer[256] = {};
-  return words_of(::strerror_r(e, buffer, sizeof buffer), buffer);
 }
 
 // The errors that the table's "access denied" texts stand for.
 bool is_access_denial(int e) { return e == EACCES || e == EPERM || e == EROFS; }
 
 }  // namespace
+
+std::string system_words(int e) {
+  char buffer[256] = {};
+  return words_of(::strerror_r(e, buffer, sizeof buffer), buffer);
+}
 
 int report_number(Status s) {
   const ConditionInfo* i = info_of(s.condition());
