@@ -79,6 +79,7 @@ bench: build
 	./$(BUILD)/bench/recio_bench
 	bench/conversions.sh $(BUILD)/driver/spcconv
 	bench/memory.sh $(BUILD)/driver/spcconv
+	bench/archives.sh $(BUILD)/driver/spcconv
 	@if ls $(BUILD)/python/module/spcconv.*.so > /dev/null 2>&1; then \
 	  /usr/bin/python3 bench/python_read.py $(BUILD)/driver/spcconv $(BUILD)/python/module; \
 	else echo "bench/python_read.py needs the Python module: apt-get install pybind11-dev python3-dev python3-numpy"; fi

@@ -29,6 +29,11 @@ int print_info(std::span<const Job> jobs, Reporter& reporter) {
   int failed = 0;
   bool first = true;
   for (const Job& job : jobs) {
+    if (!job.failure.empty()) {  // a format not told, a folder without -r: one failed input
+      reporter.failure(input_name(job.input), recio::Failure({}, job.failure));
+      ++failed;
+      continue;
+    }
     recio::Runtime rt(recio::Profile::modern());  // the lines' own: nothing of a failed input stays
     try {
       const spcconv::conversion::Reading reading =

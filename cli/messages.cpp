@@ -30,7 +30,20 @@ std::string output_name(std::string_view output) {
   return output == kStandard ? std::string("standard output") : std::string(output);
 }
 
-Reporter::Reporter(int inputs) : inputs_(inputs), terminal_(platform::is_terminal(2)) {}
+std::string failure_line(std::string_view file, const recio::Failure& f) {
+  std::string text = "spcconv: " + recio::display_text(file);
+  if (f.line > 0) text += ":" + std::to_string(f.line);
+  text += ": " + recio::display_text(f.reason);
+  if (f.line > 0 && !f.text.empty()) text += " in '" + recio::display_text(f.text, kQuoted) + "'";
+  if (!f.report.empty()) text += " [" + f.report + "]";
+  return text;
+}
+
+std::string note_line(std::string_view file, std::string_view text) {
+  return "spcconv: " + recio::display_text(file) + ": " + recio::display_text(text);
+}
+
+Reporter::Reporter(int inputs, bool skipping) : inputs_(inputs), skipping_(skipping), terminal_(platform::is_terminal(2)) {}
 
 void Reporter::line(std::string text) {
   clear_progress();
@@ -58,26 +71,14 @@ void Reporter::progress(int index, std::string_view name) {
   (void)recio::write_fully(2, text.data(), text.size());
 }
 
-void Reporter::failure(std::string_view file, const recio::Failure& f) {
-  std::string text = "spcconv: " + recio::display_text(file);
-  if (f.line > 0) text += ":" + std::to_string(f.line);
-  text += ": " + recio::display_text(f.reason);
-  if (f.line > 0 && !f.text.empty()) text += " in '" + recio::display_text(f.text, kQuoted) + "'";
-  if (!f.report.empty()) text += " [" + f.report + "]";
-  line(text);
-}
-
-void Reporter::note(std::string_view file, std::string_view text) {
-  line("spcconv: " + recio::display_text(file) + ": " + recio::display_text(text));
-}
-
 void Reporter::usage_error(std::string_view why) {
   line("spcconv: " + recio::display_text(why) + "\nTry 'spcconv --help' for more.");
 }
 
-void Reporter::summary(int converted, int failed) {
+void Reporter::summary(const Tally& t) {
   if (inputs_ < 2) return;
-  line("spcconv: " + std::to_string(converted) + " converted, " + std::to_string(failed) + " failed");
+  line("spcconv: " + std::to_string(t.converted) + " converted, " +
+       (skipping_ ? std::to_string(t.skipped) + " skipped, " : std::string()) + std::to_string(t.failed) + " failed");
 }
 
 }  // namespace cli

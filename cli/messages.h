@@ -19,25 +19,38 @@ namespace cli {
 std::string input_name(std::string_view input);
 std::string output_name(std::string_view output);
 
+// The lines of a failure and a note, without their line end: a conversion
+// on another thread keeps its own until their turn comes.
+// "spcconv: FILE:LINE: reason in 'text' [F6103]"
+std::string failure_line(std::string_view file, const recio::Failure& f);
+std::string note_line(std::string_view file, std::string_view text);
+
+// What a run of several inputs did with them, for its summary.
+struct Tally {
+  int converted = 0, skipped = 0, failed = 0;
+};
+
 class Reporter {
  public:
   // Progress is shown only when standard error is a terminal and there is
-  // more than one input: nothing of it reaches a file or a pipe.
-  explicit Reporter(int inputs);
+  // more than one input: nothing of it reaches a file or a pipe. The summary
+  // counts the skipped inputs where outputs that exist are kept (-n).
+  explicit Reporter(int inputs, bool skipping = false);
   ~Reporter() { clear_progress(); }
 
   void progress(int index, std::string_view name);
-  // "spcconv: FILE:LINE: reason in 'text' [F6103]"
-  void failure(std::string_view file, const recio::Failure& f);
-  void note(std::string_view file, std::string_view text);
+  void failure(std::string_view file, const recio::Failure& f) { line(failure_line(file, f)); }
+  void note(std::string_view file, std::string_view text) { line(note_line(file, text)); }
   void usage_error(std::string_view why);
-  void summary(int converted, int failed);
+  // A line of failure_line or note_line.
+  void line(std::string text);
+  void summary(const Tally& t);
 
  private:
-  void line(std::string text);
   void clear_progress();
 
   int inputs_;
+  bool skipping_;
   bool terminal_;
   std::size_t shown_ = 0;  // characters of the progress line on the screen
 };

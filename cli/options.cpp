@@ -78,6 +78,16 @@ std::string take_value(const OptionRow& row, const std::string& spelling, const 
       o.height = static_cast<int>(*h);
       break;
     }
+    case OptionName::Jobs:
+      if (auto n = positive(v, kMostJobs)) {
+        o.jobs = static_cast<int>(*n);
+      } else {
+        return spelling + " takes a number of threads from 1 to " + std::to_string(kMostJobs) + ", not '" + v + "'";
+      }
+      break;
+    case OptionName::Recursive:
+    case OptionName::NoClobber:
+    case OptionName::Wide:
     case OptionName::Info:
     case OptionName::End:
     case OptionName::Help:
@@ -114,6 +124,9 @@ Parsed parse_options(std::span<const std::string> args) {
       if (attached) return wrong("option " + a + " takes no value");
       if (row->name == OptionName::End) options_end = true;
       if (row->name == OptionName::Info) o.action = Options::Action::Info;
+      if (row->name == OptionName::Recursive) o.recursive = true;
+      if (row->name == OptionName::NoClobber) o.no_clobber = true;
+      if (row->name == OptionName::Wide) o.wide = true;
       if (row->name == OptionName::Help || row->name == OptionName::Version) {
         o.action = row->name == OptionName::Help ? Options::Action::Help : Options::Action::Version;
         return p;  // whatever follows
@@ -130,6 +143,11 @@ Parsed parse_options(std::span<const std::string> args) {
   if (o.output && o.inputs.size() > 1)
     return wrong("-o takes one input, " + std::to_string(o.inputs.size()) + " are given");
   if (o.output && o.folder) return wrong("-d goes with -t: -o names the output itself");
+  if (o.output && o.recursive) return wrong("-r goes with -t: -o names one output");
+  if (o.wide) {
+    if (!o.spectrum || !o.spectrum->all()) return wrong("--wide puts every spectrum in one table: give --spectrum all");
+    if (o.to && o.to->id != FormatId::Csv) return wrong("--wide writes a csv table, not " + std::string(o.to->name));
+  }
   return p;
 }
 

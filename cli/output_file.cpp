@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -12,32 +13,40 @@
 #include "platform/system.h"
 #include "recio/os_write.h"
 #include "recio/process.h"
+#include "recio/status.h"
 
 namespace cli {
 namespace {
 
-// The temporary files a signal must remove. The handler only reads it: each
-// slot holds a name allocated before it is published, or nullptr.
+// The temporary files a signal must remove. Each slot holds a name allocated
+// before it is published, or nullptr; whoever takes a name out of its slot
+// (the handler, or the file once it is done with it) owns it, so that no
+// thread frees a name that the handler is reading.
 constexpr int kSlots = 1 << 14;
 std::atomic<char*> g_pending[kSlots];
 std::atomic<int> g_used{0};
+// The conversions of several threads create temporary files while a signal
+// may come to any thread. The handler marks the run as ending, waits for the
+// creations under way on other threads, and then removes what the table
+// names: a file created after it looked would be left behind. A thread holds
+// the ending signals back while it creates one, so that the handler never
+// waits for its own thread; nothing in that window allocates or takes a lock
+// the handler's thread could hold.
+std::atomic<bool> g_ending{false};
+std::atomic<int> g_creating{0};
 
-// Publishes a copy of the name and returns its slot (-1 when the table is
-// full). The copy is the buffer the temporary file's name is made in, so that no moment passes
-// between the file's creation and the handler's knowing of it.
-int publish(const std::string& path) {
-  char* copy = static_cast<char*>(std::malloc(path.size() + 1));
-  if (!copy) return -1;
-  std::memcpy(copy, path.c_str(), path.size() + 1);
+// Publishes the name (allocated by the caller) and returns its slot, -1 when
+// the table is full. The name is the buffer the file's name is made in, so that no
+// moment passes between the file's creation and the handler's knowing of it.
+int publish(char* name) {
   for (int i = 0; i < kSlots; ++i) {
     char* expected = nullptr;
-    if (g_pending[i].compare_exchange_strong(expected, copy)) {
+    if (g_pending[i].compare_exchange_strong(expected, name)) {
       for (int used = g_used.load(); used <= i && !g_used.compare_exchange_weak(used, i + 1);) {
       }
       return i;
     }
   }
-  std::free(copy);
   return -1;
 }
 
@@ -47,12 +56,35 @@ void unpublish(int slot) {
 
 // What the end of the process by a signal or a console event does first.
 void remove_pending() {
+  g_ending.store(true);
+  // Other threads' creations take a few system calls; the bound only keeps a
+  // hung file system from holding the end back for ever.
+  for (long spins = 0; g_creating.load() != 0 && spins < 100'000'000; ++spins) {
+  }
   const int used = g_used.load();
   for (int i = 0; i < used; ++i)
-    if (char* p = g_pending[i].load()) platform::remove_name(p);
+    if (char* p = g_pending[i].exchange(nullptr)) platform::remove_name(p);
 }
 
-std::string system_reason(const std::string& what) { return what + ": " + platform::error_words(errno); }
+std::string system_reason(const std::string& what) { return what + ": " + recio::system_words(errno); }
+
+// The ending signals held back in this thread while it creates a temporary
+// file; open() says whether the run goes on (the handler has not begun).
+class CreationWindow {
+ public:
+  CreationWindow() {
+    g_creating.fetch_add(1);
+    open_ = !g_ending.load();
+  }
+  ~CreationWindow() { g_creating.fetch_sub(1); }
+  CreationWindow(const CreationWindow&) = delete;
+  CreationWindow& operator=(const CreationWindow&) = delete;
+  bool open() const { return open_; }
+
+ private:
+  const platform::EndingsHeld held_;  // before the count, and released after it
+  bool open_;
+};
 
 // Why a descriptor cannot take the output: closed (before the start too,
 // though the null device stands in for it now) or open for reading only.
@@ -107,19 +139,32 @@ OutputFile::OutputFile(std::string destination) : destination_(std::move(destina
 void OutputFile::create(const std::string& folder, const std::string& base, bool named) {
   const std::string suffix = ".spcconv-XXXXXX";
   const bool fits = 1 + base.size() + suffix.size() <= platform::longest_name(folder);
-  std::string pattern = folder + "/" + (fits ? "." + base : std::string()) + suffix;
-  slot_ = publish(pattern);
-  char* name = slot_ >= 0 ? g_pending[slot_].load() : pattern.data();
-  fd_ = platform::create_temporary(name, named);
-  if (fd_ < 0) {
-    failure_ = system_reason("cannot create a file in " + folder);
-    unpublish(slot_);
-    slot_ = -1;
-    return;
+  const std::string pattern = folder + "/" + (fits ? "." + base : std::string()) + suffix;
+  // The table's copy, allocated before the window.
+  char* name = static_cast<char*>(std::malloc(pattern.size() + 1));
+  if (!name) throw std::bad_alloc();
+  std::memcpy(name, pattern.c_str(), pattern.size() + 1);
+  bool ending = false;
+  int error = 0;
+  {
+    const CreationWindow window;
+    ending = !window.open();
+    if (!ending) {
+      slot_ = publish(name);
+      fd_ = platform::create_temporary(name, named);
+      error = errno;
+    }
   }
-  temporary_ = name;
-  if (!named) {
-    unpublish(slot_);
+  if (fd_ >= 0) {
+    temporary_ = name;
+  } else {
+    errno = error;
+    failure_ = ending ? "the run is ending: nothing is written" : system_reason("cannot create a file in " + folder);
+  }
+  if (slot_ < 0) {
+    std::free(name);  // the table was full: the name is ours still
+  } else if (fd_ < 0 || !named) {
+    unpublish(slot_);  // it names nothing (now)
     slot_ = -1;
   }
 }
@@ -134,7 +179,8 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       id_(other.id_),
       failure_(std::move(other.failure_)),
       note_(std::move(other.note_)),
-      slot_(std::exchange(other.slot_, -1)) {}
+      slot_(std::exchange(other.slot_, -1)),
+      present_(other.present_) {}
 
 std::string OutputFile::finish() {
   if (!replace_ || fd_ < 0) return {};
@@ -149,22 +195,31 @@ std::string OutputFile::finish() {
   return reason;
 }
 
-std::string OutputFile::commit() {
+std::string OutputFile::commit(Existing existing) {
   if (replace_ && fd_ >= 0) {
     if (std::string why = finish(); !why.empty()) return why;
   }
+  present_ = false;
   std::string reason;
   if (!replace_) {
     reason = copy_out();
   } else {
     // The name is the temporary file's still, unless someone who may change
     // the folder has replaced it: then nothing is put in place.
-    switch (platform::rename_over(temporary_, id_, target_)) {
-      case platform::Placed::Done: break;
-      case platform::Placed::Swapped:
-        reason = "its temporary file was replaced by another meanwhile (others may change the folder): it is not put in place";
-        break;
-      case platform::Placed::Failed: reason = system_reason("cannot put the output in place"); break;
+    int error = 0;
+    if (!platform::names_file(temporary_, id_))
+      reason = "its temporary file was replaced by another meanwhile (others may change the folder): it is not put in place";
+    else if (existing == Existing::Keep)
+      error = platform::rename_unless_present(temporary_, target_);
+    else
+      error = platform::rename_replacing(temporary_, target_);
+    if (error == EEXIST && existing == Existing::Keep) {
+      present_ = true;  // the caller decides: discard, or commit over it
+      return reason;
+    }
+    if (error != 0) {
+      errno = error;
+      reason = system_reason("cannot put the output in place");
     }
     if (reason.empty()) {
       unpublish(slot_);

@@ -13,7 +13,9 @@
 // (SIGPWR, a real-time signal) leave one behind, and never a damaged
 // destination. SIGPIPE and SIGXFSZ end nothing: the program ignores them, so
 // that a closed pipe or a file-size limit is a failing write, whose failure
-// removes the file.
+// removes the file. Outputs may be made on several threads at once, and the
+// signal comes to any of them: the handler removes every temporary file,
+// those of the other threads' creations under way too.
 #pragma once
 
 #include <string>
@@ -46,8 +48,17 @@ class OutputFile {
   std::string finish();
   // Puts the finished output in place: the rename, or the copy to the
   // descriptor or device. Empty on success, else why it failed (the
-  // temporary file is gone either way).
-  std::string commit();
+  // temporary file is gone either way). With Existing::Keep a file of the
+  // destination's name is never replaced, by a rename that leaves a name
+  // that exists to whoever has it: when it finds one, present() tells it,
+  // and the temporary file stays for discard or a commit that replaces.
+  enum class Existing { Replace, Keep };
+  std::string commit(Existing existing = Existing::Replace);
+  bool present() const { return present_; }
+  // Whether the destination is replaced by a rename (a regular file), and
+  // the identity it has then: its temporary file's, once finish has run.
+  bool replaces() const { return replace_; }
+  platform::FileId identity() const { return id_; }
   // What finish had to change, for a note: empty, or why the mode is narrower.
   const std::string& note() const { return note_; }
   void discard();
@@ -68,6 +79,7 @@ class OutputFile {
   platform::FileId id_;      // the temporary file, as finish left it
   std::string failure_, note_;
   int slot_ = -1;            // in the table the signal handler reads
+  bool present_ = false;     // commit found the destination's name taken
 };
 
 }  // namespace cli

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "cli/walk.h"
 #include "recio/text.h"
 
 namespace cli {
@@ -48,6 +49,18 @@ std::string device_refusal(const std::string& name) {
          "with any extension; NUL alone is the null device)";
 }
 
+// Why an output may not have its name whatever file it is: a device of the
+// system's, or an existing file of a folder that compares names without
+// case, named in another case (PS.xy for PS.XY): it is replaced only when
+// named as it is stored.
+std::string name_refusal(const std::string& name) {
+  if (std::string why = device_refusal(name); !why.empty()) return why;
+  if (std::optional<std::string> stored = platform::stored_name(name); stored && *stored != last_part(name))
+    return in_quotes(name) + " is the existing file " + in_quotes(*stored) +
+           " (names that differ only in case are one file here): it is replaced only when named as it is stored";
+  return {};
+}
+
 }  // namespace
 
 std::optional<int> descriptor_named(const std::string& name) {
@@ -79,50 +92,133 @@ std::string numbered_name(const std::string& output, int k, int n) {
   return output.substr(0, output.size() - ext.size()) + "-" + digits + ext;
 }
 
+namespace {
+
+// Builds the jobs of one command line.
+class Planner {
+ public:
+  explicit Planner(const Options& o) : o_(o) {}
+
+  // Adds the jobs of one input as given; empty, or why the line is wrong.
+  std::string add(const std::string& given) {
+    const std::string input(recio::trim_blanks(given));
+    if (input.empty()) return "a file name is empty";
+    if (std::string why = device_refusal(input); !why.empty()) return why;
+    if (input == kStandard) {
+      if (!o_.from) return "standard input needs -f FORMAT";
+      return add_job(input, o_.from, std::nullopt);
+    }
+    if (is_folder(input)) {
+      if (!o_.recursive) return fail(input, "a folder: -r converts the files in it");
+      for (const Found& f : walk(input, [this](std::string_view name) { return walked(name); }, o_.folder)) {
+        if (!f.failure.empty()) {
+          fail(f.path, f.failure);
+          continue;
+        }
+        if (std::string why = add_job(f.path, o_.from ? o_.from : format_of_name(f.path), std::pair{input, f.below});
+            !why.empty())
+          return why;
+      }
+      return {};
+    }
+    const Format* from = o_.from ? o_.from : format_of_name(input);
+    if (!from) return fail(input, "cannot tell its format from its extension: give -f FORMAT");
+    return add_job(input, from, std::nullopt);
+  }
+
+  std::vector<Job> jobs;
+
+ private:
+  // The files of a folder that -r takes: those of the format of -f, else of
+  // every format read but the output's.
+  bool walked(std::string_view name) const {
+    const Format* f = format_of_name(name);
+    if (!f || !f->reads) return false;
+    return o_.from ? f == o_.from : f != o_.to;
+  }
+
+  std::string fail(const std::string& input, std::string why) {
+    Job j;
+    j.input = input;
+    j.failure = std::move(why);
+    jobs.push_back(std::move(j));
+    return {};
+  }
+
+  // The job of a file: `tree` is the folder given and the path beneath it
+  // of a file that -r found.
+  std::string add_job(const std::string& input, const Format* from,
+                      const std::optional<std::pair<std::string, std::string>>& tree) {
+    Job j;
+    j.input = input;
+    j.from = from;
+    if (o_.action == Options::Action::Info) {
+      jobs.push_back(j);
+      return {};
+    }
+    if (o_.output) {
+      j.output = std::string(recio::trim_blanks(*o_.output));
+    } else if (j.input == kStandard) {
+      return "standard input has no name to write beside: give -o OUTPUT";
+    } else if (tree && o_.folder) {
+      // Beneath -d as cp -r copies the folder: out/tree/a/s.csv for tree/a/s.spc.
+      const std::string name = copied_name(tree->first);
+      j.output = output_for(joined(name.empty() ? *o_.folder : joined(*o_.folder, name), tree->second), *o_.to, {});
+      j.makes_folders = true;
+    } else {
+      j.output = output_for(j.input, *o_.to, o_.folder);
+    }
+    if (j.output.empty()) return "a file name is empty";
+    j.to = o_.to ? o_.to : j.output == kStandard ? nullptr : format_of_name(j.output);
+    if (!j.to) {
+      if (j.output == kStandard) return "standard output needs -t FORMAT";
+      return "cannot tell the format of " + in_quotes(j.output) + " from its extension: give -t FORMAT";
+    }
+    if (o_.wide && j.to->id != FormatId::Csv)
+      return "--wide writes a csv table, and " + in_quotes(j.output) + " is " + std::string(j.to->name);
+    if (j.output != kStandard && is_folder(j.output)) {
+      if (!o_.recursive) return in_quotes(j.output) + " is a folder";
+      j.failure = in_quotes(j.output) + " is a folder";
+    }
+    jobs.push_back(j);
+    return {};
+  }
+
+  const Options& o_;
+};
+
+}  // namespace
+
 Plan plan_jobs(const Options& o) {
   Plan p;
   auto wrong = [&](std::string why) {
     p.jobs.clear();
+    p.checks.reset();
     p.error = std::move(why);
-    return p;
+    return std::move(p);
   };
   if (o.folder && !is_folder(*o.folder)) return wrong("-d " + in_quotes(*o.folder) + " is not a folder");
-  for (const std::string& given : o.inputs) {
-    Job j;
-    j.input = std::string(recio::trim_blanks(given));
-    if (j.input.empty()) return wrong("a file name is empty");
-    if (std::string why = device_refusal(j.input); !why.empty()) return wrong(why);
-    j.from = o.from ? o.from : j.input == kStandard ? nullptr : format_of_name(j.input);
-    if (!j.from) {
-      if (j.input == kStandard) return wrong("standard input needs -f FORMAT");
-      return wrong("cannot tell the format of " + in_quotes(j.input) + " from its extension: give -f FORMAT");
-    }
-    if (o.action == Options::Action::Info) {
-      p.jobs.push_back(j);
-      continue;
-    }
-    if (o.output) {
-      j.output = std::string(recio::trim_blanks(*o.output));
-    } else if (j.input == kStandard) {
-      return wrong("standard input has no name to write beside: give -o OUTPUT");
-    } else {
-      j.output = output_for(j.input, *o.to, o.folder);
-    }
-    if (j.output.empty()) return wrong("a file name is empty");
-    j.to = o.to ? o.to : j.output == kStandard ? nullptr : format_of_name(j.output);
-    if (!j.to) {
-      if (j.output == kStandard) return wrong("standard output needs -t FORMAT");
-      return wrong("cannot tell the format of " + in_quotes(j.output) + " from its extension: give -t FORMAT");
-    }
-    if (j.output != kStandard && is_folder(j.output)) return wrong(in_quotes(j.output) + " is a folder");
-    p.jobs.push_back(j);
-  }
+  Planner planner(o);
+  for (const std::string& given : o.inputs)
+    if (std::string why = planner.add(given); !why.empty()) return wrong(why);
+  p.jobs = std::move(planner.jobs);
   if (o.action == Options::Action::Info) return p;
 
-  const OutputChecks checks(p.jobs);
-  for (std::size_t k = 0; k < p.jobs.size(); ++k)
-    if (p.jobs[k].output != kStandard)
-      if (std::string why = checks.refusal(k, p.jobs[k].output); !why.empty()) return wrong(why);
+  // An output that is an input or another input's: a wrong command line,
+  // except where -r found the inputs, which fail each by itself. The checks
+  // go on with the run: the names are looked up once.
+  p.checks = std::make_unique<OutputChecks>(p.jobs);
+  std::vector<std::size_t> failing;
+  for (std::size_t k = 0; k < p.jobs.size(); ++k) {
+    Job& j = p.jobs[k];
+    if (!j.failure.empty() || j.output == kStandard) continue;
+    if (std::string why = p.checks->planned_refusal(k); !why.empty()) {
+      if (!o.recursive) return wrong(why);
+      j.failure = why;
+      failing.push_back(k);
+    }
+  }
+  for (std::size_t k : failing) p.checks->drop(k);  // they write nothing
   return p;
 }
 
@@ -131,36 +227,60 @@ OutputChecks::OutputChecks(std::span<const Job> jobs) {
     inputs_.push_back(jobs[k].input);
     if (jobs[k].input != kStandard)
       if (std::optional<Identity> id = identity_of(jobs[k].input)) input_of_.emplace(*id, k);
-    if (!jobs[k].output.empty() && jobs[k].output != kStandard)
-      if (std::optional<Identity> id = identity_of(jobs[k].output)) planned_by_.emplace(*id, k);
+    outputs_.push_back(jobs[k].output);
+    output_id_.emplace_back();
+    if (jobs[k].failure.empty() && !jobs[k].output.empty() && jobs[k].output != kStandard)
+      if ((output_id_.back() = identity_of(jobs[k].output))) planned_by_[*output_id_.back()].push_back(k);
   }
 }
 
 std::string OutputChecks::refusal(std::size_t k, const std::string& name) const {
   if (is_folder(name)) return in_quotes(name) + " is a folder";
-  if (std::string why = device_refusal(name); !why.empty()) return why;
-  // A folder that compares names without case holds PS.XY under the name
-  // PS.xy too: it is replaced only when named as it is stored.
-  if (std::optional<std::string> stored = platform::stored_name(name); stored && *stored != last_part(name))
-    return in_quotes(name) + " is the existing file " + in_quotes(*stored) +
-           " (names that differ only in case are one file here): it is replaced only when named as it is stored";
+  if (std::string why = name_refusal(name); !why.empty()) return why;
   const std::optional<Identity> id = identity_of(name);
-  if (!id) return {};
-  if (auto in = input_of_.find(*id); in != input_of_.end())
-    return in_quotes(name) + " is the input " + (in->second == k ? "itself" : in_quotes(inputs_[in->second])) +
-           ": it would be overwritten";
-  for (const auto* by : {&planned_by_, &written_by_}) {
-    auto other = by->find(*id);
-    if (other == by->end() || other->second == k) continue;
-    const std::size_t first = std::min(k, other->second), second = std::max(k, other->second);
-    return in_quotes(inputs_[first]) + " and " + in_quotes(inputs_[second]) + " would both be written to " +
-           in_quotes(name);
-  }
-  return {};
+  return id ? refusal_of(k, name, *id) : std::string();
 }
 
-void OutputChecks::written(std::size_t k, const std::string& name) {
-  if (std::optional<Identity> id = identity_of(name)) written_by_.emplace(*id, k);
+std::string OutputChecks::planned_refusal(std::size_t k) const {
+  if (std::string why = name_refusal(outputs_[k]); !why.empty()) return why;
+  return output_id_[k] ? refusal_of(k, outputs_[k], *output_id_[k]) : std::string();
+}
+
+void OutputChecks::drop(std::size_t k) {
+  if (!output_id_[k]) return;
+  if (auto planned = planned_by_.find(*output_id_[k]); planned != planned_by_.end()) std::erase(planned->second, k);
+}
+
+std::string OutputChecks::refusal_of(std::size_t k, const std::string& name, const Identity& id) const {
+  if (auto in = input_of_.find(id); in != input_of_.end())
+    return in_quotes(name) + " is the input " + (in->second == k ? "itself" : in_quotes(inputs_[in->second])) +
+           ": it would be overwritten";
+  std::optional<std::size_t> other;
+  if (auto planned = planned_by_.find(id); planned != planned_by_.end())
+    for (std::size_t j : planned->second)
+      if (j != k) {
+        other = j;
+        break;
+      }
+  if (!other) {
+    const std::lock_guard lock(mutex_);
+    if (auto written = written_by_.find(id); written != written_by_.end() && written->second != k)
+      other = written->second;
+  }
+  if (!other) return {};
+  const std::size_t first = std::min(k, *other), second = std::max(k, *other);
+  return in_quotes(inputs_[first]) + " and " + in_quotes(inputs_[second]) + " would both be written to " +
+         in_quotes(name);
+}
+
+void OutputChecks::claim(std::size_t k, const platform::FileId& file) {
+  const std::lock_guard lock(mutex_);
+  written_by_.insert_or_assign(Identity{true, file, {}}, k);
+}
+
+void OutputChecks::withdraw(const platform::FileId& file) {
+  const std::lock_guard lock(mutex_);
+  written_by_.erase(Identity{true, file, {}});
 }
 
 }  // namespace cli

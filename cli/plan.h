@@ -5,6 +5,8 @@
 
 #include <compare>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,18 +22,17 @@ namespace cli {
 inline constexpr std::string_view kStandard = "-";
 
 struct Job {
-  std::string input;   // as the user named it (blanks around it removed): a path or "-"
+  std::string input;   // as the user named it (blanks around it removed), or as -r found it: a path or "-"
   const Format* from = nullptr;
   std::string output;  // a path or "-"; several spectra number it (see numbered_name)
   const Format* to = nullptr;
+  // Why the input fails before it is read, reported in its place among the
+  // others: its format cannot be told, it is a folder and -r is not given,
+  // a folder of the walk cannot be read, or (with -r) its output is a folder,
+  // an input or another input's output. Empty for an input to convert.
+  std::string failure;
+  bool makes_folders = false;  // its output lies in a tree that -r -d makes again
 };
-
-struct Plan {
-  std::vector<Job> jobs;
-  std::string error;  // a wrong command line: nothing is converted
-};
-
-Plan plan_jobs(const Options& o);
 
 // What a name opens, for the checks of outputs against inputs and each other:
 // an existing regular file by its identity (device and inode, or volume and
@@ -48,19 +49,45 @@ struct Identity {
 // Every output is its own file and none is an input: the plan's outputs,
 // and those known only once an input is read (the numbered outputs of
 // --spectrum all), checked against the inputs, the other jobs' outputs and
-// every output the run has written.
+// every output the run has written. The jobs of several threads check and
+// claim at once.
 class OutputChecks {
  public:
   explicit OutputChecks(std::span<const Job> jobs);
   // Why job k may not write `name`; empty when it may.
   std::string refusal(std::size_t k, const std::string& name) const;
-  // Job k has put `name` in place.
-  void written(std::size_t k, const std::string& name);
+  // Job k puts a file of this identity in place (a temporary file,
+  // whose rename keeps them): claimed before its name is taken, so that no
+  // other job finds the name taken by a file it does not know; withdrawn
+  // when it is not put in place.
+  void claim(std::size_t k, const platform::FileId& file);
+  void withdraw(const platform::FileId& file);
+  // Why job k may not write its output of the plan, by the identity its
+  // name had when the checks were made; empty when it may.
+  std::string planned_refusal(std::size_t k) const;
+  // Job k fails before it is read: its output of the plan is no other's concern.
+  void drop(std::size_t k);
 
  private:
-  std::vector<std::string> inputs_;  // each job's input, as named
-  std::map<Identity, std::size_t> input_of_, planned_by_, written_by_;
+  std::string refusal_of(std::size_t k, const std::string& name, const Identity& id) const;
+
+  std::vector<std::string> inputs_, outputs_;  // each job's input and output, as named
+  std::vector<std::optional<Identity>> output_id_;
+  std::map<Identity, std::size_t> input_of_;
+  std::map<Identity, std::vector<std::size_t>> planned_by_;  // in input order
+  mutable std::mutex mutex_;          // of written_by_
+  std::map<Identity, std::size_t> written_by_;
 };
+
+struct Plan {
+  std::vector<Job> jobs;
+  std::string error;  // a wrong command line: nothing is converted
+  std::unique_ptr<OutputChecks> checks;  // of the jobs' outputs, for the run (none for --info)
+};
+
+// The jobs of the command line, in the order of its inputs, each folder's
+// files (-r) in its place.
+Plan plan_jobs(const Options& o);
 
 // The output of spectrum k of n: the name with -k before its extension, k
 // zero-padded to the width of n (map-001.xy ... map-121.xy).

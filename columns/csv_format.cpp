@@ -1,12 +1,18 @@
 #include "columns/csv_format.h"
 
+#include <bit>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "columns/xy_format.h"
 #include "recio/compiled_layout.h"
 #include "recio/read.h"
+#include "recio/record_text.h"
+#include "recio/shortest.h"
 #include "recio/text_characters.h"
 #include "recio/write.h"
+#include "spectrum/series.h"
 #include "spectrum/units.h"
 
 namespace columns {
@@ -84,6 +90,48 @@ void WRCSV(recio::Runtime& rt, int unit, const spectrum::Spectrum& s) {
       named ? csv_header(spectrum::x_axis_title(d), spectrum::y_axis_title(d)) : std::string(kUnnamed);
   recio::write_formatted(rt, unit, kHeader, {std::string_view(header)});
   for (std::int32_t I = 1; I <= s.NPTS; ++I) recio::write_formatted<kLine>(rt, unit, s.x(I), s.y(I));
+}
+
+void write_wide_csv(recio::Runtime& rt, int unit, std::span<const spectrum::Spectrum> spectra) {
+  static constexpr recio::Layout kRecord("(A)");
+  const spectrum::Description& d = spectra.front().description;
+  recio::RecordText line;
+  line.append(d.x_code || !d.x_label.empty() ? quoted(spectrum::x_axis_title(d)) : std::string("x"));
+  for (const std::string& name : spectrum::series_names(spectra)) {
+    line.append(",");
+    line.append(quoted(name));
+  }
+  recio::write_formatted(rt, unit, kRecord, {line.view()});
+  const std::int32_t n = spectra.front().NPTS;
+  for (std::int32_t I = 1; I <= n; ++I) {
+    line.clear();
+    recio::edit_shortest(line, spectra.front().x(I));
+    for (const spectrum::Spectrum& s : spectra) {
+      line.append(",");
+      recio::edit_shortest(line, s.y(I));
+    }
+    recio::write_formatted(rt, unit, kRecord, {line.view()});
+  }
+}
+
+std::string unshared_abscissae(std::span<const spectrum::Spectrum> spectra) {
+  const spectrum::Spectrum& first = spectra.front();
+  const std::vector<std::string> names = spectrum::series_names(spectra);
+  for (std::size_t k = 1; k < spectra.size(); ++k) {
+    const spectrum::Spectrum& s = spectra[k];
+    const std::string which = "spectrum " + std::to_string(k + 1) +
+                              (names[k].starts_with("spectrum ") ? std::string() : " (" + names[k] + ")");
+    const std::string why = " (--wide puts spectra of one axis in one table; without it csv gets one file a spectrum)";
+    if (s.NPTS != first.NPTS)
+      return which + " has " + std::to_string(s.NPTS) + (s.NPTS == 1 ? " point" : " points") + " and spectrum 1 " +
+             std::to_string(first.NPTS) +
+             ": they do not share their abscissae" + why;
+    for (std::int32_t I = 1; I <= s.NPTS; ++I)
+      if (std::bit_cast<std::uint32_t>(s.x(I)) != std::bit_cast<std::uint32_t>(first.x(I)))
+        return which + " does not share the abscissae of spectrum 1: its point " + std::to_string(I) + " is at " +
+               recio::shortest_text(s.x(I)) + ", not " + recio::shortest_text(first.x(I)) + why;
+  }
+  return {};
 }
 
 void RDCSV(recio::Runtime& rt, int unit, spectrum::Spectrum& s) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,6 +17,16 @@ namespace columns {
 
 // Writes the spectrum to the unit, which the caller opens with LF line ends.
 void WRCSV(recio::Runtime& rt, int unit, const spectrum::Spectrum& s);
+
+// A wide table of spectra that share their abscissae (--wide): the
+// abscissae in the first column, headed by the x axis's title, and one
+// column a spectrum, headed by its name (spectrum/series.h), as
+// chemometrics software reads a table of samples. The same editor as
+// WRCSV writes each value.
+void write_wide_csv(recio::Runtime& rt, int unit, std::span<const spectrum::Spectrum> spectra);
+// Why the spectra cannot be one wide table: the first that does not share
+// the first spectrum's abscissae, every bit of each, named; empty when all do.
+std::string unshared_abscissae(std::span<const spectrum::Spectrum> spectra);
 // Reads a csv file from the unit: the header the writer writes gives the
 // axes' words (x_label, y_label); any other line before the first value is
 // passed over, as in an XY file.

@@ -210,14 +210,23 @@ int create_temporary(char* pattern, bool named) {
   return fd;
 }
 
+namespace {
+
+// The process's umask, read once before main: reading it sets it, which no
+// thread may do while others create files.
+const mode_t g_umask = [] {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}();
+
+}  // namespace
+
 std::string take_attributes(int fd, const std::string& replaced, std::string& note) {
   auto failed = [](const char* what) { return std::string(what) + ": " + error_words(errno); };
   struct stat old {};
-  if (::stat(replaced.c_str(), &old) != 0) {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return ::fchmod(fd, 0666 & ~mask) == 0 ? std::string() : failed("cannot set the new file's permissions");
-  }
+  if (::stat(replaced.c_str(), &old) != 0)
+    return ::fchmod(fd, 0666 & ~g_umask) == 0 ? std::string() : failed("cannot set the new file's permissions");
   // The owner is who may give a file away (root): another user's file
   // becomes the user's, in the old group where the user belongs to it.
   if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)!::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
@@ -234,12 +243,35 @@ std::string take_attributes(int fd, const std::string& replaced, std::string& no
   return ::fchmod(fd, mode) == 0 ? std::string() : failed("cannot keep the file's permissions");
 }
 
-Placed rename_over(const std::string& temporary, const FileId& id, const std::string& target) {
-  // The name is the temporary file's still, unless someone who may change
-  // the folder has replaced it.
+bool name_exists(const std::string& path) {
   struct stat st {};
-  if (::lstat(temporary.c_str(), &st) != 0 || info_from(st).id != id) return Placed::Swapped;
-  return ::rename(temporary.c_str(), target.c_str()) == 0 ? Placed::Done : Placed::Failed;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool names_file(const std::string& path, const FileId& id) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && info_from(st).id == id;
+}
+
+int rename_replacing(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// The system's rename that never replaces, else a hard link and the
+// temporary name's removal, else (a file system of neither) a look before an
+// ordinary rename.
+int rename_unless_present(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+#endif
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return 0;
+  }
+  if (errno == EEXIST) return EEXIST;
+  if (name_exists(to)) return EEXIST;
+  return rename_replacing(from, to);
 }
 
 void remove_name(const char* path) { ::unlink(path); }
@@ -260,6 +292,15 @@ extern "C" void remove_and_die(int sig) {
 }
 
 }  // namespace
+
+EndingsHeld::EndingsHeld() {
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (int sig : kEndingSignals) sigaddset(&ending, sig);
+  ::pthread_sigmask(SIG_BLOCK, &ending, reinterpret_cast<sigset_t*>(before_));
+}
+
+EndingsHeld::~EndingsHeld() { ::pthread_sigmask(SIG_SETMASK, reinterpret_cast<sigset_t*>(before_), nullptr); }
 
 void before_ending(void (*remove)()) {
   g_remove = remove;

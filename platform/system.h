@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_id.h"
+
 namespace platform {
 
 // --- Names ---------------------------------------------------------------
@@ -62,15 +64,6 @@ SystemDevice system_device(const std::string& path);
 extern const char* const kNullDevice;
 
 // --- Files ---------------------------------------------------------------
-
-// A file's identity on its machine: device and inode, or on Windows the
-// volume's serial number and the file's index. Two names of one file have
-// one identity.
-struct FileId {
-  std::uint64_t volume = 0;
-  std::uint64_t index = 0;
-  auto operator<=>(const FileId&) const = default;
-};
 
 enum class Kind { Missing, Regular, Folder, Other };  // Other: a device, a FIFO, a socket
 struct FileInfo {
@@ -166,14 +159,33 @@ int create_temporary(char* pattern, bool named);
 // file's mode) through its descriptor. Empty on success, else why it could
 // not; `note` receives what had to be narrowed.
 std::string take_attributes(int fd, const std::string& replaced, std::string& note);
-// Puts the finished temporary file, closed, in place of the target by one
-// rename, atomic where the system makes it so, when its name still leads to
-// the file of identity `id`. Swapped: someone replaced it meanwhile, nothing
-// done; Failed: the rename was refused, errno says why.
-enum class Placed { Done, Swapped, Failed };
-Placed rename_over(const std::string& temporary, const FileId& id, const std::string& target);
+// Whether the name itself exists (a link that leads nowhere too).
+bool name_exists(const std::string& path);
+// Whether the name itself (a link not followed) is the file of identity `id`.
+bool names_file(const std::string& path, const FileId& id);
+// Puts a finished temporary file, closed, in place of the target by one
+// rename, atomic where the system makes it so: 0, or the error number.
+int rename_replacing(const std::string& from, const std::string& to);
+// The same without replacing: a name that exists meanwhile is left to
+// whoever has it (EEXIST).
+int rename_unless_present(const std::string& from, const std::string& to);
 // Removes a name; safe in a signal handler (no allocation).
 void remove_name(const char* path);
+
+// Holds back, in the calling thread while it lives, the signals that
+// before_ending handles, so that their handler never waits for its own
+// thread (Windows's console events come on a thread of their own: nothing
+// to hold back there).
+class EndingsHeld {
+ public:
+  EndingsHeld();
+  ~EndingsHeld();
+  EndingsHeld(const EndingsHeld&) = delete;
+  EndingsHeld& operator=(const EndingsHeld&) = delete;
+
+ private:
+  alignas(8) unsigned char before_[128];
+};
 
 // Calls `remove` before the process ends by a signal a user or the system
 // sends to end a program (SIGINT, SIGTERM, SIGHUP, ...; on Windows the

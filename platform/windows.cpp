@@ -484,17 +484,32 @@ int create_temporary(char* pattern, bool named) {
 // a file is refused before).
 std::string take_attributes(int, const std::string&, std::string&) { return {}; }
 
-Placed rename_over(const std::string& temporary, const FileId& id, const std::string& target) {
-  HANDLE h = query_handle(temporary, FILE_READ_ATTRIBUTES, false);
-  if (h == INVALID_HANDLE_VALUE) return Placed::Swapped;
+bool name_exists(const std::string& path) { return ::GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool names_file(const std::string& path, const FileId& id) {
+  HANDLE h = query_handle(path, FILE_READ_ATTRIBUTES, false);
+  if (h == INVALID_HANDLE_VALUE) return false;
   const FileInfo now = info_from(h);
   ::CloseHandle(h);
-  if (now.kind != Kind::Regular || now.id != id) return Placed::Swapped;
-  if (too_long(target)) return Placed::Failed;
-  if (::MoveFileExW(wide(temporary).c_str(), wide(target).c_str(), MOVEFILE_REPLACE_EXISTING)) return Placed::Done;
-  failed();
-  return Placed::Failed;
+  return now.kind == Kind::Regular && now.id == id;
 }
+
+namespace {
+
+int moved(const std::string& from, const std::string& to, DWORD flags) {
+  if (too_long(to)) return errno;
+  if (::MoveFileExW(wide(from).c_str(), wide(to).c_str(), flags)) return 0;
+  failed();
+  return errno;
+}
+
+}  // namespace
+
+int rename_replacing(const std::string& from, const std::string& to) {
+  return moved(from, to, MOVEFILE_REPLACE_EXISTING);
+}
+
+int rename_unless_present(const std::string& from, const std::string& to) { return moved(from, to, 0); }
 
 // The console's events come on a thread of their own, beside the program's
 // own removals: the wide name is on the caller's stack, never shared.
@@ -523,6 +538,9 @@ BOOL WINAPI on_console_event(DWORD event) {
 }
 
 }  // namespace
+
+EndingsHeld::EndingsHeld() {}
+EndingsHeld::~EndingsHeld() {}
 
 void before_ending(void (*remove)()) {
   g_remove = remove;

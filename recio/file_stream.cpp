@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/system.h"
 #include "recio/os_write.h"
 
 namespace recio {

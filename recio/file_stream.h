@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/system.h"
+#include "platform/file_id.h"
 #include "recio/record_reader.h"
 
 namespace recio {

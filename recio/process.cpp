@@ -1,5 +1,6 @@
 #include "recio/process.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -9,14 +10,15 @@ namespace recio {
 namespace {
 
 // Enough for the exception of a failed allocation and the work of reporting it.
+// The conversions of several threads may fail at once: the one that takes it
+// throws, the others find none.
 constexpr std::size_t kReserve = 256 * 1024;
-void* reserve = nullptr;
+std::atomic<void*> reserve{nullptr};
 bool closed[3] = {false, false, false};
 
 void out_of_memory() {
-  if (reserve) {
-    std::free(reserve);
-    reserve = nullptr;
+  if (void* mine = reserve.exchange(nullptr)) {
+    std::free(mine);
     throw std::bad_alloc();
   }
   static constexpr char kMessage[] = "spcconv: out of memory\n";
@@ -27,7 +29,10 @@ void out_of_memory() {
 }  // namespace
 
 void restore_memory_reserve() {
-  if (!reserve) reserve = std::malloc(kReserve);
+  if (reserve.load()) return;
+  void* fresh = std::malloc(kReserve);
+  void* none = nullptr;
+  if (!reserve.compare_exchange_strong(none, fresh)) std::free(fresh);  // another thread set one aside meanwhile
 }
 
 bool closed_at_start(int fd) { return fd >= 0 && fd <= 2 && closed[fd]; }

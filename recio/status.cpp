@@ -14,13 +14,12 @@ const ConditionInfo* info_of(Condition c) {
   return nullptr;
 }
 
-// The system's own words for an error number, from any thread.
-std::string system_words(int e) { return platform::error_words(e); }
-
 // The errors that the table's "access denied" texts stand for.
 bool is_access_denial(int e) { return e == EACCES || e == EPERM || e == EROFS; }
 
 }  // namespace
+
+std::string system_words(int e) { return platform::error_words(e); }
 
 int report_number(Status s) {
   const ConditionInfo* i = info_of(s.condition());

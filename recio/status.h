@@ -119,4 +119,8 @@ int report_number(Status s);
 // text names (a closed pipe is not "access denied"), the system's own.
 std::string describe(Status s);
 
+// The system's own words for an error number, as strerror gives them, safe
+// from any thread.
+std::string system_words(int error_number);
+
 }  // namespace recio

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 
+#include "platform/system.h"
 #include "recio/field_edit.h"
 #include "recio/text.h"
 

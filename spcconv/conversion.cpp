@@ -28,7 +28,7 @@ std::vector<std::string> write(const recio::Endpoint& target, const FormatEntry&
   if (!to.write) rt.fail({target.name(), "spcconv does not write " + std::string(to.name)});
   if (spectra.empty()) rt.fail({target.name(), "no spectrum to write"});
   std::vector<std::string> notes = to.write(rt, target, spectra, o);
-  for (std::string& lost : not_held(to, spectra)) notes.push_back(std::move(lost));
+  for (std::string& lost : not_held(to, spectra, o)) notes.push_back(std::move(lost));
   return notes;
 }
 

@@ -154,6 +154,27 @@ std::int64_t shown_alike_with_three_decimals(const Spectrum& s) {
   return alike;
 }
 
+// A csv file of one spectrum, or with --wide one table of them all.
+std::vector<std::string> write_csv(recio::Runtime& rt, const recio::Endpoint& out, std::span<const Spectrum> spectra,
+                                   const WriteOptions& o) {
+  if (!o.wide) return write_column_file<columns::WRCSV, true>(rt, out, spectra, o);
+  recio::open(rt, kOutputUnit, out, {.use = recio::Use::Write, .lf_line_ends = true});
+  columns::write_wide_csv(rt, kOutputUnit, spectra);
+  recio::close(rt, kOutputUnit);
+  std::vector<std::string> notes;
+  for (const Spectrum& s : spectra)
+    if ((s.description.y_code && *s.description.y_code != 0) || !s.description.y_label.empty()) {
+      notes.push_back("the ordinates' units are not written: a wide table heads each column by its spectrum "
+                      "(csv without --wide names them)");
+      break;
+    }
+  return notes;
+}
+
+std::string csv_cannot_keep(std::span<const Spectrum> spectra, const WriteOptions& o) {
+  return o.wide ? columns::unshared_abscissae(spectra) : std::string();
+}
+
 // ---- JCAMP-DX ----
 
 std::int32_t read_jcamp(recio::Runtime& rt, const recio::Endpoint& in, spectrum::Selection which,
@@ -218,8 +239,8 @@ constexpr FormatEntry kFormats[] = {
      write_column_file<columns::WRXY>, xy_cannot_keep, shown_alike_with_three_decimals},
     {Format::SixXY, "6xy", 3, {".6xy"}, true, true, true, "6XY", 0, read_column_file<read_6xy>,
      write_column_file<columns::WR6XY>, six_xy_cannot_keep, shown_alike_with_three_decimals},
-    {Format::Csv, "csv", 0, {".csv"}, true, true, true, "csv", kHoldsUnits, read_column_file<read_csv>,
-     write_column_file<columns::WRCSV, true>, keeps_all, nullptr},
+    {Format::Csv, "csv", 0, {".csv"}, true, true, true, "csv", kHoldsUnits, read_column_file<read_csv>, write_csv,
+     csv_cannot_keep, nullptr},
     {Format::Jcamp, "jcamp", 4, {".jdx", ".dx", ".jcamp", ".jcm"}, true, true, true, "JCAMP-DX", kJcampHolds, read_jcamp,
      write_jcamp, jcamp_cannot_keep, nullptr},
     {Format::Spc, "spc", 5, {".spc"}, true, true, false, "SPC", kHoldsAll, read_spc, write_spc, spc_cannot_keep, nullptr},
@@ -347,15 +368,20 @@ std::pair<std::string, bool> parts_of(std::uint16_t lost, std::size_t records) {
 
 }  // namespace
 
-std::vector<std::string> not_held(const FormatEntry& to, std::span<const spectrum::Spectrum> spectra) {
+std::vector<std::string> not_held(const FormatEntry& to, std::span<const spectrum::Spectrum> spectra,
+                                  const WriteOptions& o) {
   std::vector<std::string> notes;
+  // A wide csv table names each spectrum by its Z value, and holds one
+  // header for them all.
+  const bool wide = o.wide && to.id == Format::Csv;
+  const std::uint16_t holds = wide ? to.holds | kHoldsZ : to.holds;
   std::uint16_t given = 0;
   std::size_t records = 0;
   for (const spectrum::Spectrum& s : spectra) {
     given |= said(s.description);
     records = std::max(records, s.description.records.size());
   }
-  if (const std::uint16_t lost = given & ~to.holds) {
+  if (const std::uint16_t lost = given & ~holds) {
     std::vector<std::string> keepers;
     for (const FormatEntry& f : kFormats)
       if (f.writes && f.id != Format::Svg && (f.holds & lost) == lost) keepers.emplace_back(f.called);
@@ -366,11 +392,11 @@ std::vector<std::string> not_held(const FormatEntry& to, std::span<const spectru
   }
   // A file of several spectra keeps one header and one log for all: the
   // first spectrum's.
-  if (!to.file_per_spectrum && to.id != Format::Svg && spectra.size() > 1) {
+  if ((!to.file_per_spectrum || wide) && to.id != Format::Svg && spectra.size() > 1) {
     std::uint16_t lost = 0;
     std::size_t later_records = 0;
     for (const spectrum::Spectrum& s : spectra.subspan(1)) {
-      lost |= differing(spectra.front().description, s.description) & to.holds;
+      lost |= differing(spectra.front().description, s.description) & holds;
       later_records = std::max(later_records, s.description.records.size());
     }
     if (lost) {

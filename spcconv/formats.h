@@ -68,7 +68,8 @@ std::span<const FormatEntry> entries();
 // The notes of what the spectra say of themselves that the format does not
 // write, naming the formats that do: parts it has no field for, and in a file
 // of several spectra, what a later one says otherwise than the first.
-std::vector<std::string> not_held(const FormatEntry& to, std::span<const spectrum::Spectrum> spectra);
+std::vector<std::string> not_held(const FormatEntry& to, std::span<const spectrum::Spectrum> spectra,
+                                  const WriteOptions& o = {});
 
 // A format by name or code, in any case; nullptr when there is none.
 const FormatEntry* entry_named(std::string_view name_or_code);

@@ -52,9 +52,10 @@ std::vector<spectrum::Spectrum> inner_spectra(std::span<const Spectrum> spectra,
   return inner;
 }
 
-// What a format of one spectrum a file cannot take: several of them.
-std::string one_a_file(const FormatEntry& to, std::size_t count) {
-  if (!to.file_per_spectrum || count <= 1) return {};
+// What a format of one spectrum a file cannot take: several of them (but
+// for csv's wide table).
+std::string one_a_file(const FormatEntry& to, std::size_t count, const WriteOptions& options) {
+  if (!to.file_per_spectrum || count <= 1 || (options.wide && to.id == Format::Csv)) return {};
   return std::to_string(count) + " spectra: the " + std::string(to.called) +
          " format holds one a file (write each to a file of its own; SPC holds them all)";
 }
@@ -65,7 +66,7 @@ std::vector<std::string> write_to(const recio::Endpoint& target, Format format, 
                                   const WriteOptions& options) {
   const FormatEntry& to = entry(format);
   if (!to.writes) throw Error(target.name(), "spcconv does not write " + std::string(to.name));
-  if (std::string why = one_a_file(to, spectra.size()); !why.empty()) throw Error(target.name(), why);
+  if (std::string why = one_a_file(to, spectra.size(), options); !why.empty()) throw Error(target.name(), why);
   const std::vector<spectrum::Spectrum> inner = inner_spectra(spectra, target.name());
   if (std::string why = conversion::cannot_keep(to, inner, options); !why.empty()) throw Error(target.name(), why);
   std::vector<std::string> notes = conversion::write(target, to, inner, options);
@@ -159,7 +160,7 @@ std::string cannot_keep(Format format, std::span<const Spectrum> spectra, const 
     const FormatEntry& to = entry(format);
     if (!to.writes) return "spcconv does not write " + std::string(to.name);
     if (spectra.empty()) return std::string("no spectrum to write");
-    if (std::string why = one_a_file(to, spectra.size()); !why.empty()) return why;
+    if (std::string why = one_a_file(to, spectra.size(), options); !why.empty()) return why;
     return conversion::cannot_keep(to, inner_spectra(spectra, "spectra"), options);
   });
 }

@@ -217,6 +217,11 @@ struct WriteOptions {
   bool old_spc = false;           // SPC: the old format (4Dh) of the dialogue, one spectrum on an even axis
   int width = 800, height = 500;  // svg: the picture's size in pixels
   std::string title;              // svg and JCAMP-DX: the title when the spectrum has none
+  // csv: several spectra as one wide table, the abscissae they share in the
+  // first column and a column a spectrum headed by its Z value (or number);
+  // refused for spectra whose abscissae differ. The csv reader does not read
+  // such a table back.
+  bool wide = false;
 };
 
 // Why the format cannot keep these spectra with these options (an uneven

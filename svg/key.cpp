@@ -4,8 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "recio/shortest.h"
-#include "spectrum/units.h"
+#include "spectrum/series.h"
 #include "svg/colours.h"
 #include "svg/plot_frame.h"
 #include "svg/text_width.h"
@@ -14,41 +13,17 @@
 namespace svg {
 namespace {
 
-// The name of the Z values' unit; empty when the file names none.
-std::string_view z_unit(const spectrum::Description& d) {
-  if (!d.z_code || *d.z_code == 0) return {};
-  return spectrum::x_unit_name(*d.z_code);
-}
-
-// Whether the Z values name the spectra: every one finite, no two equal.
-bool told_apart_by_z(std::span<const spectrum::Spectrum> spectra) {
-  for (std::size_t i = 0; i < spectra.size(); ++i) {
-    if (!std::isfinite(spectra[i].description.z)) return false;
-    for (std::size_t j = 0; j < i; ++j)
-      if (spectra[j].description.z == spectra[i].description.z) return false;
-  }
-  return true;
-}
-
-// "1.5 minutes", "Z = 1.5", or "spectrum 3".
-std::string entry_of(const spectrum::Spectrum& s, int number, bool by_z) {
-  if (!by_z) return "spectrum " + std::to_string(number);
-  const std::string z = recio::shortest_text(s.description.z);
-  const std::string_view unit = z_unit(s.description);
-  return unit.empty() ? "Z = " + z : z + " " + std::string(unit);
-}
+using spectrum::z_unit;
 
 Key legend(std::span<const spectrum::Spectrum> spectra, int width) {
   Key k;
   k.kind = Key::Legend;
-  const bool by_z = told_apart_by_z(spectra);
+  const std::vector<std::string> names = spectrum::series_names(spectra);
   const double most_em = std::min(16.0, (width / 3.0 - kKeyGap - kSample - kSampleGap - kKeyEdge) / kLabelFont);
-  int number = 0;
-  for (const spectrum::Spectrum& s : spectra) {
-    const std::string text = entry_of(s, ++number, by_z);
-    k.widest = std::max(k.widest, std::min(text_width_em(text), most_em) * kLabelFont);
-    k.colours.emplace_back(own_colour(number - 1));
-    k.entries.push_back(xml_text(text, most_em));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    k.widest = std::max(k.widest, std::min(text_width_em(names[i]), most_em) * kLabelFont);
+    k.colours.emplace_back(own_colour(static_cast<int>(i)));
+    k.entries.push_back(xml_text(names[i], most_em));
   }
   k.width = static_cast<int>(std::ceil(kKeyGap + kSample + kSampleGap + k.widest + kKeyEdge));
   return k;

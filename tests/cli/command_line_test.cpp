@@ -80,7 +80,6 @@ TEST(CommandLine, WrongCommandLinesChangeNothing) {
       {{"-t", "xy", "A.spc", "A.SPC"}, "'A.spc' and 'A.SPC' would both be written to 'A.xy'"},
       {{"-t", "xy", "-d", "sub", "a.y", "sub/../a.spc"}, "'a.y' and 'sub/../a.spc' would both be written to 'sub/a.xy'"},
       // Names, formats and options.
-      {{"-t", "xy", "IN.dat"}, "cannot tell the format of 'IN.dat' from its extension: give -f FORMAT"},
       {{"-o", "OUT.txt", "IN.XY"}, "cannot tell the format of 'OUT.txt' from its extension: give -t FORMAT"},
       {{"-t", "jdx", "IN.XY"}, "unknown format 'jdx' (give y, xy, 6xy, csv, jcamp, spc, svg, or a format code)"},
       {{"-f", "svg", "-t", "y", "IN.XY"}, "spcconv writes svg but does not read it"},
@@ -97,10 +96,15 @@ TEST(CommandLine, WrongCommandLinesChangeNothing) {
       {{"-t", "y", "-d", "nowhere", "IN.XY"}, "-d 'nowhere' is not a folder"},
       {{"-o", "sub", "-t", "y", "IN.XY"}, "'sub' is a folder"},
       {{"-o", "OUT.Y", "-d", "sub", "IN.XY"}, "-d goes with -t: -o names the output itself"},
+      {{"--wide", "-t", "csv", "IN.XY"}, "--wide puts every spectrum in one table: give --spectrum all"},
+      {{"--wide", "--spectrum", "all", "-t", "xy", "IN.XY"}, "--wide writes a csv table, not xy"},
+      {{"--wide", "--spectrum", "all", "-o", "OUT.Y", "IN.XY"}, "--wide writes a csv table, and 'OUT.Y' is y"},
+      {{"-r", "-o", "OUT.Y", "sub"}, "-r goes with -t: -o names one output"},
+      {{"-j", "0", "-t", "y", "IN.XY"}, "-j takes a number of threads from 1 to 1024, not '0'"},
+      {{"--jobs=many", "-t", "y", "IN.XY"}, "--jobs takes a number of threads from 1 to 1024, not 'many'"},
       {{"--spectrum", "0", "-t", "y", "IN.XY"}, "--spectrum takes a number from 1 or 'all', not '0'"},
       {{"--spc-format", "older", "-t", "spc", "IN.XY"}, "--spc-format takes 'old' or 'new', not 'older'"},
       {{"--size", "20x20", "-t", "y", "IN.XY"}, "--size takes WIDTHxHEIGHT in pixels, each from 200 to 20000, not '20x20'"},
-      {{"-t", "spc", "OK.XY", "IN.dat"}, "cannot tell the format of 'IN.dat' from its extension: give -f FORMAT"},
   };
   for (const Case& c : cases) {
     Folder dir;

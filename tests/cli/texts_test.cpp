@@ -79,8 +79,10 @@ TEST(ShownTexts, NamesAreEscapedInEveryMessage) {
        "spcconv: ./two\\r\\x9B31m.xy: the units are not written: the XY format does not hold them (csv, "
        "JCAMP-DX and SPC do)\n",
        "spcconv: two\\r\xEF\xBF\xBD" "31m.spc: invalid file name [F6412]\n"},
-      {"a usage error that quotes a name", {"-t", "y", "what\x1B.zzz"},
-       "spcconv: cannot tell the format of 'what\\x1B.zzz' from its extension: give -f FORMAT\n"
+      {"an input whose format cannot be told", {"-t", "y", "what\x1B.zzz"},
+       "spcconv: what\\x1B.zzz: cannot tell its format from its extension: give -f FORMAT\n"},
+      {"a usage error that quotes a name", {"-o", "what\x1B.zzz", "bad.xy"},
+       "spcconv: cannot tell the format of 'what\\x1B.zzz' from its extension: give -t FORMAT\n"
        "Try 'spcconv --help' for more.\n"},
       {"a usage error that quotes an option", {"-\x1B[31m"},
        "spcconv: unknown option '-\\x1B[31m'\nTry 'spcconv --help' for more.\n"},

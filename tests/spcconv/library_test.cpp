@@ -234,6 +234,18 @@ TEST(Library, WhatAFormatCannotKeepIsRefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(spcconv::cannot_keep(spcconv::Format::Spc, two, old),
             "2 spectra: the old SPC format holds one (the new SPC format holds them all)");
   EXPECT_EQ(spcconv::cannot_keep(spcconv::Format::Spc, two), "");
+  // csv's wide table holds several spectra of one axis, and refuses others.
+  spcconv::WriteOptions wide;
+  wide.wide = true;
+  spcconv::Spectrum later = uneven;
+  later.y = {4, 5, 6};
+  const std::vector<spcconv::Spectrum> shared{uneven, later};
+  EXPECT_EQ(spcconv::cannot_keep(spcconv::Format::Csv, shared, wide), "");
+  EXPECT_EQ(spcconv::write(spcconv::Format::Csv, shared, wide).bytes, "x,\"spectrum 1\",\"spectrum 2\"\n1,1,4\n2,2,5\n4,3,6\n");
+  later.x[2] = 3;
+  EXPECT_EQ(spcconv::cannot_keep(spcconv::Format::Csv, std::vector<spcconv::Spectrum>{uneven, later}, wide),
+            "spectrum 2 does not share the abscissae of spectrum 1: its point 3 is at 3, not 4 (--wide puts spectra "
+            "of one axis in one table; without it csv gets one file a spectrum)");
   Folder dir;
   EXPECT_THROW(spcconv::write(dir.file("u.y"), spcconv::Format::Y, one), spcconv::Error);
   EXPECT_FALSE(dir.exists("u.y"));

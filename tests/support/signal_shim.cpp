@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +35,7 @@ extern "C" ssize_t write(int fd, const void* buf, size_t count) {
   static Write real = reinterpret_cast<Write>(::dlsym(RTLD_NEXT, "write"));
   static long at = number_of("SPCCONV_SIGNAL_AT_WRITE", 0);
   static int sig = static_cast<int>(number_of("SPCCONV_SIGNAL", SIGTERM));
-  static long seen = 0;
+  static std::atomic<long> seen{0};  // writes of several threads at once (-j)
   if (at > 0 && fd > 2 && is_temporary_output(fd) && ++seen == at) ::raise(sig);
   return real(fd, buf, count);
 }
