@@ -34,6 +34,9 @@ struct Walker {
       std::error_code type_ec;
       const fs::file_status own = it->symlink_status(type_ec);
       if (fs::is_directory(own)) {
+        // A folder link that the library takes for the folder (a reparse
+        // point of Windows) is not followed either.
+        if (platform::is_link(platform::name_of(it->path()))) continue;
         std::error_code same_ec;
         if (!passed_over || !fs::equivalent(it->path(), *passed_over, same_ec)) walk(root, path);
         continue;
