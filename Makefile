@@ -5,7 +5,7 @@ PREFIX ?= /usr/local
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: run test asan test-aarch64 test-s390x build program bench fuzz exhaustive-shortest exhaustive-layouts install clean
+.PHONY: run test asan test-aarch64 test-s390x windows test-windows build program bench fuzz exhaustive-shortest exhaustive-layouts install clean
 
 # Everything: the program, its tests and (where Google Benchmark is installed) benchmarks.
 build:
@@ -42,6 +42,36 @@ test-aarch64 test-s390x: test-%:
 	cmake --build build-$* -j $(JOBS)
 	cd build-$* && ctest --output-on-failure -j $(JOBS)
 	@grep -ho 'SKIPPED: .*' build-$*/Testing/Temporary/LastTest.log | sort -u || true
+
+# The program for 64-bit Windows, cross-built with MinGW-w64 (needs
+# g++-mingw-w64-x86-64-posix): build-windows/driver/spcconv.exe, one file
+# that needs no DLL beside it.
+windows:
+	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw64.cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DSPCCONV_TESTS=OFF -DSPCCONV_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build build-windows -j $(JOBS) --target spcconv_program
+
+# The end-to-end tests (dialogue, job file, command line, formats, real
+# files) run spcconv.exe under Wine (needs wine), in a Wine prefix of the
+# build tree; the tests themselves are built for this machine, in
+# build-windows/tests.
+# Wine runs without address-space randomisation where the system lets it
+# (setarch -R): now and then a randomised layout takes the address Wine
+# needs for itself, and it ends with 1 before the program starts.
+WINE_PREFIX = $(abspath build-windows/wine)
+WINE_FIXED_LAYOUT := $(shell setarch -R true 2>/dev/null && echo "setarch;-R;")
+WINE_RUN = $(WINE_FIXED_LAYOUT)env;WINEPREFIX=$(WINE_PREFIX);WINEDEBUG=-all;wine
+test-windows: windows
+	cmake -S . -B build-windows/tests -DCMAKE_BUILD_TYPE=Release -DSPCCONV_BENCH=OFF \
+	  -DSPCCONV_TEST_PROGRAM=$(abspath build-windows/driver/spcconv.exe) -DSPCCONV_TEST_SYSTEM=Windows \
+	  "-DSPCCONV_TEST_RUNNER=$(WINE_RUN)" $(CMAKE_FLAGS)
+	cmake --build build-windows/tests -j $(JOBS)
+	mkdir -p $(WINE_PREFIX)
+	WINEPREFIX=$(WINE_PREFIX) wineserver -p || true  # one server for every run, kept until the end
+	WINEPREFIX=$(WINE_PREFIX) WINEDEBUG=-all wine build-windows/driver/spcconv.exe --version
+	cd build-windows/tests && ctest --output-on-failure -j $(JOBS); status=$$?; \
+	  WINEPREFIX=$(WINE_PREFIX) wineserver -k; exit $$status
+	@grep -ho 'SKIPPED: .*' build-windows/tests/Testing/Temporary/LastTest.log | sort -u || true
 
 # Needs Google Benchmark (libbenchmark-dev) for the first.
 bench: build
@@ -81,4 +111,4 @@ install:
 	cmake --install $(PROGRAM_BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(PROGRAM_BUILD) build-asan build-aarch64 build-s390x build-fuzz
+	rm -rf $(BUILD) $(PROGRAM_BUILD) build-asan build-aarch64 build-s390x build-windows build-fuzz

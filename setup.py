@@ -10,17 +10,20 @@ Debian's (see the README's "From Python").
 
 import pathlib
 import re
+import sys
 
 from pybind11.setup_helpers import ParallelCompile, Pybind11Extension
 from setuptools import setup
 
 ROOT = pathlib.Path(__file__).resolve().parent
 # The folders of the library, as spcconv/CMakeLists.txt gathers them.
-LIBRARY = ("recio", "spectrum", "columns", "spc", "jcamp", "svg", "spcconv")
+LIBRARY = ("platform", "recio", "spectrum", "columns", "spc", "jcamp", "svg", "spcconv")
 
 
 def library_sources(folder):
     """The sources of spcconv_library(FOLDER SOURCES ... [USES ...]) in FOLDER/CMakeLists.txt."""
+    if folder == "platform":  # one file for each system, as platform/CMakeLists.txt chooses
+        return ["platform/windows.cpp" if sys.platform == "win32" else "platform/posix.cpp"]
     text = (ROOT / folder / "CMakeLists.txt").read_text()
     call = re.search(r"spcconv_library\(\s*" + folder + r"\s+SOURCES\s+([^)]*?)(?:\s+USES\s[^)]*)?\)", text)
     if not call:

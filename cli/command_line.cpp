@@ -1,7 +1,5 @@
 #include "cli/command_line.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -66,8 +64,7 @@ struct Outcome {
 // it stands (standard output, a device, a FIFO); a link that leads nowhere
 // is kept too, and nothing is written through it.
 bool kept_by_no_clobber(const std::string& name) {
-  struct stat st {};
-  return name != kStandard && ::lstat(name.c_str(), &st) == 0 && !is_stream_output(name);
+  return name != kStandard && platform::name_exists(name) && !is_stream_output(name);
 }
 
 constexpr std::string_view kKept = "the file exists: it is left as it is (-n)";
@@ -220,16 +217,16 @@ class Conversion {
   // it was before the run, replaced, or kept by -n. Returns false for kept.
   bool put_in_place(std::size_t k, OutputFile& file) {
     const bool claimed = file.replaces();
-    if (claimed) checks_.claim(k, file.device(), file.inode());
+    if (claimed) checks_.claim(k, file.identity());
     auto withdrawn = [&](const std::string& why) {
-      if (claimed) checks_.withdraw(file.device(), file.inode());
+      if (claimed) checks_.withdraw(file.identity());
       file.discard();
       refuse(output_name(file.destination()), why);
     };
     if (std::string why = file.commit(OutputFile::Existing::Keep); !why.empty()) withdrawn(why);
     if (!file.present()) return true;
     if (o_.no_clobber) {
-      if (claimed) checks_.withdraw(file.device(), file.inode());
+      if (claimed) checks_.withdraw(file.identity());
       file.discard();
       return false;
     }

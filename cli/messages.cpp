@@ -1,8 +1,7 @@
 #include "cli/messages.h"
 
-#include <unistd.h>
-
 #include "cli/plan.h"
+#include "platform/system.h"
 #include "recio/display_text.h"
 #include "recio/os_write.h"
 
@@ -44,7 +43,7 @@ std::string note_line(std::string_view file, std::string_view text) {
   return "spcconv: " + recio::display_text(file) + ": " + recio::display_text(text);
 }
 
-Reporter::Reporter(int inputs, bool skipping) : inputs_(inputs), skipping_(skipping), terminal_(::isatty(2) == 1) {}
+Reporter::Reporter(int inputs, bool skipping) : inputs_(inputs), skipping_(skipping), terminal_(platform::is_terminal(2)) {}
 
 void Reporter::line(std::string text) {
   clear_progress();

@@ -1,14 +1,7 @@
 #include "cli/output_file.h"
 
-#include <fcntl.h>
-#include <limits.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,19 +10,13 @@
 #include <utility>
 
 #include "cli/plan.h"
+#include "platform/system.h"
 #include "recio/os_write.h"
 #include "recio/process.h"
 #include "recio/status.h"
 
 namespace cli {
 namespace {
-
-// The signals that end a run and that a program can catch. SIGPIPE and
-// SIGXFSZ are not among them: the whole program ignores them, so that a
-// closed pipe or a file-size limit is a failing write, whose failure removes
-// the file.
-constexpr int kEndingSignals[] = {SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGALRM,
-                                  SIGVTALRM, SIGPROF, SIGXCPU, SIGUSR1, SIGUSR2};
 
 // The temporary files a signal must remove. Each slot holds a name allocated
 // before it is published, or nullptr; whoever takes a name out of its slot
@@ -49,7 +36,7 @@ std::atomic<bool> g_ending{false};
 std::atomic<int> g_creating{0};
 
 // Publishes the name (allocated by the caller) and returns its slot, -1 when
-// the table is full. The name is the buffer mkstemp fills in, so that no
+// the table is full. The name is the buffer the file's name is made in, so that no
 // moment passes between the file's creation and the handler's knowing of it.
 int publish(char* name) {
   for (int i = 0; i < kSlots; ++i) {
@@ -67,7 +54,8 @@ void unpublish(int slot) {
   if (slot >= 0) std::free(g_pending[slot].exchange(nullptr));
 }
 
-extern "C" void remove_and_die(int sig) {
+// What the end of the process by a signal or a console event does first.
+void remove_pending() {
   g_ending.store(true);
   // Other threads' creations take a few system calls; the bound only keeps a
   // hung file system from holding the end back for ever.
@@ -75,20 +63,8 @@ extern "C" void remove_and_die(int sig) {
   }
   const int used = g_used.load();
   for (int i = 0; i < used; ++i)
-    if (char* p = g_pending[i].exchange(nullptr)) ::unlink(p);
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
+    if (char* p = g_pending[i].exchange(nullptr)) platform::remove_name(p);
 }
-
-// The process's umask, read once before main: reading it sets it, which no
-// thread may do while others create files.
-const mode_t g_umask = [] {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return mask;
-}();
-
-mode_t creation_mode() { return 0666 & ~g_umask; }
 
 std::string system_reason(const std::string& what) { return what + ": " + recio::system_words(errno); }
 
@@ -97,50 +73,23 @@ std::string system_reason(const std::string& what) { return what + ": " + recio:
 class CreationWindow {
  public:
   CreationWindow() {
-    sigset_t ending;
-    sigemptyset(&ending);
-    for (int sig : kEndingSignals) sigaddset(&ending, sig);
-    ::pthread_sigmask(SIG_BLOCK, &ending, &before_);
     g_creating.fetch_add(1);
     open_ = !g_ending.load();
   }
-  ~CreationWindow() {
-    g_creating.fetch_sub(1);
-    ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
-  }
+  ~CreationWindow() { g_creating.fetch_sub(1); }
   CreationWindow(const CreationWindow&) = delete;
   CreationWindow& operator=(const CreationWindow&) = delete;
   bool open() const { return open_; }
 
  private:
-  sigset_t before_;
+  const platform::EndingsHeld held_;  // before the count, and released after it
   bool open_;
 };
-
-// Renames without replacing: a name that exists meanwhile is left to
-// whoever has it (EEXIST). The system's rename that never replaces, else a
-// hard link and the temporary name's removal, else (a file system of
-// neither) a look before an ordinary rename.
-int rename_unless_present(const char* from, const char* to) {
-#ifdef RENAME_NOREPLACE
-  if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
-#endif
-  if (::link(from, to) == 0) {
-    ::unlink(from);
-    return 0;
-  }
-  if (errno == EEXIST) return EEXIST;
-  struct stat st {};
-  if (::lstat(to, &st) == 0) return EEXIST;
-  return ::rename(from, to) == 0 ? 0 : errno;
-}
 
 // Why a descriptor cannot take the output: closed (before the start too,
 // though the null device stands in for it now) or open for reading only.
 std::string cannot_write_to(int fd) {
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (recio::closed_at_start(fd) || flags < 0 || (flags & O_ACCMODE) == O_RDONLY)
+  if (recio::closed_at_start(fd) || !platform::descriptor_writes(fd))
     return recio::describe({recio::Condition::WriteRefused, EBADF});
   return {};
 }
@@ -149,8 +98,7 @@ std::string cannot_write_to(int fd) {
 
 OutputFile::OutputFile(std::string destination) : destination_(std::move(destination)) {
   namespace fs = std::filesystem;
-  const char* tmp = std::getenv("TMPDIR");
-  const std::string scratch = tmp && *tmp ? tmp : "/tmp";
+  const std::string scratch = platform::scratch_folder();
   if (std::optional<int> fd = descriptor_named(destination_)) {
     direct_ = *fd;
     failure_ = cannot_write_to(direct_);
@@ -158,47 +106,44 @@ OutputFile::OutputFile(std::string destination) : destination_(std::move(destina
     return;
   }
   std::string target = destination_;
-  struct stat st {};
-  bool exists = ::lstat(target.c_str(), &st) == 0;
-  if (exists && S_ISLNK(st.st_mode)) {
+  if (platform::is_link(target)) {
     // A link to a file replaces that file, in its own folder; one that leads
     // nowhere is not followed (a new file would appear where it points).
-    char* real = ::realpath(destination_.c_str(), nullptr);
-    if (!real || ::stat(real, &st) != 0) {
+    target = platform::resolved(destination_);
+    if (target.empty()) {
       failure_ = errno == ENOENT ? "a symbolic link to a file that does not exist: nothing is written through it"
                                  : system_reason("cannot follow the symbolic link");
-      std::free(real);
       return;
     }
-    target = real;
-    std::free(real);
   }
   target_ = target;
-  if (exists && !S_ISREG(st.st_mode)) {  // a device, a FIFO, a socket: written to, never replaced
+  const platform::Kind kind = platform::info_of(target).kind;
+  if (kind == platform::Kind::Other) {  // a device, a FIFO, a socket: written to, never replaced
     create(scratch, "output", false);
     return;
   }
   // A file the user may not write is not replaced, as cp does not replace it
   // (root may write every file, and replaces it).
-  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES) {
+  if (kind != platform::Kind::Missing && platform::read_only(target)) {
     failure_ = "the file is read-only: it is not replaced";
     return;
   }
   replace_ = true;
-  const fs::path p(target);
-  create(p.has_parent_path() ? p.parent_path().string() : ".", p.filename().string(), true);
+  const fs::path p = platform::path_of(target);
+  create(p.has_parent_path() ? platform::name_of(p.parent_path()) : ".", platform::name_of(p.filename()), true);
 }
 
 // Creates the temporary file in the folder, named after the base when the
 // folder's names are long enough for that; an unnamed one is unlinked at
 // once, and no signal or crash can leave it behind.
 void OutputFile::create(const std::string& folder, const std::string& base, bool named) {
-  const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
   const std::string suffix = ".spcconv-XXXXXX";
-  const bool fits = 1 + base.size() + suffix.size() <= static_cast<std::size_t>(longest > 0 ? longest : NAME_MAX);
+  const bool fits = 1 + base.size() + suffix.size() <= platform::longest_name(folder);
   const std::string pattern = folder + "/" + (fits ? "." + base : std::string()) + suffix;
-  char* name = ::strdup(pattern.c_str());  // the table's copy, allocated before the window
+  // The table's copy, allocated before the window.
+  char* name = static_cast<char*>(std::malloc(pattern.size() + 1));
   if (!name) throw std::bad_alloc();
+  std::memcpy(name, pattern.c_str(), pattern.size() + 1);
   bool ending = false;
   int error = 0;
   {
@@ -206,9 +151,8 @@ void OutputFile::create(const std::string& folder, const std::string& base, bool
     ending = !window.open();
     if (!ending) {
       slot_ = publish(name);
-      fd_ = ::mkstemp(name);
+      fd_ = platform::create_temporary(name, named);
       error = errno;
-      if (fd_ >= 0 && !named) ::unlink(name);
     }
   }
   if (fd_ >= 0) {
@@ -232,8 +176,7 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       replace_(other.replace_),
       temporary_(std::exchange(other.temporary_, {})),
       fd_(std::exchange(other.fd_, -1)),
-      dev_(other.dev_),
-      ino_(other.ino_),
+      id_(other.id_),
       failure_(std::move(other.failure_)),
       note_(std::move(other.note_)),
       slot_(std::exchange(other.slot_, -1)),
@@ -241,31 +184,12 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
 
 std::string OutputFile::finish() {
   if (!replace_ || fd_ < 0) return {};
-  std::string reason;
-  struct stat old {};
-  if (::stat(target_.c_str(), &old) == 0) {
-    // The owner is who may give a file away (root): another user's file
-    // becomes the user's, in the old group where the user belongs to it.
-    if (::fchown(fd_, old.st_uid, old.st_gid) != 0) (void)!::fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
-    mode_t mode = old.st_mode & 07777;
-    struct stat now {};
-    if (::fstat(fd_, &now) == 0 && now.st_gid != old.st_gid && (mode & 070) != 0) {
-      // What the old file let its group do, the new one's group may not.
-      mode &= ~static_cast<mode_t>(070);
-      char octal[8];
-      std::snprintf(octal, sizeof octal, "%04o", static_cast<unsigned>(mode));
-      note_ = std::string("written with mode ") + octal +
-              ": the group of the file it replaces cannot be kept, and its permissions for that group are left out";
-    }
-    if (::fchmod(fd_, mode) != 0) reason = system_reason("cannot keep the file's permissions");
-  } else if (::fchmod(fd_, creation_mode()) != 0) {
-    reason = system_reason("cannot set the new file's permissions");
-  }
-  struct stat mine {};
-  if (reason.empty() && ::fstat(fd_, &mine) != 0) reason = system_reason("cannot examine the output");
-  dev_ = mine.st_dev;
-  ino_ = mine.st_ino;
-  if (::close(fd_) != 0 && reason.empty() && errno != EINTR) reason = recio::describe(recio::write_error(errno));
+  std::string reason = platform::take_attributes(fd_, target_, note_);
+  const platform::FileInfo mine = platform::info_of_descriptor(fd_);
+  if (reason.empty() && mine.kind == platform::Kind::Missing) reason = system_reason("cannot examine the output");
+  id_ = mine.id;
+  if (platform::close_file(fd_) != 0 && reason.empty() && errno != EINTR)
+    reason = recio::describe(recio::write_error(errno));
   fd_ = -1;
   if (!reason.empty()) discard();
   return reason;
@@ -282,14 +206,13 @@ std::string OutputFile::commit(Existing existing) {
   } else {
     // The name is the temporary file's still, unless someone who may change
     // the folder has replaced it: then nothing is put in place.
-    struct stat st {};
     int error = 0;
-    if (::lstat(temporary_.c_str(), &st) != 0 || st.st_dev != dev_ || st.st_ino != ino_)
+    if (!platform::names_file(temporary_, id_))
       reason = "its temporary file was replaced by another meanwhile (others may change the folder): it is not put in place";
     else if (existing == Existing::Keep)
-      error = rename_unless_present(temporary_.c_str(), target_.c_str());
-    else if (::rename(temporary_.c_str(), target_.c_str()) != 0)
-      error = errno;
+      error = platform::rename_unless_present(temporary_, target_);
+    else
+      error = platform::rename_replacing(temporary_, target_);
     if (error == EEXIST && existing == Existing::Keep) {
       present_ = true;  // the caller decides: discard, or commit over it
       return reason;
@@ -314,18 +237,18 @@ std::string OutputFile::commit(Existing existing) {
 std::string OutputFile::copy_out() {
   int out = direct_;
   if (out < 0) {
-    out = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    struct stat st {};
+    out = platform::open_file(target_, platform::Open::Write);
     if (out < 0) return system_reason("cannot write to it");
-    if (::fstat(out, &st) != 0 || S_ISREG(st.st_mode)) {
-      ::close(out);
+    const platform::Kind kind = platform::info_of_descriptor(out).kind;
+    if (kind == platform::Kind::Missing || kind == platform::Kind::Regular) {
+      platform::close_file(out);
       return "it was replaced by a regular file meanwhile: nothing is written to it";
     }
   }
   std::string reason;
   char buf[64 * 1024];
-  for (off_t at = 0;;) {
-    ssize_t n = ::pread(fd_, buf, sizeof buf, at);
+  for (std::int64_t at = 0;;) {
+    long long n = platform::read_at(fd_, buf, sizeof buf, at);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       reason = system_reason("cannot read the finished output");
@@ -338,31 +261,20 @@ std::string OutputFile::copy_out() {
     }
     at += n;
   }
-  if (out != direct_ && ::close(out) != 0 && reason.empty() && errno != EINTR)
+  if (out != direct_ && platform::close_file(out) != 0 && reason.empty() && errno != EINTR)
     reason = recio::describe(recio::write_error(errno));
   return reason;
 }
 
 void OutputFile::discard() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) platform::close_file(fd_);
   fd_ = -1;
-  if (replace_ && !temporary_.empty()) ::unlink(temporary_.c_str());  // the others have no name
+  if (replace_ && !temporary_.empty()) platform::remove_name(temporary_.c_str());  // the others have no name
   temporary_.clear();
   unpublish(slot_);
   slot_ = -1;
 }
 
-void OutputFile::remove_on_signals() {
-  struct sigaction sa {};
-  sa.sa_handler = remove_and_die;
-  sigemptyset(&sa.sa_mask);
-  for (int sig : kEndingSignals) sigaddset(&sa.sa_mask, sig);  // one handler at a time
-  for (int sig : kEndingSignals) {
-    struct sigaction old {};
-    ::sigaction(sig, nullptr, &old);
-    if (old.sa_handler == SIG_IGN) continue;  // a signal the caller ignores stays ignored (nohup)
-    ::sigaction(sig, &sa, nullptr);
-  }
-}
+void OutputFile::remove_on_signals() { platform::before_ending(remove_pending); }
 
 }  // namespace cli

@@ -18,9 +18,9 @@
 // those of the other threads' creations under way too.
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
+
+#include "platform/system.h"
 
 namespace cli {
 
@@ -56,10 +56,9 @@ class OutputFile {
   std::string commit(Existing existing = Existing::Replace);
   bool present() const { return present_; }
   // Whether the destination is replaced by a rename (a regular file), and
-  // the device and inode it has then: its temporary file's, once finish has run.
+  // the identity it has then: its temporary file's, once finish has run.
   bool replaces() const { return replace_; }
-  dev_t device() const { return dev_; }
-  ino_t inode() const { return ino_; }
+  platform::FileId identity() const { return id_; }
   // What finish had to change, for a note: empty, or why the mode is narrower.
   const std::string& note() const { return note_; }
   void discard();
@@ -77,8 +76,7 @@ class OutputFile {
   bool replace_ = false;     // target_ is replaced by a rename
   std::string temporary_;
   int fd_ = -1;
-  dev_t dev_ = 0;            // the temporary file, as finish left it
-  ino_t ino_ = 0;
+  platform::FileId id_;      // the temporary file, as finish left it
   std::string failure_, note_;
   int slot_ = -1;            // in the table the signal handler reads
   bool present_ = false;     // commit found the destination's name taken

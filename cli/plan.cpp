@@ -1,7 +1,5 @@
 #include "cli/plan.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
@@ -18,32 +16,50 @@ namespace fs = std::filesystem;
 // The name the output of -t takes: beside the input, or in the folder of -d,
 // its extension replaced by the format's.
 std::string output_for(const std::string& input, const Format& to, const std::optional<std::string>& folder) {
-  std::string base = folder ? (fs::path(*folder) / fs::path(input).filename()).string() : input;
+  std::string base = folder ? platform::joined(*folder, platform::name_of(platform::path_of(input).filename())) : input;
   const std::string ext = extension_of(base);
   return base.substr(0, base.size() - ext.size()) + std::string(to.extensions[0]);
 }
 
 std::optional<Identity> identity_of(const std::string& path) {
   Identity id;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) return std::nullopt;
+  const platform::FileInfo info = platform::info_of(path);
+  if (info.kind != platform::Kind::Missing) {
+    if (info.kind != platform::Kind::Regular) return std::nullopt;
     id.exists = true;
-    id.dev = st.st_dev;
-    id.ino = st.st_ino;
+    id.file = info.id;
     return id;
   }
   std::error_code ec;
-  id.canonical = fs::weakly_canonical(fs::absolute(path, ec), ec).string();
+  id.canonical = platform::compared_name(platform::name_of(fs::weakly_canonical(fs::absolute(platform::path_of(path), ec), ec)));
   return id;
 }
 
-bool is_folder(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+bool is_folder(const std::string& path) { return platform::info_of(path).kind == platform::Kind::Folder; }
 
 std::string in_quotes(const std::string& name) { return "'" + name + "'"; }
+
+std::string last_part(const std::string& name) { return platform::name_of(platform::path_of(name).filename()); }
+
+// A name the system takes for one of its devices is no file of the user's
+// (Windows's CON, AUX, COM1, ...; its NUL alone is the null device).
+std::string device_refusal(const std::string& name) {
+  if (platform::system_device(name) != platform::SystemDevice::Other) return {};
+  return in_quotes(name) + " is a device to the system, not a file (CON, PRN, AUX, COM1 to COM9, LPT1 to LPT9, "
+         "with any extension; NUL alone is the null device)";
+}
+
+// Why an output may not have its name whatever file it is: a device of the
+// system's, or an existing file of a folder that compares names without
+// case, named in another case (PS.xy for PS.XY): it is replaced only when
+// named as it is stored.
+std::string name_refusal(const std::string& name) {
+  if (std::string why = device_refusal(name); !why.empty()) return why;
+  if (std::optional<std::string> stored = platform::stored_name(name); stored && *stored != last_part(name))
+    return in_quotes(name) + " is the existing file " + in_quotes(*stored) +
+           " (names that differ only in case are one file here): it is replaced only when named as it is stored";
+  return {};
+}
 
 }  // namespace
 
@@ -60,8 +76,7 @@ std::optional<int> descriptor_named(const std::string& name) {
 }
 
 bool is_stream_output(const std::string& name) {
-  struct stat st {};
-  return descriptor_named(name) || (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode));
+  return descriptor_named(name) || platform::info_of(name).kind == platform::Kind::Other;
 }
 
 std::string path_of(const std::string& name, bool output) {
@@ -88,6 +103,7 @@ class Planner {
   std::string add(const std::string& given) {
     const std::string input(recio::trim_blanks(given));
     if (input.empty()) return "a file name is empty";
+    if (std::string why = device_refusal(input); !why.empty()) return why;
     if (input == kStandard) {
       if (!o_.from) return "standard input needs -f FORMAT";
       return add_job(input, o_.from, std::nullopt);
@@ -220,11 +236,13 @@ OutputChecks::OutputChecks(std::span<const Job> jobs) {
 
 std::string OutputChecks::refusal(std::size_t k, const std::string& name) const {
   if (is_folder(name)) return in_quotes(name) + " is a folder";
+  if (std::string why = name_refusal(name); !why.empty()) return why;
   const std::optional<Identity> id = identity_of(name);
   return id ? refusal_of(k, name, *id) : std::string();
 }
 
 std::string OutputChecks::planned_refusal(std::size_t k) const {
+  if (std::string why = name_refusal(outputs_[k]); !why.empty()) return why;
   return output_id_[k] ? refusal_of(k, outputs_[k], *output_id_[k]) : std::string();
 }
 
@@ -255,14 +273,14 @@ std::string OutputChecks::refusal_of(std::size_t k, const std::string& name, con
          in_quotes(name);
 }
 
-void OutputChecks::claim(std::size_t k, dev_t dev, ino_t ino) {
+void OutputChecks::claim(std::size_t k, const platform::FileId& file) {
   const std::lock_guard lock(mutex_);
-  written_by_.insert_or_assign(Identity{true, dev, ino, {}}, k);
+  written_by_.insert_or_assign(Identity{true, file, {}}, k);
 }
 
-void OutputChecks::withdraw(dev_t dev, ino_t ino) {
+void OutputChecks::withdraw(const platform::FileId& file) {
   const std::lock_guard lock(mutex_);
-  written_by_.erase(Identity{true, dev, ino, {}});
+  written_by_.erase(Identity{true, file, {}});
 }
 
 }  // namespace cli

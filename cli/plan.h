@@ -3,8 +3,6 @@
 // against each other the way they will be opened.
 #pragma once
 
-#include <sys/types.h>
-
 #include <compare>
 #include <map>
 #include <memory>
@@ -16,6 +14,7 @@
 
 #include "cli/formats.h"
 #include "cli/options.h"
+#include "platform/system.h"
 
 namespace cli {
 
@@ -36,13 +35,13 @@ struct Job {
 };
 
 // What a name opens, for the checks of outputs against inputs and each other:
-// an existing regular file by device and inode, a name that does not exist
-// by the path it would be created at. A device, a FIFO or a socket has none:
-// it is written to, never overwritten.
+// an existing regular file by its identity (device and inode, or volume and
+// file index), a name that does not exist by the path it would be created
+// at, compared as its folder compares names (without case on Windows). A
+// device, a FIFO or a socket has none: it is written to, never overwritten.
 struct Identity {
   bool exists = false;
-  dev_t dev = 0;
-  ino_t ino = 0;
+  platform::FileId file;
   std::string canonical;
   auto operator<=>(const Identity&) const = default;
 };
@@ -57,12 +56,12 @@ class OutputChecks {
   explicit OutputChecks(std::span<const Job> jobs);
   // Why job k may not write `name`; empty when it may.
   std::string refusal(std::size_t k, const std::string& name) const;
-  // Job k puts a file of this device and inode in place (a temporary file,
+  // Job k puts a file of this identity in place (a temporary file,
   // whose rename keeps them): claimed before its name is taken, so that no
   // other job finds the name taken by a file it does not know; withdrawn
   // when it is not put in place.
-  void claim(std::size_t k, dev_t dev, ino_t ino);
-  void withdraw(dev_t dev, ino_t ino);
+  void claim(std::size_t k, const platform::FileId& file);
+  void withdraw(const platform::FileId& file);
   // Why job k may not write its output of the plan, by the identity its
   // name had when the checks were made; empty when it may.
   std::string planned_refusal(std::size_t k) const;

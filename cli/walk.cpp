@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/system.h"
 #include "recio/status.h"
 
 namespace cli {
@@ -22,17 +23,20 @@ struct Walker {
 
   // The folder `below` the root ("" for the root itself).
   void walk(const std::string& root, const std::string& below) {
-    const fs::path folder = below.empty() ? fs::path(root) : fs::path(joined(root, below));
+    const fs::path folder = platform::path_of(below.empty() ? root : joined(root, below));
     std::error_code ec;
     fs::directory_iterator it(folder, ec), end;
     if (ec) return fail(root, below, ec);
     for (; it != end; it.increment(ec)) {
-      const std::string name = it->path().filename().string();
+      const std::string name = platform::name_of(it->path().filename());
       if (name.starts_with('.')) continue;
       const std::string path = below.empty() ? name : below + "/" + name;
       std::error_code type_ec;
       const fs::file_status own = it->symlink_status(type_ec);
       if (fs::is_directory(own)) {
+        // A folder link that the library takes for the folder (a reparse
+        // point of Windows) is not followed either.
+        if (platform::is_link(platform::name_of(it->path()))) continue;
         std::error_code same_ec;
         if (!passed_over || !fs::equivalent(it->path(), *passed_over, same_ec)) walk(root, path);
         continue;
@@ -62,14 +66,14 @@ std::string joined(const std::string& folder, const std::string& below) {
 std::string copied_name(const std::string& folder) {
   std::string f = folder;
   while (f.size() > 1 && f.ends_with('/')) f.pop_back();
-  const std::string last = fs::path(f).filename().string();
+  const std::string last = platform::name_of(platform::path_of(f).filename());
   return last == "." || last == ".." || last == "/" ? std::string() : last;
 }
 
 std::vector<Found> walk(const std::string& root, const std::function<bool(std::string_view name)>& wanted,
                         const std::optional<std::string>& passed_over) {
   std::optional<fs::path> out;
-  if (passed_over) out = fs::path(*passed_over);
+  if (passed_over) out = platform::path_of(*passed_over);
   Walker w{wanted, out, {}};
   w.walk(root, "");
   // The byte order of the paths beneath the root, which share its start.

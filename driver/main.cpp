@@ -1,11 +1,10 @@
 // spcconv: converts one-dimensional spectra between the Y, XY, 6XY, csv,
 // JCAMP-DX and SPC formats and draws them as svg, as the dialogue, the job
 // file or the command line (driver::run tells which from the arguments).
-#include <unistd.h>
-
 #include <new>
 
 #include "driver/dialogue.h"
+#include "platform/system.h"
 #include "recio/process.h"
 #include "recio/runtime.h"
 
@@ -16,7 +15,7 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     // Even the first allocations can fail under a tight memory limit.
     static constexpr char kMessage[] = "spcconv: out of memory\n";
-    (void)!::write(2, kMessage, sizeof kMessage - 1);
+    (void)platform::write_some(2, kMessage, sizeof kMessage - 1);
     return 1;
   }
 }

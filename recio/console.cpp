@@ -1,9 +1,8 @@
 #include "recio/console.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 
+#include "platform/system.h"
 #include "recio/os_write.h"
 
 namespace recio {
@@ -41,9 +40,9 @@ Status ConsoleInput::read_raw_line(std::string& line) {
   if (char_device_) {
     // The keyboard gives one edited line per read.
     char buf[kLineLimit];
-    ssize_t n;
+    long long n;
     do {
-      n = ::read(fd_, buf, sizeof buf);
+      n = platform::read_some(fd_, buf, sizeof buf);
     } while (n < 0 && errno == EINTR);
     if (n < 0) return {Condition::ReadFailed, errno};
     if (n == 0) return kEndOfFile;
@@ -63,9 +62,9 @@ Status ConsoleInput::read_raw_line(std::string& line) {
     if (eof_) return line.empty() ? kEndOfFile : kOk;
     inbuf_.resize(4096);
     inpos_ = 0;
-    ssize_t n;
+    long long n;
     do {
-      n = ::read(fd_, inbuf_.data(), inbuf_.size());
+      n = platform::read_some(fd_, inbuf_.data(), inbuf_.size());
     } while (n < 0 && errno == EINTR);
     if (n < 0) {
       inbuf_.clear();

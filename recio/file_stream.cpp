@@ -1,13 +1,10 @@
 #include "recio/file_stream.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/system.h"
 #include "recio/os_write.h"
 
 namespace recio {
@@ -32,43 +29,37 @@ Status open_error(int e) {
 // A name that does not exist: the file itself is missing when its folder is
 // there, else a folder of the path is.
 Status not_found(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  struct stat st {};
-  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? Condition::FileNotFound : Condition::PathNotFound;
+  return platform::info_of(platform::folder_of(path)).kind == platform::Kind::Folder ? Condition::FileNotFound
+                                                                                     : Condition::PathNotFound;
 }
-
-// Access refusals after which the next, weaker access is tried.
-bool refused(int e) { return e == EACCES || e == EPERM || e == EROFS || e == ETXTBSY || e == EISDIR; }
 
 }  // namespace
 
 FileStream::~FileStream() { abandon(); }
 
 Status FileStream::open(const std::string& path, OpenStatus status, Use use, Access access) {
-  constexpr int kMode = 0666;
+  using platform::Open;
   int fd = -1;
   created_ = false;
   adopted_ = false;
   access_ = Access::ReadWrite;
-  struct stat existing {};
-  const bool special = ::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode);
+  const bool special = platform::info_of(path).kind == platform::Kind::Other;
   if (access == Access::ReadOnly) {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = platform::open_file(path, Open::Read);
     if (fd < 0) return errno == ENOENT ? not_found(path) : open_error(errno);
     access_ = Access::ReadOnly;
   } else if (special) {
     // A pipe or a device: opened for what the program does with it.
-    fd = ::open(path.c_str(), (use == Use::Read ? O_RDONLY : O_WRONLY) | O_CLOEXEC);
+    fd = platform::open_file(path, use == Use::Read ? Open::Read : Open::Write);
     if (fd < 0) return open_error(errno);
     access_ = use == Use::Read ? Access::ReadOnly : Access::WriteOnly;
   } else {
     for (int attempt = 0; fd < 0 && attempt < 3; ++attempt) {
-      fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+      fd = platform::open_file(path, Open::ReadWrite);
       if (fd >= 0) break;
       int e = errno;
       if (e == ENOENT && status == OpenStatus::Unknown) {
-        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kMode);
+        fd = platform::open_file(path, Open::CreateNew);
         if (fd >= 0) {
           created_ = true;
           break;
@@ -77,13 +68,14 @@ Status FileStream::open(const std::string& path, OpenStatus status, Use use, Acc
         return open_error(errno);
       }
       if (e == ENOENT) return not_found(path);  // status old: nothing is created
-      if (!refused(e)) return open_error(e);
-      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      // A refused access is followed by the next, weaker one.
+      if (!platform::is_access_refusal(e)) return open_error(e);
+      fd = platform::open_file(path, Open::Read);
       if (fd >= 0) {
         access_ = Access::ReadOnly;
         break;
       }
-      fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+      fd = platform::open_file(path, Open::Write);
       if (fd >= 0) {
         access_ = Access::WriteOnly;
         break;
@@ -92,18 +84,18 @@ Status FileStream::open(const std::string& path, OpenStatus status, Use use, Acc
     }
     if (fd < 0) return Condition::AccessDenied;
   }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  const platform::FileInfo st = platform::info_of_descriptor(fd);
+  if (st.kind == platform::Kind::Missing || st.kind == platform::Kind::Folder) {
     // A directory is not a file: it cannot be opened as one.
-    ::close(fd);
+    platform::close_file(fd);
     return {Condition::AccessDenied, EISDIR};
   }
   backend_ = Backend::Descriptor;
   fd_ = fd;
   if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(kReadBlock);
   window_ = buf_.get();
-  identity_ = {st.st_dev, st.st_ino};
-  seekable_ = S_ISREG(st.st_mode);
+  identity_ = st.id;
+  seekable_ = st.kind == platform::Kind::Regular;
   writing_ = created_;
   at_eof_ = false;
   base_ = 0;
@@ -116,14 +108,13 @@ Status FileStream::open(const std::string& path, OpenStatus status, Use use, Acc
 
 std::int64_t FileStream::size() const {
   if (backend_ == Backend::Memory) return static_cast<std::int64_t>(memory_.size());
-  struct stat st {};
-  if (backend_ != Backend::Descriptor || !seekable_ || ::fstat(fd_, &st) != 0) return -1;
-  return static_cast<std::int64_t>(st.st_size);
+  if (backend_ != Backend::Descriptor || !seekable_) return -1;
+  return platform::info_of_descriptor(fd_).size;
 }
 
 // Reads the next block into the buffer: kOk with bytes, kEndOfFile, or an error.
 Status FileStream::refill_buffer() {
-  base_ += static_cast<off_t>(len_);
+  base_ += static_cast<std::int64_t>(len_);
   len_ = rpos_ = 0;
   if (backend_ == Backend::Memory) {  // the next block where it lies
     const auto at = static_cast<std::size_t>(base_);
@@ -138,7 +129,7 @@ Status FileStream::refill_buffer() {
     return kOk;
   }
   for (;;) {
-    ssize_t n = ::read(fd_, buf_.get(), kReadBlock);
+    long long n = platform::read_some(fd_, buf_.get(), kReadBlock);
     if (n > 0) {
       len_ = static_cast<std::size_t>(n);
       return kOk;
@@ -154,25 +145,25 @@ Status FileStream::refill_buffer() {
 bool FileStream::padding_reaches_end(std::size_t from) {
   for (std::size_t i = from; i < len_; ++i)
     if (!is_padding(window_[i])) {
-      clear_until_ = base_ + static_cast<off_t>(i);
+      clear_until_ = base_ + static_cast<std::int64_t>(i);
       return false;
     }
   if (!seekable_) return stream_padding_reaches_end();
-  off_t off = base_ + static_cast<off_t>(len_);
+  std::int64_t off = base_ + static_cast<std::int64_t>(len_);
   if (backend_ == Backend::Memory) {
     for (auto i = static_cast<std::size_t>(off); i < memory_.size(); ++i)
       if (!is_padding(memory_[i])) {
-        clear_until_ = static_cast<off_t>(i);
+        clear_until_ = static_cast<std::int64_t>(i);
         return false;
       }
     return true;
   }
   char chunk[kBufferSize];
   for (;;) {
-    ssize_t n = ::pread(fd_, chunk, sizeof chunk, off);
+    long long n = platform::read_at(fd_, chunk, sizeof chunk, off);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return true;  // a read error here shows again on the real read
-    for (ssize_t i = 0; i < n; ++i)
+    for (long long i = 0; i < n; ++i)
       if (!is_padding(chunk[i])) {
         clear_until_ = off + i;
         return false;
@@ -189,7 +180,7 @@ bool FileStream::stream_padding_reaches_end() {
   std::uint64_t total = 0;
   char chunk[kBufferSize];
   for (;;) {
-    ssize_t n = ::read(fd_, chunk, sizeof chunk);
+    long long n = platform::read_some(fd_, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) {  // the end: the run was padding
@@ -198,7 +189,7 @@ bool FileStream::stream_padding_reaches_end() {
       }
       break;  // a read error shows again on the next read
     }
-    ssize_t i = 0;
+    long long i = 0;
     for (; i < n && is_padding(chunk[i]); ++i) {
       if (ahead_runs_.empty() || ahead_runs_.back().first != chunk[i]) ahead_runs_.emplace_back(chunk[i], 0);
       ++ahead_runs_.back().second;
@@ -210,7 +201,7 @@ bool FileStream::stream_padding_reaches_end() {
     }
     if (total >= kLookahead || ahead_runs_.size() >= kMaxRuns) break;
   }
-  clear_until_ = base_ + static_cast<off_t>(len_) + static_cast<off_t>(total);
+  clear_until_ = base_ + static_cast<std::int64_t>(len_) + static_cast<std::int64_t>(total);
   return false;
 }
 
@@ -244,9 +235,10 @@ Status FileStream::fill(const char*& begin, const char*& end) {
   std::size_t stop = len_;
   if (text_) {
     // Deliver up to the next Ctrl-Z or NUL byte that is not known to be data.
-    off_t pos = base_ + static_cast<off_t>(rpos_);
+    std::int64_t pos = base_ + static_cast<std::int64_t>(rpos_);
     std::size_t first = rpos_;
-    if (pos < clear_until_) first += static_cast<std::size_t>(std::min<off_t>(clear_until_ - pos, off_t(len_ - rpos_)));
+    if (pos < clear_until_)
+      first += static_cast<std::size_t>(std::min<std::int64_t>(clear_until_ - pos, std::int64_t(len_ - rpos_)));
     const char* b = window_;
     const void* z = std::memchr(b + first, '\0', len_ - first);
     const void* c = std::memchr(b + first, '\x1a', len_ - first);
@@ -302,15 +294,14 @@ Status FileStream::read_exact(void* dst, std::size_t n, std::size_t* got) {
 
 Status FileStream::begin_writing() {
   if (access_ == Access::ReadOnly) return Condition::WriteRefused;
-  off_t pos = base_ + static_cast<off_t>(rpos_);
+  std::int64_t pos = base_ + static_cast<std::int64_t>(rpos_);
   if (seekable_) {
     // A file that ends where the writing begins (an empty one) is not cut:
     // on some file systems a cut file is written out at its close.
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0 || st.st_size != pos) {
-      if (::ftruncate(fd_, pos) != 0) return write_error(errno);
+    if (platform::info_of_descriptor(fd_).size != pos) {
+      if (platform::cut_at(fd_, pos) != 0) return write_error(errno);
     }
-    if (::lseek(fd_, pos, SEEK_SET) < 0) return write_error(errno);
+    if (platform::seek_to(fd_, pos) != 0) return write_error(errno);
   }
   base_ = pos;
   len_ = rpos_ = 0;
@@ -348,20 +339,20 @@ Status FileStream::put_out(const char* p, std::size_t n) {
 Status FileStream::flush() {
   if (!writing_ || backend_ == Backend::Closed) return kOk;
   Status e = put_out(buf_.get(), len_);
-  if (e.ok()) base_ += static_cast<off_t>(len_);
+  if (e.ok()) base_ += static_cast<std::int64_t>(len_);
   len_ = 0;  // what the system refused is lost: it is not tried again at close
   return e;
 }
 
 Status FileStream::adopt_for_writing(int fd) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) return write_error(errno);
+  const platform::FileInfo st = platform::info_of_descriptor(fd);
+  if (st.kind == platform::Kind::Missing) return write_error(errno);
   backend_ = Backend::Descriptor;
   fd_ = fd;
   if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(kReadBlock);
   window_ = buf_.get();
   adopted_ = true;
-  identity_ = {st.st_dev, st.st_ino};
+  identity_ = st.id;
   seekable_ = false;  // never cut: written from where it stands
   writing_ = true;
   access_ = Access::WriteOnly;
@@ -404,14 +395,14 @@ Status FileStream::close() {
   if (backend_ == Backend::Closed) return kOk;
   Status e = flush();
   const bool own = backend_ == Backend::Descriptor && !adopted_;
-  if (own && ::close(fd_) != 0 && e.ok() && errno != EINTR) e = write_error(errno);
+  if (own && platform::close_file(fd_) != 0 && e.ok() && errno != EINTR) e = write_error(errno);
   backend_ = Backend::Closed;
   fd_ = -1;
   return e;
 }
 
 void FileStream::abandon() {
-  if (backend_ == Backend::Descriptor && !adopted_) ::close(fd_);
+  if (backend_ == Backend::Descriptor && !adopted_) platform::close_file(fd_);
   backend_ = Backend::Closed;
   fd_ = -1;
 }

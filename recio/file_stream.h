@@ -4,8 +4,6 @@
 // buffer written as a file is written (recio/endpoint.h).
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_id.h"
 #include "recio/record_reader.h"
 
 namespace recio {
@@ -28,11 +27,8 @@ enum class Access { ReadWrite, ReadOnly, WriteOnly };
 // writes, and a writer waits for its reader, as cat would.
 enum class Use { Read, Write };
 
-struct FileIdentity {
-  dev_t dev = 0;
-  ino_t ino = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
+// A file's identity: two names of one file have one (platform/system.h).
+using FileIdentity = platform::FileId;
 
 class FileStream : public ByteSource {
  public:
@@ -159,10 +155,10 @@ class FileStream : public ByteSource {
   // in memory are read where they are, and need none.
   std::unique_ptr<char[]> buf_;
   const char* window_ = nullptr;  // the bytes read: buf_, or the memory at base_
-  off_t base_ = 0;        // file offset of window_[0], or of buf_[0] when writing
+  std::int64_t base_ = 0;       // file offset of window_[0], or of buf_[0] when writing
   std::size_t len_ = 0;   // bytes held in the window (read data) or in buf_ (pending writes)
   std::size_t rpos_ = 0;  // bytes of the window consumed by the reader
-  off_t clear_until_ = 0; // bytes before this offset are known not to be end padding
+  std::int64_t clear_until_ = 0; // bytes before this offset are known not to be end padding
 };
 
 }  // namespace recio

@@ -1,13 +1,10 @@
 #include "recio/process.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <new>
+
+#include "platform/system.h"
 
 namespace recio {
 namespace {
@@ -25,8 +22,8 @@ void out_of_memory() {
     throw std::bad_alloc();
   }
   static constexpr char kMessage[] = "spcconv: out of memory\n";
-  (void)!::write(2, kMessage, sizeof kMessage - 1);
-  ::_exit(1);
+  (void)platform::write_some(2, kMessage, sizeof kMessage - 1);
+  platform::end_process(1);
 }
 
 }  // namespace
@@ -42,17 +39,11 @@ bool closed_at_start(int fd) { return fd >= 0 && fd <= 2 && closed[fd]; }
 
 void prepare_process() {
   for (int fd = 0; fd <= 2; ++fd) {
-    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    if (platform::descriptor_is_open(fd)) continue;
     closed[fd] = true;
-    // The lowest free descriptor is this one: the null device takes its place.
-    int null_fd = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-    if (null_fd >= 0 && null_fd != fd) {
-      ::dup2(null_fd, fd);
-      ::close(null_fd);
-    }
+    platform::open_null_as(fd);
   }
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
+  platform::prepare_descriptors();
   restore_memory_reserve();
   std::set_new_handler(out_of_memory);
 }

@@ -1,26 +1,16 @@
 #include "recio/runtime.h"
 
-#include <sys/stat.h>
-
 #include <string>
 
+#include "platform/system.h"
 #include "recio/statement.h"
 
 namespace recio {
-namespace {
-
-bool is_char_device(int fd) {
-  struct stat st {};
-  return ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode);
-}
-
-}  // namespace
-
 ProcessFacts process_facts(int argc, char** argv) {
   ProcessFacts f;
-  for (int i = 1; i < argc; ++i) f.args.emplace_back(argv[i]);
-  f.stdin_is_device = is_char_device(0);
-  f.stdout_is_device = is_char_device(1);
+  f.args = platform::arguments(argc, argv);
+  f.stdin_is_device = platform::is_character_device(0);
+  f.stdout_is_device = platform::is_character_device(1);
   return f;
 }
 

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/system.h"
+
 namespace recio {
 namespace {
 
@@ -12,21 +14,12 @@ const ConditionInfo* info_of(Condition c) {
   return nullptr;
 }
 
-// strerror_r's GNU form returns the text, its POSIX form fills the buffer.
-[[maybe_unused]] std::string words_of(const char* text, const char*) { return text; }
-[[maybe_unused]] std::string words_of(int failed, const char* buffer) {
-  return failed == 0 ? buffer : "error " + std::to_string(failed);
-}
-
 // The errors that the table's "access denied" texts stand for.
 bool is_access_denial(int e) { return e == EACCES || e == EPERM || e == EROFS; }
 
 }  // namespace
 
-std::string system_words(int e) {
-  char buffer[256] = {};
-  return words_of(::strerror_r(e, buffer, sizeof buffer), buffer);
-}
+std::string system_words(int e) { return platform::error_words(e); }
 
 int report_number(Status s) {
   const ConditionInfo* i = info_of(s.condition());

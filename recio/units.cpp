@@ -1,11 +1,10 @@
 #include "recio/units.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 
+#include "platform/system.h"
 #include "recio/field_edit.h"
 #include "recio/text.h"
 
@@ -135,9 +134,9 @@ Status UnitTable::open_path(int unit, std::string name, const OpenOptions& how) 
   FileIdentity id;
   bool exists = false;
   if (device == Device::None) {
-    struct stat sb {};
-    exists = ::stat(name.c_str(), &sb) == 0;
-    id = {sb.st_dev, sb.st_ino};
+    const platform::FileInfo info = platform::info_of(name);
+    exists = info.kind != platform::Kind::Missing;
+    id = info.id;
   }
   for (const auto& s : slots_) {
     if (!s) continue;

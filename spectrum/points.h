@@ -1,7 +1,10 @@
 // A growing array of binary32 values that reads as zero where nothing was
-// stored. It grows through realloc: a large block is moved by remapping its
-// pages, not copied, so a spectrum of n points holds about 4n bytes an array
-// at every moment of its reading.
+// stored. It grows through realloc, doubling: where the C library moves a
+// large block by remapping its pages (glibc), a spectrum of n points holds
+// about 4n bytes an array at every moment of its reading; where realloc
+// copies (macOS, the C runtime of Windows), the old block stands beside the
+// new one for the copy, 8n bytes at most. Nothing counts on the remapping:
+// the memory tests' bounds hold for a copying realloc too (make test-windows).
 #pragma once
 
 #include <cstddef>

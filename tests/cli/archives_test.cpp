@@ -83,7 +83,10 @@ TEST(Archives, RecursiveMirrorsTheTreeBeneathTheFolder) {
   dir.write("tree/day2/.hidden.xy", kPoint);      // hidden: passed over
   dir.write("tree/.cache/c.xy", kPoint);          // in a hidden folder: passed over
   dir.write("elsewhere/e.xy", kPoint);
-  fs::create_directory_symlink("../elsewhere", dir.file("tree/link"));  // a link to a folder: not followed
+  // A link to a folder: not followed. (Wine shows a Unix link to a folder as
+  // the folder itself; Windows's links are reparse points, which no test
+  // here can make.)
+  if (!program_on_windows()) fs::create_directory_symlink("../elsewhere", dir.file("tree/link"));
   fs::create_symlink("day1/s.xy", dir.file("tree/t.xy"));               // a link to a file: a file
 
   Outcome r = run_program(dir, "", {"-r", "-t", "csv", "-d", "out", "tree/"});
@@ -254,6 +257,7 @@ TEST(Archives, FourThreadsGiveWhatOneGives) {
 // The progress line of several threads: each input's turn, in order, and a
 // screen with the messages and the summary alone at the end.
 TEST(Archives, TheProgressLineOfThreadsNamesEachTurnInOrder) {
+  if (program_on_windows()) GTEST_SKIP() << "SKIPPED: a pseudo-terminal is POSIX's: a Windows console is another device, which Wine only imitates over one";
   Folder dir;
   std::vector<std::string> args = {"-j", "3", "-t", "y"};
   for (int i = 0; i < 9; ++i) {
@@ -279,6 +283,7 @@ TEST(Archives, TheProgressLineOfThreadsNamesEachTurnInOrder) {
 // no temporary file of any thread is left, and each output is whole or not
 // there.
 TEST(Archives, ASignalEndsARunOfThreadsAndLeavesNoTemporaryFile) {
+  if (program_on_windows()) GTEST_SKIP() << "SKIPPED: signals are POSIX's (Windows has the console's events, which no test here can send)";
   Folder dir;
   std::string xy;
   for (int i = 0; i < 20000; ++i) xy += std::to_string(40000 - i) + " " + std::to_string(i % 97) + "\n";

@@ -44,17 +44,20 @@ TEST(CommandLine, EveryInputIsConvertedOrFailsOnItsOwn) {
   dir.write("big.spc", old_spc(1, 2e7f, 1.0f, 2.0f, {1, 2, 3}));  // over the capacity: refused before any point
   dir.write("secret.xy", kPoint);
   ::chmod(dir.file("secret.xy").c_str(), 0000);
-  Outcome r = run_program(dir, "", {"-t", "y", "a.xy", "foreign.spc", "b.6xy", "missing.xy", "secret.xy", "cut.spc", "big.spc"},
-                          {.unprivileged = true});
+  // A file the user may not read, where a permission can deny one.
+  const bool denied = !nothing_is_denied();
+  std::vector<std::string> args = {"-t", "y", "a.xy", "foreign.spc", "b.6xy", "missing.xy", "cut.spc", "big.spc"};
+  if (denied) args.insert(args.begin() + 6, "secret.xy");
+  Outcome r = run_program(dir, "", args, {.unprivileged = true});
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
             "spcconv: foreign.spc: not an SPC file of a known version: its second byte is CFh, not 4Bh, 4Ch or 4Dh\n"
-            "spcconv: missing.xy: file not found [F6416]\n"
-            "spcconv: secret.xy: access denied [F6414]\n"
-            "spcconv: cut.spc: end of file encountered [F6501]\n"
-            "spcconv: big.spc: 20000000 points: more than the 16777216 a spectrum may hold\n"
-            "spcconv: 2 converted, 5 failed\n")
+            "spcconv: missing.xy: file not found [F6416]\n" +
+                std::string(denied ? "spcconv: secret.xy: access denied [F6414]\n" : "") +
+                "spcconv: cut.spc: end of file encountered [F6501]\n"
+                "spcconv: big.spc: 20000000 points: more than the 16777216 a spectrum may hold\n"
+                "spcconv: 2 converted, " + (denied ? "5" : "4") + " failed\n")
       << r.err;
   EXPECT_EQ(dir.read("a.y"), " 4000.000\r\n 4000.000\r\n    1\r\n   .5000000E+00\r\n");
   EXPECT_EQ(dir.read("b.y"), "  100.000\r\n  200.000\r\n    2\r\n   .1000000E+01\r\n   .2000000E+01\r\n");
@@ -239,6 +242,7 @@ TEST(CommandLine, CountsAreTheFilesOwn) {
 // signal at the first, a middle or the last write, a full disk, a failing
 // close or a refusal leaves the old output byte for byte and no temporary file.
 TEST(CommandLine, OutputIsNeverHalfWritten) {
+  if (program_on_windows()) GTEST_SKIP() << "SKIPPED: signals sent at a chosen write, ulimit -f and a failing close need a library preloaded into a POSIX program";
   Folder dir;
   std::string xy;
   for (int i = 0; i < 109999; ++i) xy += std::to_string(99999 - i) + " 0.5\n";
@@ -317,15 +321,74 @@ TEST(CommandLine, FolderForTheOutputs) {
   EXPECT_FALSE(dir.exists("in/a.y"));
 }
 
-// On the command line a name is a path: the dialogue's device names are files.
+// On the command line a name is a path: the dialogue's device names are
+// files. Windows takes CON, NUL, AUX, ... for its own devices, whatever the
+// extension: there they are refused before anything is read or written.
 TEST(CommandLine, DeviceNamesArePlainFiles) {
   Folder dir;
   dir.write("con.xy", kPoint);
+  dir.write("in.xy", kPoint);
+  const std::string input = program_on_windows() ? "in.xy" : "con.xy";
   for (const char* out : {"nul.y", "user.y", "aux.y", "line.y"}) {
-    Outcome r = run_program(dir, "", {"-o", out, "con.xy"});
-    EXPECT_EQ(r.code, 0) << out << ": " << r.err;
-    EXPECT_EQ(dir.read(out), " 4000.000\r\n 4000.000\r\n    1\r\n   .5000000E+00\r\n") << out;
-    EXPECT_EQ(r.out + r.err, "");
+    const bool device = program_on_windows() && (out[0] == 'n' || out[0] == 'a');
+    Outcome r = run_program(dir, "", {"-o", out, input});
+    EXPECT_EQ(r.code, device ? 2 : 0) << out << ": " << r.err;
+    EXPECT_EQ(dir.read(out), device ? "" : " 4000.000\r\n 4000.000\r\n    1\r\n   .5000000E+00\r\n") << out;
+    EXPECT_EQ(r.out + r.err, device ? "spcconv: '" + std::string(out) +
+                                          "' is a device to the system, not a file (CON, PRN, AUX, COM1 to COM9, LPT1 "
+                                          "to LPT9, with any extension; NUL alone is the null device)\n"
+                                          "Try 'spcconv --help' for more.\n"
+                                    : "");
+  }
+  if (program_on_windows()) {
+    Outcome r = run_program(dir, "", {"-o", "out.y", "con.xy"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("'con.xy' is a device to the system"), std::string::npos) << r.err;
+    r = run_program(dir, "", {"-t", "y", "-o", "NUL", "in.xy"});  // the null device itself
+    EXPECT_EQ(r.code, 0) << r.err;
+  }
+}
+
+// Where a folder's names are one file whatever their case (Windows), the
+// output of -t that would be an existing file named in another case is
+// refused, and the file is replaced only when named as it is stored.
+TEST(CommandLine, NamesThatDifferOnlyInCase) {
+  Folder dir;
+  dir.write("PS.6XY", "4000 0.5\n");
+  dir.write("PS.XY", "old");
+  Outcome r = run_program(dir, "", {"-t", "xy", "PS.6XY"});
+  if (program_on_windows()) {
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "spcconv: 'PS.xy' is the existing file 'PS.XY' (names that differ only in case are one file "
+                     "here): it is replaced only when named as it is stored\nTry 'spcconv --help' for more.\n");
+    EXPECT_EQ(dir.read("PS.XY"), "old");
+    EXPECT_EQ(run_program(dir, "", {"-t", "xy", "-o", "ps.xy", "PS.6XY"}).code, 2);
+    EXPECT_EQ(dir.read("PS.XY"), "old");
+  } else {
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(dir.read("PS.xy"), kPointLine);
+    EXPECT_EQ(dir.read("PS.XY"), "old");
+  }
+  r = run_program(dir, "", {"-t", "xy", "-o", "PS.XY", "PS.6XY"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(dir.read("PS.XY"), kPointLine);
+}
+
+// A name is UTF-8 on every system (on Windows through the wide calls), and
+// Windows, whose shell leaves * and ? to the program, has them expanded.
+TEST(CommandLine, NamesInUtf8AndWildcards) {
+  Folder dir;
+  dir.write("\xC3\xA9 \xC3\xBC.xy", kPoint);
+  Outcome r = run_program(dir, "", {"-t", "csv", "\xC3\xA9 \xC3\xBC.xy"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(dir.read("\xC3\xA9 \xC3\xBC.csv"), "x,y\n4000,0.5\n");
+  r = run_program(dir, "", {"-t", "y", "*.xy"});
+  if (program_on_windows()) {
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(dir.exists("\xC3\xA9 \xC3\xBC.y"));
+  } else {
+    EXPECT_EQ(r.err, "spcconv: *.xy: file not found [F6416]\n");
+    EXPECT_EQ(r.code, 1);
   }
 }
 
@@ -371,6 +434,7 @@ TEST(CommandLine, ArgumentsWithoutOptionsStillAnswerTheDialogue) {
 // A terminal sees a progress line that each next one overwrites, and no
 // trace of it once the run ends; a pipe sees none of it.
 TEST(CommandLine, ProgressOnlyOnATerminal) {
+  if (program_on_windows()) GTEST_SKIP() << "SKIPPED: a pseudo-terminal is POSIX's: a Windows console is another device, which Wine only imitates over one";
   Folder dir;
   dir.write("a.xy", kPoint);
   dir.write("b.xy", kPoint);
@@ -390,10 +454,10 @@ TEST(CommandLine, LargeSpectrumConvertsWholeThroughEveryFormat) {
   Folder dir;
   std::string xy;
   for (int i = 0; i < 20000; ++i) xy += std::to_string(20000 - i) + " " + std::to_string(i % 13) + "\n";
-  dir.write("BIG.XY", xy);
+  dir.write("LARGE.XY", xy);  // no output's name but in case (Windows's names are one file then)
   for (const char* format : {"y", "6xy", "spc", "xy"}) {
     std::string out = std::string("big.") + format;
-    Outcome r = run_program(dir, "", {"-o", out, "BIG.XY"});
+    Outcome r = run_program(dir, "", {"-o", out, "LARGE.XY"});
     ASSERT_EQ(r.code, 0) << format << ": " << r.err;
     Outcome back = run_program(dir, "", {"-t", "xy", "-o", "back.xy", out});
     ASSERT_EQ(back.code, 0) << format << ": " << back.err;

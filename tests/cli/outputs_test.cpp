@@ -60,6 +60,7 @@ std::string output_of(const std::string& command) {
 // file for a link to a file of root's between two steps: neither a write nor
 // an owner or a mode reaches that file, and the output is not put in place.
 TEST(Outputs, TemporaryFileSwappedForALinkReachesNoOtherFile) {
+  if (program_on_windows()) GTEST_SKIP() << "SKIPPED: the swap is made by a library preloaded into a POSIX program, with a symbolic link";
   if (!can_switch_user()) GTEST_SKIP() << "SKIPPED: the swap needs another user, and the tests are not run as root";
   for (const char* step : {"created", "permissions"}) {
     Folder dir;
@@ -94,6 +95,7 @@ TEST(Outputs, TemporaryFileSwappedForALinkReachesNoOtherFile) {
 // conversion is complete, never replaced by a regular file. A link to a
 // regular file replaces that file in its folder; a dangling one is refused.
 TEST(Outputs, WhatIsNoRegularFileIsWrittenToAndLinksAreFollowed) {
+  if (program_on_windows()) GTEST_SKIP() << "SKIPPED: sockets, FIFOs and symbolic links are POSIX's (Wine shows a Unix link as the file it leads to)";
   Folder dir;
   dir.write("IN.XY", kPoint);
   ASSERT_EQ(::mkfifo(dir.file("fifo.y").c_str(), 0644), 0);
@@ -168,6 +170,7 @@ TEST(Outputs, RootsNullDeviceStaysADevice) {
 }
 
 TEST(Outputs, NullDeviceOfAnotherUser) {
+  if (program_on_windows()) GTEST_SKIP() << "SKIPPED: another user is POSIX's: Wine runs the program as the tests' own user";
   if (!can_switch_user()) GTEST_SKIP() << "SKIPPED: needs another user, and the tests are not run as root";
   Folder dir;
   open_to_all(dir);
@@ -238,6 +241,7 @@ TEST(Outputs, NumberedOutputsAreCheckedBeforeAnyIsWritten) {
 // first; one the caller ignores stays ignored. Standard output's temporary
 // file has no name from the start: not even SIGKILL leaves it.
 TEST(Outputs, NoSignalLeavesATemporaryFile) {
+  if (program_on_windows()) GTEST_SKIP() << "SKIPPED: signals are POSIX's (Windows has the console's events, which no test here can send)";
   Folder dir;
   std::string xy;
   for (int i = 0; i < 20000; ++i) xy += std::to_string(99999 - i) + " 0.5\n";  // 6 writes of 64 KiB
@@ -267,6 +271,7 @@ TEST(Outputs, NoSignalLeavesATemporaryFile) {
 // A standard output that was closed is no success: the null device that
 // stands in for it takes nothing of the command line's.
 TEST(Outputs, ClosedStandardOutputIsAFailure) {
+  if (program_on_windows()) GTEST_SKIP() << "SKIPPED: a descriptor closed before the start is POSIX's: Wine gives the Windows program handles of its own in its place";
   Folder dir;
   dir.write("IN.XY", kPoint);
   const std::string closed = ": write refused by the operating system (Bad file descriptor)\n";
@@ -329,7 +334,22 @@ TEST(Outputs, ReadOnlyOutputIsRefused) {
 // A replaced file keeps its owner and group where the user may give them;
 // where the group cannot be kept, the new file's group may not do what the
 // old one's could, and a note says so.
+// Windows keeps one mode in a file, the read-only attribute (a file of no
+// write permission, to Wine), and a file of it is not replaced, whoever runs.
+TEST(Outputs, ReadOnlyAttributeKeepsTheFileOnWindows) {
+  if (!program_on_windows()) GTEST_SKIP() << "SKIPPED: Windows's read-only attribute (elsewhere Outputs.ReadOnlyOutputIsRefused)";
+  Folder dir;
+  dir.write("IN.XY", kPoint);
+  dir.write("OUT.Y", "old");
+  ::chmod(dir.file("OUT.Y").c_str(), 0444);
+  Outcome r = run_program(dir, "", {"-o", "OUT.Y", "IN.XY"});
+  EXPECT_EQ(r.err, "spcconv: OUT.Y: the file is read-only: it is not replaced\n");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(dir.read("OUT.Y"), "old");
+}
+
 TEST(Outputs, GroupThatCannotBeKeptLosesItsPermissions) {
+  if (program_on_windows()) GTEST_SKIP() << "SKIPPED: owners, groups and modes are POSIX's";
   if (!can_switch_user()) GTEST_SKIP() << "SKIPPED: a group that cannot be kept needs an unprivileged user";
   Folder dir;
   open_to_all(dir);

@@ -62,9 +62,14 @@ TEST(ShownTexts, NamesAreEscapedInEveryMessage) {
     const char* what;
     std::vector<std::string> args;
     std::string err;
+    // Windows takes no control character in a file name (and the command
+    // line it passes is UTF-16): the name, escaped, is refused.
+    std::string on_windows{};
   } cases[] = {
-      {"a failure at a line", {"-t", "y", bad}, "spcconv: bad\\nname\\x1B[2J.xy:2: invalid real in '3 x' [F6103]\n"},
-      {"a file that is not there", {"-t", "y", "gone\x1B]0;t\a.xy"}, "spcconv: gone\\x1B]0;t\\x07.xy: file not found [F6416]\n"},
+      {"a failure at a line", {"-t", "y", bad}, "spcconv: bad\\nname\\x1B[2J.xy:2: invalid real in '3 x' [F6103]\n",
+       "spcconv: bad\\nname\\x1B[2J.xy: invalid file name [F6412]\n"},
+      {"a file that is not there", {"-t", "y", "gone\x1B]0;t\a.xy"}, "spcconv: gone\\x1B]0;t\\x07.xy: file not found [F6416]\n",
+       "spcconv: gone\\x1B]0;t\\x07.xy: invalid file name [F6412]\n"},
       {"a table's symbol in a reason", {"-t", "xy", "symbol.jdx"},
        "spcconv: symbol.jdx:2: the table of \\x1B]0;P\\x07 on an even axis has no FIRSTX in "
        "'##XYDATA=(X++(\\x1B]0;P\\x07..\\x1B]0;P\\x07))'\n"},
@@ -72,7 +77,8 @@ TEST(ShownTexts, NamesAreEscapedInEveryMessage) {
        "spcconv: two\\r\\x9B31m.spc: holds 2 spectra; the first is converted (--spectrum N takes spectrum N, "
        "--spectrum all takes every one)\n"
        "spcconv: ./two\\r\\x9B31m.xy: the units are not written: the XY format does not hold them (csv, "
-       "JCAMP-DX and SPC do)\n"},
+       "JCAMP-DX and SPC do)\n",
+       "spcconv: two\\r\xEF\xBF\xBD" "31m.spc: invalid file name [F6412]\n"},
       {"an input whose format cannot be told", {"-t", "y", "what\x1B.zzz"},
        "spcconv: what\\x1B.zzz: cannot tell its format from its extension: give -f FORMAT\n"},
       {"a usage error that quotes a name", {"-o", "what\x1B.zzz", "bad.xy"},
@@ -81,10 +87,13 @@ TEST(ShownTexts, NamesAreEscapedInEveryMessage) {
       {"a usage error that quotes an option", {"-\x1B[31m"},
        "spcconv: unknown option '-\\x1B[31m'\nTry 'spcconv --help' for more.\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(run_program(dir, "", c.args).err, c.err) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(run_program(dir, "", c.args).err, program_on_windows() && !c.on_windows.empty() ? c.on_windows : c.err)
+        << c.what;
 }
 
 TEST(ShownTexts, TheProgressLineEscapesNames) {
+  if (program_on_windows()) GTEST_SKIP() << "SKIPPED: a pseudo-terminal is POSIX's, and Windows takes no control character in a file name";
   Folder dir;
   dir.write("a.xy", kPoint);
   const std::string odd = "b\nc\x1B[31m.xy";

@@ -63,6 +63,7 @@ class Readme : public ::testing::Test {
 };
 
 TEST_F(Readme, InteractiveSessionIsTheScreen) {
+  if (program_on_windows()) GTEST_SKIP() << "SKIPPED: a pseudo-terminal is POSIX's: a Windows console is another device, which Wine only imitates over one";
   Folder dir;
   copy_examples(dir);
   TerminalRun run = run_on_terminal(dir, {{"data file (F) ?", 1, "k"},
@@ -121,6 +122,7 @@ int shell(const Folder& dir, const std::string& command, std::string* out = null
 // in examples/, where the guide's session converts PS.XY. (`make test` is
 // what runs this test.)
 TEST_F(Readme, FirstCommandsWorkInACopyOfTheSources) {
+  if (program_on_windows()) GTEST_SKIP() << "SKIPPED: it builds this machine's program from the sources, not the Windows one";
   const std::vector<std::string> block = block_after(readme, "# spcconv\n");
   std::vector<std::string> commands;
   for (const std::string& line : block) commands.push_back(rstrip(line.substr(0, line.find('#'))));
@@ -161,6 +163,9 @@ TEST_F(Readme, PipedAnswersRun) {
 }
 
 TEST_F(Readme, CommandLinesRun) {
+  if (program_on_windows())
+    GTEST_SKIP() << "SKIPPED: the guide's commands write PS.xy beside PS.XY, one file on Windows, where that is refused "
+                    "(CommandLine.NamesThatDifferOnlyInCase)";
   Folder dir;
   copy_examples(dir);
   for (const std::string& line : block_after(readme, "<!-- run: command lines in examples/ -->")) {

@@ -35,6 +35,10 @@ TEST(Faults, FullDiskIsFatalAndEarlierFilesKeepTheirContent) {
 }
 
 TEST(Faults, ReadOnlyOutputRefusesTheFirstWriteAndIsUnchanged) {
+  // Windows's read-only attribute (a file of no write permission, to Wine)
+  // binds every user.
+  if (nothing_is_denied() && !program_on_windows())
+    GTEST_SKIP() << "SKIPPED: the program runs as root, whom no permission denies a file";
   Folder dir;
   open_to_all(dir);
   dir.write("IN.XY", kPoint);
@@ -49,6 +53,7 @@ TEST(Faults, ReadOnlyOutputRefusesTheFirstWriteAndIsUnchanged) {
 }
 
 TEST(Faults, UnreadableInputs) {
+  if (nothing_is_denied()) GTEST_SKIP() << "SKIPPED: the program runs as root, whom no permission denies a file";
   Folder dir;
   open_to_all(dir);
   ::mkdir(dir.file("ADIR").c_str(), 0755);
@@ -136,6 +141,7 @@ TEST(Faults, HundredMegabyteLineIsReadWithoutHoldingIt) {
 }
 
 TEST(Faults, JobFileOfHundredThousandJobsRunsInFlatMemory) {
+  if (program_on_windows()) GTEST_SKIP() << "SKIPPED: under Wine every open is a round trip to wineserver: a hundred thousand jobs take minutes, and the memory measured would be Wine's";
   Folder dir;
   dir.write("A.XY", kPoint);
   const long one_job = run_program(dir, "f\nONE.TXT\n", {}, {.measure_memory = true}).max_rss_kb;  // the smallest run

@@ -18,6 +18,7 @@ namespace spcconv_test {
 namespace {
 
 TEST(Hostile, ClosedStandardDescriptorsNeverReachAFile) {
+  if (program_on_windows()) GTEST_SKIP() << "SKIPPED: a descriptor closed before the start is POSIX's: Wine gives the Windows program handles of its own in its place";
   for (RunOptions closed : {RunOptions{.close_stderr = true}, RunOptions{.close_stdout = true, .close_stderr = true}}) {
     Folder dir;
     dir.write("BAD.XY", "1 2\n3 x\n");
@@ -72,6 +73,7 @@ TEST(Hostile, EndlessInputsEndInBoundedMemory) {
 // Writes `bytes` into the named pipe once a reader opens it, and collects
 // what comes out of another.
 TEST(Hostile, NamedPipesAreReadToTheirEndAndWrittenToTheirReader) {
+  if (program_on_windows()) GTEST_SKIP() << "SKIPPED: named pipes made by mkfifo are POSIX's";
   Folder dir;
   ASSERT_EQ(::mkfifo(dir.file("IN.FIFO").c_str(), 0600), 0);
   ASSERT_EQ(::mkfifo(dir.file("OUT.FIFO").c_str(), 0600), 0);
@@ -106,6 +108,7 @@ TEST(Hostile, NamedPipesAreReadToTheirEndAndWrittenToTheirReader) {
 }
 
 TEST(Hostile, FileSizeLimitIsAFailingWriteWithItsReport) {
+  if (program_on_windows()) GTEST_SKIP() << "SKIPPED: a file-size limit (ulimit -f) is POSIX's";
   Folder dir;
   std::string xy;
   for (int i = 0; i < 100; ++i) xy += kPoint;

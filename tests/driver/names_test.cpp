@@ -78,5 +78,21 @@ TEST(Names, NameLongerThanAnyFileNameIsRefused) {
   EXPECT_NE(r.err.find("F6416"), std::string::npos) << r.err;
 }
 
+// Windows separates folders with a backslash too: a missing file and a
+// missing folder are told apart by either separator there.
+TEST(Names, BackslashSeparatesFoldersOnWindows) {
+  if (!program_on_windows()) GTEST_SKIP() << "SKIPPED: a backslash is a character of a name on POSIX systems";
+  Folder dir;
+  std::filesystem::create_directory(dir.file("SUB"));
+  dir.write("SUB/IN.XY", kPoint);
+  Outcome r = convert(dir, {"SUB\\IN.XY", 2, "SUB\\OUT.XY", 2});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(dir.read("SUB/OUT.XY"), kPointLine);
+  r = convert(dir, {"SUB\\NONE.XY", 2, "OUT.XY", 2});
+  EXPECT_EQ(r.err, error_report(6416, "OPEN", "SUB\\NONE.XY", "file not found"));
+  r = convert(dir, {"NODIR\\A.XY", 2, "OUT.XY", 2});
+  EXPECT_EQ(r.err, error_report(6416, "OPEN", "NODIR\\A.XY", "path or drive not found"));
+}
+
 }  // namespace
 }  // namespace spcconv_test

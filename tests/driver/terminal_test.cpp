@@ -12,6 +12,7 @@ namespace spcconv_test {
 namespace {
 
 TEST(Terminal, ScreenOfAnInteractiveConversion) {
+  if (program_on_windows()) GTEST_SKIP() << "SKIPPED: a pseudo-terminal is POSIX's: a Windows console is another device, which Wine only imitates over one";
   Folder dir;
   std::string xy;
   for (int i = 0; i <= 1800; ++i) xy += std::to_string(4000 - 2 * i) + " 0.5\n";

@@ -148,6 +148,7 @@ TEST(SpcWriter, NanOrInfinityCannotBeScaledAndNothingIsWritten) {
 // file system may give) is the CLOSE report for SPC output as for the text
 // outputs; the output of the dialogue's SPC writer once ended normally.
 TEST(SpcWriter, FailingCloseIsReportedAsForTextOutputs) {
+  if (program_on_windows()) GTEST_SKIP() << "SKIPPED: a failing close needs a library preloaded into a POSIX program";
   Folder dir;
   dir.write("IN.XY", "1 1\n2 3\n");
   for (auto [name, code] : {std::pair{"OUT.XY", 2}, std::pair{"OUT.SPC", 5}}) {

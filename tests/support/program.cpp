@@ -135,7 +135,14 @@ const std::string& reachable_binary() {
 
 bool runs_under_emulator() { return !emulator().empty(); }
 
-bool can_switch_user() { return ::geteuid() == 0 && !reachable_binary().empty(); }
+bool program_on_windows() { return SPCCONV_PROGRAM_ON_WINDOWS == 1; }
+
+bool program_built_apart() { return std::string_view(SPCCONV_BINARY) != SPCCONV_OWN_BINARY; }
+
+// Wine refuses a prefix of another user, and another user is POSIX's.
+bool can_switch_user() { return ::geteuid() == 0 && !program_on_windows() && !reachable_binary().empty(); }
+
+bool nothing_is_denied() { return ::geteuid() == 0 && !can_switch_user(); }
 
 namespace {
 
@@ -175,6 +182,10 @@ Outcome run_program(const Folder& dir, std::string_view stdin_bytes, const std::
   }
   int out_fd = temp_fd(scratch, "stdout"), err_fd = temp_fd(scratch, "stderr");
   std::vector<std::string> argv_s = program_command(switch_user ? reachable_binary() : binary_path(), args);
+  if (options.this_machine) {
+    argv_s = {SPCCONV_OWN_BINARY};
+    argv_s.insert(argv_s.end(), args.begin(), args.end());
+  }
   std::vector<char*> argv;
   for (auto& a : argv_s) argv.push_back(a.data());
   argv.push_back(nullptr);

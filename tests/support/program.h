@@ -39,6 +39,9 @@ struct RunOptions {
   // The run's memory is compared: under AddressSanitizer the memory it keeps
   // back from reuse to catch use after free would count as held.
   bool measure_memory = false;
+  // This build's own program, run without the runner, where the tests run
+  // one built apart (make test-windows: the Linux program beside the .exe).
+  bool this_machine = false;
   // Variables set in the program's environment beside those it inherits.
   std::vector<std::pair<std::string, std::string>> environment{};
 };
@@ -67,6 +70,9 @@ void open_to_all(const Folder& dir);
 // unprivileged user is the same user otherwise). The binary is copied where
 // nobody can reach it, whatever the folder of the checkout allows.
 bool can_switch_user();
+// Whether the program runs as root for want of another user (under Wine, as
+// the tests' own user): no permission denies it a file.
+bool nothing_is_denied();
 
 // The lines a terminal shows for the bytes written to it (CR returns to the
 // start of the line, LF moves down, later characters overwrite earlier ones).
@@ -76,6 +82,15 @@ std::string binary_path();
 
 // Whether the program runs under an emulator (a build for another machine).
 bool runs_under_emulator();
+
+// Whether the program is built for Windows (make test-windows: spcconv.exe
+// under Wine), where what only POSIX has (preloaded libraries, signals,
+// ulimit, another user) does not reach it.
+bool program_on_windows();
+
+// Whether the tests run a program built apart (SPCCONV_TEST_PROGRAM) beside
+// this build's own, which RunOptions::this_machine runs.
+bool program_built_apart();
 
 // The words that run a binary of the program with the arguments: the
 // emulator's command first in a cross build, for execvp.
