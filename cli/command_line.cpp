@@ -14,6 +14,7 @@
 #include "cli/output_file.h"
 #include "cli/plan.h"
 #include "cli/usage.h"
+#include "platform/system.h"
 #include "recio/os_write.h"
 #include "recio/process.h"
 #include "recio/status.h"
@@ -125,7 +126,7 @@ class Conversion {
     for (const std::string& n : notes) note(input_name(job.input), n);
     spcconv::WriteOptions w = w_;
     // A plot's heading when the spectrum has none: the input's own name.
-    w.title = job.input == kStandard ? "standard input" : std::filesystem::path(job.input).filename().string();
+    w.title = job.input == kStandard ? "standard input" : platform::name_of(platform::path_of(job.input).filename());
     if (std::string why = conversion::cannot_keep(*job.to, spectra, w); !why.empty()) refuse(input_name(job.input), why);
 
     // One file for them all, or one a spectrum.
@@ -154,7 +155,7 @@ class Conversion {
       });
       if (outputs.empty()) return Outcome::Kind::Skipped;
     }
-    if (job.makes_folders) make_folders(std::filesystem::path(job.output).parent_path());
+    if (job.makes_folders) make_folders(platform::path_of(job.output).parent_path());
     if (write_all(k, job, outputs, w, lines) == 0) return Outcome::Kind::Skipped;
     for (const auto& [name, group] : outputs)
       if (std::int64_t alike = conversion::abscissae_shown_alike(*job.to, group.front()))
@@ -169,7 +170,7 @@ class Conversion {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec && !std::filesystem::is_directory(folder))
-      refuse(folder.string(), "cannot create the folder: " + recio::system_words(ec.value()));
+      refuse(platform::name_of(folder), "cannot create the folder: " + recio::system_words(ec.value()));
   }
 
   // Every output is written to its temporary file first, and only when all

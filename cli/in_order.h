@@ -16,9 +16,9 @@ namespace cli {
 
 // Runs task(0) ... task(n - 1) on up to `threads` threads and calls
 // settle(k, result) for each k in turn on the calling thread, before(k) as
-// the turn of k comes, while it waits for its result. A task may start at
-// most `ahead` tasks after the one whose turn it is, so that results waiting
-// for their turn stay few. Where no thread can be started, the calling
+// the turn of k comes, while it waits for its result. The tasks under way
+// or done lie within `ahead` places of the one whose turn it is (that one
+// counted), so that results waiting for their turn stay few. Where no thread can be started, the calling
 // thread runs every task itself. An exception of a task is thrown in its turn.
 template <class Result, class Task, class Before, class Settle>
 void run_in_order(std::size_t n, int threads, std::size_t ahead, Task task, Before before, Settle settle) {
@@ -50,11 +50,7 @@ void run_in_order(std::size_t n, int threads, std::size_t ahead, Task task, Befo
     }
   };
   std::vector<std::thread> pool;
-  try {
-    for (int t = 0; t < threads && static_cast<std::size_t>(t) < n; ++t) pool.emplace_back(work);
-  } catch (const std::system_error&) {
-    // Fewer threads than asked for: those started do the work.
-  }
+  // Joins every thread started, whatever ends this call (starting them too).
   struct Joined {
     std::vector<std::thread>& pool;
     std::mutex& mutex;
@@ -70,6 +66,11 @@ void run_in_order(std::size_t n, int threads, std::size_t ahead, Task task, Befo
       for (std::thread& t : pool) t.join();
     }
   } joined{pool, mutex, room, next, n};
+  try {
+    for (int t = 0; t < threads && static_cast<std::size_t>(t) < n; ++t) pool.emplace_back(work);
+  } catch (const std::system_error&) {
+    // Fewer threads than asked for: those started do the work.
+  }
 
   for (std::size_t k = 0; k < n; ++k) {
     before(k);

@@ -151,15 +151,20 @@ void OutputFile::create(const std::string& folder, const std::string& base, bool
     ending = !window.open();
     if (!ending) {
       slot_ = publish(name);
-      fd_ = platform::create_temporary(name, named);
+      // A named file the table cannot hold is not made: a signal would leave it.
+      if (slot_ >= 0 || !named) fd_ = platform::create_temporary(name, named);
       error = errno;
     }
   }
   if (fd_ >= 0) {
     temporary_ = name;
+  } else if (ending) {
+    failure_ = "the run is ending: nothing is written";
+  } else if (slot_ < 0 && named) {
+    failure_ = "more than " + std::to_string(kSlots) + " outputs wait to be put in place at once: it is not written";
   } else {
     errno = error;
-    failure_ = ending ? "the run is ending: nothing is written" : system_reason("cannot create a file in " + folder);
+    failure_ = system_reason("cannot create a file in " + folder);
   }
   if (slot_ < 0) {
     std::free(name);  // the table was full: the name is ours still
@@ -207,12 +212,17 @@ std::string OutputFile::commit(Existing existing) {
     // The name is the temporary file's still, unless someone who may change
     // the folder has replaced it: then nothing is put in place.
     int error = 0;
-    if (!platform::names_file(temporary_, id_))
+    if (!platform::names_file(temporary_, id_)) {
       reason = "its temporary file was replaced by another meanwhile (others may change the folder): it is not put in place";
-    else if (existing == Existing::Keep)
+      // The name is another's now: it is left to them, never removed.
+      unpublish(slot_);
+      slot_ = -1;
+      temporary_.clear();
+    } else if (existing == Existing::Keep) {
       error = platform::rename_unless_present(temporary_, target_);
-    else
+    } else {
       error = platform::rename_replacing(temporary_, target_);
+    }
     if (error == EEXIST && existing == Existing::Keep) {
       present_ = true;  // the caller decides: discard, or commit over it
       return reason;

@@ -59,15 +59,15 @@ struct Walker {
 }  // namespace
 
 std::string joined(const std::string& folder, const std::string& below) {
-  if (below.empty()) return folder;
-  return folder.ends_with('/') ? folder + below : folder + "/" + below;
+  return below.empty() ? folder : platform::joined(folder, below);
 }
 
 std::string copied_name(const std::string& folder) {
-  std::string f = folder;
-  while (f.size() > 1 && f.ends_with('/')) f.pop_back();
-  const std::string last = platform::name_of(platform::path_of(f).filename());
-  return last == "." || last == ".." || last == "/" ? std::string() : last;
+  // Separators at the end (either kind on Windows) name the same folder.
+  fs::path p = platform::path_of(folder);
+  while (p.filename().empty() && p.has_relative_path()) p = p.parent_path();
+  const std::string last = platform::name_of(p.filename());
+  return last == "." || last == ".." ? std::string() : last;
 }
 
 std::vector<Found> walk(const std::string& root, const std::function<bool(std::string_view name)>& wanted,

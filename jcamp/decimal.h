@@ -36,7 +36,8 @@ inline bool append_digit(std::int64_t& m, int& e, int digit, bool after_point) {
 inline bool eight_digits(const char* p, std::uint64_t& value) {
   std::uint64_t w = 0;
   for (int i = 0; i < 8; ++i) w |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
-  // A byte below '0' borrows into its top bit, one above '9' carries into it.
+  // Each byte's top bit ends set where it is no digit: below '0' by the
+  // borrow of w - 30h, from ':' to 7Fh by the carry of w + 46h, from 80h by both.
   if (((w + 0x4646464646464646u) | (w - 0x3030303030303030u)) & 0x8080808080808080u) return false;
   w -= 0x3030303030303030u;
   w = (w * 10 + (w >> 8)) & 0x00ff00ff00ff00ffu;          // pairs of digits

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -159,9 +160,33 @@ bool is_access_refusal(int e) { return e == EACCES || e == EPERM || e == EROFS |
 
 std::vector<std::string> arguments(int argc, char** argv) { return std::vector<std::string>(argv + 1, argv + argc); }
 
+namespace {
+
+// The process's umask. Reading it sets it, which no thread may do while
+// others create files, and a library loaded into a process of threads
+// never does: the program reads it once as it starts, before any thread.
+std::atomic<int> g_umask{-1};
+
+mode_t read_umask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+mode_t process_umask() {
+  const int known = g_umask.load();
+  if (known >= 0) return static_cast<mode_t>(known);
+  const mode_t mask = read_umask();  // a caller that never prepared the process
+  g_umask.store(static_cast<int>(mask));
+  return mask;
+}
+
+}  // namespace
+
 void prepare_descriptors() {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
+  g_umask.store(static_cast<int>(read_umask()));
 }
 
 QuietWrites::QuietWrites() {
@@ -210,35 +235,34 @@ int create_temporary(char* pattern, bool named) {
   return fd;
 }
 
-namespace {
-
-// The process's umask, read once before main: reading it sets it, which no
-// thread may do while others create files.
-const mode_t g_umask = [] {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return mask;
-}();
-
-}  // namespace
-
 std::string take_attributes(int fd, const std::string& replaced, std::string& note) {
   auto failed = [](const char* what) { return std::string(what) + ": " + error_words(errno); };
   struct stat old {};
   if (::stat(replaced.c_str(), &old) != 0)
-    return ::fchmod(fd, 0666 & ~g_umask) == 0 ? std::string() : failed("cannot set the new file's permissions");
+    return ::fchmod(fd, 0666 & ~process_umask()) == 0 ? std::string() : failed("cannot set the new file's permissions");
   // The owner is who may give a file away (root): another user's file
   // becomes the user's, in the old group where the user belongs to it.
   if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)!::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
   mode_t mode = old.st_mode & 07777;
   struct stat now {};
-  if (::fstat(fd, &now) == 0 && now.st_gid != old.st_gid && (mode & 070) != 0) {
-    // What the old file let its group do, the new one's group may not.
-    mode &= ~static_cast<mode_t>(070);
+  const bool known = ::fstat(fd, &now) == 0;
+  // A set-user-ID or set-group-ID bit runs the file as its owner or group:
+  // never kept for an owner or group the file has not.
+  const bool other_owner = !known || now.st_uid != old.st_uid, other_group = !known || now.st_gid != old.st_gid;
+  std::string lost;
+  if (other_owner && (mode & S_ISUID)) {
+    mode &= ~static_cast<mode_t>(S_ISUID);
+    lost = "the owner of the file it replaces cannot be kept, and its set-user-ID bit is left out";
+  }
+  if (other_group && (mode & (S_ISGID | 070))) {  // nor what the old file let its group do
+    mode &= ~static_cast<mode_t>(S_ISGID | 070);
+    lost += (lost.empty() ? "" : "; ") +
+            std::string("the group of the file it replaces cannot be kept, and its permissions for that group are left out");
+  }
+  if (!lost.empty()) {
     char octal[8];
     std::snprintf(octal, sizeof octal, "%04o", static_cast<unsigned>(mode));
-    note = std::string("written with mode ") + octal +
-           ": the group of the file it replaces cannot be kept, and its permissions for that group are left out";
+    note = std::string("written with mode ") + octal + ": " + lost;
   }
   return ::fchmod(fd, mode) == 0 ? std::string() : failed("cannot keep the file's permissions");
 }

@@ -117,6 +117,15 @@ TEST(Archives, RecursiveMirrorsTheTreeBeneathTheFolder) {
     EXPECT_TRUE(dir.exists(beside)) << beside;
   EXPECT_FALSE(dir.exists("tree/day2/.hidden.y"));
   EXPECT_FALSE(dir.exists("elsewhere/e.y"));
+
+  // A folder named in UTF-8, given with the system's own separator at its
+  // end, is mirrored by its name.
+  const std::string utf8 = "donn\xc3\xa9" "es";
+  make_folders(dir, {(utf8 + "/sub").c_str(), "out2"});
+  dir.write(utf8 + "/sub/a.xy", kPoint);
+  r = run_program(dir, "", {"-r", "-t", "csv", "-d", "out2", utf8 + (program_on_windows() ? "\\" : "/")});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(dir.read("out2/" + utf8 + "/sub/a.csv"), "x,y\n4000,0.5\n");
 }
 
 // A folder of the walk that cannot be read fails as an input does, and the

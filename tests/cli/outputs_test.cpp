@@ -58,7 +58,8 @@ std::string output_of(const std::string& command) {
 
 // Another user who may change the folder (no sticky bit) swaps the temporary
 // file for a link to a file of root's between two steps: neither a write nor
-// an owner or a mode reaches that file, and the output is not put in place.
+// an owner or a mode reaches that file, the output is not put in place, and
+// the name, the other user's now, is not removed.
 TEST(Outputs, TemporaryFileSwappedForALinkReachesNoOtherFile) {
   if (program_on_windows()) GTEST_SKIP() << "SKIPPED: the swap is made by a library preloaded into a POSIX program, with a symbolic link";
   if (!can_switch_user()) GTEST_SKIP() << "SKIPPED: the swap needs another user, and the tests are not run as root";
@@ -87,7 +88,10 @@ TEST(Outputs, TemporaryFileSwappedForALinkReachesNoOtherFile) {
     EXPECT_EQ(v.st_uid, 0u) << step;
     EXPECT_EQ(v.st_gid, 0u) << step;
     EXPECT_EQ(dir.read("OUT.Y"), "old") << step;
-    EXPECT_EQ(temporary_files(dir.path()), std::vector<std::string>{}) << step;
+    // The temporary name is the other user's link now, and is left to them.
+    const std::vector<std::string> left = temporary_files(dir.path());
+    ASSERT_EQ(left.size(), 1u) << step;
+    EXPECT_EQ(fs::read_symlink(left[0]), victim) << step;
   }
 }
 
@@ -348,7 +352,7 @@ TEST(Outputs, ReadOnlyAttributeKeepsTheFileOnWindows) {
   EXPECT_EQ(dir.read("OUT.Y"), "old");
 }
 
-TEST(Outputs, GroupThatCannotBeKeptLosesItsPermissions) {
+TEST(Outputs, OwnerOrGroupThatCannotBeKeptLosesWhatTheModeGaveThem) {
   if (program_on_windows()) GTEST_SKIP() << "SKIPPED: owners, groups and modes are POSIX's";
   if (!can_switch_user()) GTEST_SKIP() << "SKIPPED: a group that cannot be kept needs an unprivileged user";
   Folder dir;
@@ -374,6 +378,18 @@ TEST(Outputs, GroupThatCannotBeKeptLosesItsPermissions) {
   EXPECT_NE(st.st_gid, 0u);
   EXPECT_EQ(st.st_mode & 07777, 0604u);
   EXPECT_EQ(dir.read("OUT.Y"), kPointY);
+  // Nor is a set-user-ID or set-group-ID bit kept for a user and group that
+  // are not the file's: root's world-writable 6777 file, replaced by nobody.
+  dir.write("SUID.Y", "old");
+  ::chmod(dir.file("SUID.Y").c_str(), 06777);
+  r = run_program(dir, "", {"-o", "SUID.Y", "IN.XY"}, {.unprivileged = true});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "spcconv: SUID.Y: written with mode 0707: the owner of the file it replaces cannot be kept, and its "
+                   "set-user-ID bit is left out; the group of the file it replaces cannot be kept, and its permissions "
+                   "for that group are left out\n");
+  st = status_of(dir.file("SUID.Y"));
+  EXPECT_EQ(st.st_uid, kNobody);
+  EXPECT_EQ(st.st_mode & 07777, 0707u);
 }
 
 }  // namespace
