@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "recio/constant_fields.h"
 #include "recio/status.h"
 
 namespace jcamp {
@@ -31,11 +32,9 @@ inline bool append_digit(std::int64_t& m, int& e, int digit, bool after_point) {
 
 // Whether the eight bytes at p are all digits, and their value: a data line's
 // numbers are mostly runs of them, taken in one word instead of a digit at
-// a time. The bytes are assembled in order (one load where the machine is
-// little-endian), so every machine reads the same value.
+// a time, the first byte lowest on every machine.
 inline bool eight_digits(const char* p, std::uint64_t& value) {
-  std::uint64_t w = 0;
-  for (int i = 0; i < 8; ++i) w |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+  std::uint64_t w = recio::constant_fields::get_bytes<8>(p);
   // Each byte's top bit ends set where it is no digit: below '0' by the
   // borrow of w - 30h, from ':' to 7Fh by the carry of w + 46h, from 80h by both.
   if (((w + 0x4646464646464646u) | (w - 0x3030303030303030u)) & 0x8080808080808080u) return false;

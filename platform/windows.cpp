@@ -90,6 +90,17 @@ int failed(DWORD error = ::GetLastError()) {
   return -1;
 }
 
+// The C runtime's descriptor of a handle, binary and not inherited; the
+// handle closed where no descriptor can be had.
+int descriptor_of(HANDLE h, int mode) {
+  const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), mode | _O_BINARY | _O_NOINHERIT);
+  if (fd < 0) {
+    ::CloseHandle(h);
+    errno = EMFILE;
+  }
+  return fd;
+}
+
 HANDLE handle_of(int fd) { return reinterpret_cast<HANDLE>(::_get_osfhandle(fd)); }
 bool valid(HANDLE h) { return h != INVALID_HANDLE_VALUE && h != reinterpret_cast<HANDLE>(-2) && h != nullptr; }
 
@@ -310,12 +321,7 @@ int open_file(const std::string& path, Open how) {
     }
     return failed(error);
   }
-  const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), mode | _O_BINARY | _O_NOINHERIT);
-  if (fd < 0) {
-    ::CloseHandle(h);
-    errno = EMFILE;
-  }
-  return fd;
+  return descriptor_of(h, mode);
 }
 
 int close_file(int fd) { return ::_close(fd); }
@@ -468,12 +474,7 @@ int create_temporary(char* pattern, bool named) {
       if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
       return failed(error);
     }
-    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_RDWR | _O_BINARY | _O_NOINHERIT);
-    if (fd < 0) {
-      ::CloseHandle(h);
-      errno = EMFILE;
-    }
-    return fd;
+    return descriptor_of(h, _O_RDWR);
   }
   errno = EEXIST;
   return -1;

@@ -9,18 +9,12 @@
 
 #include "recio/big_uint.h"
 #include "recio/extended.h"
+#include "recio/wide_powers.h"
 
 namespace recio {
 namespace {
 
 using u128 = unsigned __int128;
-
-constexpr auto kPow5 = [] {
-  std::array<u128, 56> t{};
-  t[0] = 1;
-  for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 5;
-  return t;
-}();
 
 constexpr auto kPow10 = [] {
   std::array<u128, 39> t{};
@@ -180,12 +174,10 @@ Extended extended_decimal(std::uint64_t m, std::int64_t e10) {
 // it: all three round to the same binary32 value. False when the caller must
 // take the route through 64 bits.
 bool fast_double_route(std::uint64_t m, std::int64_t e10, float& out, bool rounds_to_nearest) {
-  static constexpr double kPow10D[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   if (e10 < -22 || e10 > 22) return false;
   if (!rounds_to_nearest) return false;
   double d = static_cast<double>(m);
-  d = e10 < 0 ? d / kPow10D[-e10] : d * kPow10D[e10];
+  d = e10 < 0 ? d / kExactPow10[-e10] : d * kExactPow10[e10];
   if (!(d >= static_cast<double>(FLT_MIN) && d < static_cast<double>(FLT_MAX) * (1.0 - 0x1p-30))) return false;
   std::uint64_t bits;
   std::memcpy(&bits, &d, sizeof bits);

@@ -2,6 +2,8 @@
 
 #include <bit>
 
+#include "recio/wide_powers.h"
+
 namespace recio {
 namespace {
 
@@ -11,11 +13,6 @@ constexpr std::uint8_t kInvalid = 1, kDivideByZero = 2, kOverflow = 4;
 constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
 constexpr std::uint64_t kQuiet = std::uint64_t{1} << 62;
 constexpr int kNanShift = 40;  // from a binary32 payload to its place in the x87 significand
-
-int bit_width(u128 v) {
-  const auto high = static_cast<std::uint64_t>(v >> 64);
-  return high != 0 ? 64 + std::bit_width(high) : std::bit_width(static_cast<std::uint64_t>(v));
-}
 
 // The first of the conditions, in the order the math report takes them.
 std::optional<MathCondition> first_condition(std::uint8_t raised) {

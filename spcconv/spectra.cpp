@@ -20,67 +20,44 @@ std::optional<spectrum::Decimal> inner_decimal(const std::optional<Decimal>& d) 
   return d ? std::optional<spectrum::Decimal>(inner_decimal(*d)) : std::nullopt;
 }
 
+// The public description and the library's own name their fields alike:
+// one copy serves both ways.
+template <class To, class From>
+To copied_description(const From& f) {
+  To t;
+  t.x_code = f.x_code;
+  t.y_code = f.y_code;
+  t.x_label = f.x_label;
+  t.y_label = f.y_label;
+  t.technique = f.technique;
+  t.title = f.title;
+  t.date = {f.date.year, f.date.month, f.date.day, f.date.hour, f.date.minute};
+  t.date_text = f.date_text;
+  t.resolution = f.resolution;
+  t.instrument = f.instrument;
+  t.z = f.z;
+  t.z_end = f.z_end;
+  t.z_code = f.z_code;
+  t.z_label = f.z_label;
+  t.z_step = f.z_step;
+  t.w_planes = f.w_planes;
+  t.w_step = f.w_step;
+  t.w_code = f.w_code;
+  t.w = f.w;
+  for (const auto& r : f.records) t.records.push_back({r.label, r.value});
+  t.log_binary = f.log_binary;
+  t.peaks = f.peaks;
+  t.format = f.format;
+  t.version = f.version;
+  t.flags = f.flags;
+  return t;
+}
+
 }  // namespace
 
-Description public_description(const spectrum::Description& d) {
-  Description p;
-  p.x_code = d.x_code;
-  p.y_code = d.y_code;
-  p.x_label = d.x_label;
-  p.y_label = d.y_label;
-  p.technique = d.technique;
-  p.title = d.title;
-  p.date = {d.date.year, d.date.month, d.date.day, d.date.hour, d.date.minute};
-  p.date_text = d.date_text;
-  p.resolution = d.resolution;
-  p.instrument = d.instrument;
-  p.z = d.z;
-  p.z_end = d.z_end;
-  p.z_code = d.z_code;
-  p.z_label = d.z_label;
-  p.z_step = d.z_step;
-  p.w_planes = d.w_planes;
-  p.w_step = d.w_step;
-  p.w_code = d.w_code;
-  p.w = d.w;
-  for (const spectrum::Record& r : d.records) p.records.push_back({r.label, r.value});
-  p.log_binary = d.log_binary;
-  p.peaks = d.peaks;
-  p.format = d.format;
-  p.version = d.version;
-  p.flags = d.flags;
-  return p;
-}
+Description public_description(const spectrum::Description& d) { return copied_description<Description>(d); }
 
-spectrum::Description inner_description(const Description& p) {
-  spectrum::Description d;
-  d.x_code = p.x_code;
-  d.y_code = p.y_code;
-  d.x_label = p.x_label;
-  d.y_label = p.y_label;
-  d.technique = p.technique;
-  d.title = p.title;
-  d.date = {p.date.year, p.date.month, p.date.day, p.date.hour, p.date.minute};
-  d.date_text = p.date_text;
-  d.resolution = p.resolution;
-  d.instrument = p.instrument;
-  d.z = p.z;
-  d.z_end = p.z_end;
-  d.z_code = p.z_code;
-  d.z_label = p.z_label;
-  d.z_step = p.z_step;
-  d.w_planes = p.w_planes;
-  d.w_step = p.w_step;
-  d.w_code = p.w_code;
-  d.w = p.w;
-  for (const Record& r : p.records) d.records.push_back({r.label, r.value});
-  d.log_binary = p.log_binary;
-  d.peaks = p.peaks;
-  d.format = p.format;
-  d.version = p.version;
-  d.flags = p.flags;
-  return d;
-}
+spectrum::Description inner_description(const Description& p) { return copied_description<spectrum::Description>(p); }
 
 Spectrum public_spectrum(const spectrum::Spectrum& s) {
   Spectrum p;

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "recio/wide_powers.h"
+
 namespace spectrum {
 namespace {
 
@@ -14,20 +16,9 @@ using u128 = unsigned __int128;
 using i128 = __int128;
 using Big = ExactAxis::Big;
 
-constexpr auto kPow5 = [] {
-  std::array<u128, 56> t{};  // 5^55 < 2^128
-  t[0] = 1;
-  for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 5;
-  return t;
-}();
-
-constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-int bit_width(u128 v) {
-  const auto hi = static_cast<std::uint64_t>(v >> 64);
-  return hi ? 64 + std::bit_width(hi) : std::bit_width(static_cast<std::uint64_t>(v));
-}
+using recio::bit_width;
+using recio::kPow5;
+constexpr const auto& kPow10 = recio::kExactPow10;
 
 // An end as (-1)^negative x m x 2^e2 x 10^e10, with no factor 2 (binary
 // ends) or 10 (decimal ends) left in m, so that the common scale of the two
@@ -317,23 +308,22 @@ void ExactAxis::points(std::span<float> out) const {
   // A loop without branches, in vector registers (its count in 32 bits,
   // whose conversion has a vector form); the rare points it cannot decide
   // are done again exactly.
-  std::uint32_t undecided = 0;
-  float* const x = out.data();
-  const auto n = static_cast<std::int32_t>(out.size());
-  for (std::int32_t k = 0; k < n; ++k) {
+  // Point k's binary32 value, and where the bound leaves it in doubt, bits
+  // that differ from zero.
+  const auto estimated_point = [&](std::int32_t k, float& value) {
     const auto j = static_cast<double>(k);
     const double q = F + j * S, bound = e0 + j * e1;
     const auto lo = static_cast<float>(q - bound), hi = static_cast<float>(q + bound);
-    x[k] = lo;
-    undecided |= std::bit_cast<std::uint32_t>(lo) ^ std::bit_cast<std::uint32_t>(hi);
-  }
+    value = lo;
+    return std::bit_cast<std::uint32_t>(lo) ^ std::bit_cast<std::uint32_t>(hi);
+  };
+  std::uint32_t undecided = 0;
+  float* const x = out.data();
+  const auto n = static_cast<std::int32_t>(out.size());
+  for (std::int32_t k = 0; k < n; ++k) undecided |= estimated_point(k, x[k]);
   if (undecided == 0) return;
-  for (std::size_t k = 0; k < out.size(); ++k) {
-    const auto j = static_cast<double>(k);
-    const double q = F + j * S, bound = e0 + j * e1;
-    if (std::bit_cast<std::uint32_t>(static_cast<float>(q - bound)) != std::bit_cast<std::uint32_t>(static_cast<float>(q + bound)))
-      out[k] = point(static_cast<std::int64_t>(k) + 1);
-  }
+  for (std::int32_t k = 0; k < n; ++k)
+    if (float value; estimated_point(k, value) != 0) x[k] = point(std::int64_t{k} + 1);
 }
 
 float ExactAxis::exact_point(const Numerator& a) const {

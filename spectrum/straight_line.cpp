@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "recio/big_uint.h"
+#include "recio/wide_powers.h"
 
 namespace spectrum {
 namespace {
@@ -14,17 +15,8 @@ namespace {
 using i128 = __int128;
 using u128 = unsigned __int128;
 
-constexpr auto kPow5 = [] {
-  std::array<u128, 56> t{};
-  t[0] = 1;
-  for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 5;
-  return t;
-}();
-
-int bit_width(u128 v) {
-  const auto hi = static_cast<std::uint64_t>(v >> 64);
-  return hi ? 64 + std::bit_width(hi) : std::bit_width(static_cast<std::uint64_t>(v));
-}
+using recio::bit_width;
+using recio::kPow5;
 
 // Each number is v + k x epsilon, an infinitesimal epsilon > 0 (k counts
 // how many open ends went into it, with their signs): sums, differences and
